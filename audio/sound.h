@@ -1,0 +1,39 @@
+// WAV playback on SDL2, shaped like wxSound: construct from a file, IsOk(),
+// Play(SYNC|ASYNC), static Stop(). Every sound is decoded and converted once, at
+// load time, to one canonical format (S16 mono at kRate), so Play() only queues
+// bytes and the sounds of a sentence can be joined.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Sound {
+public:
+    enum Flags : unsigned { SYNC = 0, ASYNC = 1 };
+    static constexpr int kRate = 48000;  // canonical output rate (S16, mono)
+
+    Sound() = default;
+    explicit Sound(const std::string& path) { Create(path); }  // path in UTF-8
+    Sound(const void* data, size_t size) { Create(data, size); }
+    bool Create(const std::string& path);
+    bool Create(const void* data, size_t size);
+    bool IsOk() const { return !m_pcm.empty(); }
+    const std::string& LastError() const { return m_error; }
+    double Duration() const { return double(m_pcm.size()) / kRate; }
+    const std::vector<int16_t>& Samples() const { return m_pcm; }
+    void Append(const Sound& other);  // sentences: join sounds of the same format
+
+    // Stops whatever is playing, then plays this sound. SYNC returns when the sound
+    // has been heard to its end. False when the sound is not ok or no audio device
+    // could be opened.
+    bool Play(unsigned flags = ASYNC) const;
+
+    static void Stop();       // cuts the sound off at once
+    static bool IsPlaying();
+    static void Shutdown();   // from the application's OnExit
+
+private:
+    std::vector<int16_t> m_pcm;
+    std::string m_error;
+};

@@ -1,0 +1,40 @@
+#!/bin/sh
+# Tembrix: install what is missing (Debian 12), build, then run the editor or every test.
+#   ./build.sh run     install, build and start the editor
+#   ./build.sh test    install, build and run every test headless
+set -eu
+cd "$(dirname "$0")"
+mode=${1:-run}
+build=${TEMBRIX_BUILD_DIR:-build}
+
+packages="build-essential cmake pkg-config libwxgtk3.2-dev libsdl2-dev"
+case $mode in
+  test) packages="$packages googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth" ;;
+  run) ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ "$mode" = run ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMBRIX_TESTS=OFF -DTEMBRIX_BENCH=OFF
+  cmake --build "$build" -j "$jobs" --target tembrix
+  exec "$build/app/tembrix"
+fi
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs"
+# No sound card and no display: SDL's disk driver, a private Xvfb per GUI test binary.
+export SDL_AUDIODRIVER=disk
+ctest --test-dir "$build" --output-on-failure -j "$jobs"

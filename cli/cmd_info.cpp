@@ -1,0 +1,3 @@
+#include "cli/commands.h"
+
+int cmd_info(const Args&) { return fail("info: not built yet"); }

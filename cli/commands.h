@@ -1,0 +1,11 @@
+// The commands of tembrix-vpm; `args` holds what follows the command name.
+#pragma once
+#include "cli/common.h"
+
+int cmd_languages(const Args& args);
+int cmd_info(const Args& args);
+int cmd_sentences(const Args& args);
+int cmd_extract(const Args& args);
+int cmd_build(const Args& args);
+int cmd_set_langid(const Args& args);
+int cmd_play(const Args& args);

@@ -1,0 +1,69 @@
+#include "cli/common.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <wx/fileconf.h>
+
+#include "app/configuration.h"
+#include "lang/builtin_table.h"
+#include "lang/language.h"
+#include "voice/names.h"
+
+int fail(const wxString& message) {
+    std::fprintf(stderr, "tembrix-vpm: %s\n", static_cast<const char*>(message.utf8_str()));
+    return kExitFailed;
+}
+
+int usage_error(const char* command, const char* usage, const wxString& message) {
+    std::fprintf(stderr, "tembrix-vpm %s: %s\nusage: %s\n", command, static_cast<const char*>(message.utf8_str()),
+                 usage);
+    return kExitUsage;
+}
+
+bool wants_help(const Args& args) {
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") return true;
+    return false;
+}
+
+void print_line(const wxString& line) {
+    std::fputs(static_cast<const char*>(line.utf8_str()), stdout);
+    std::fputc('\n', stdout);
+}
+
+wxString from_utf8(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+
+const language_list_t& cli_catalogue() {
+    static std::unique_ptr<language_list_t> catalogue;
+    if (!catalogue) {
+        catalogue = std::make_unique<language_list_t>();
+        load_builtin_languages(*catalogue);
+        // config.ini is only read here: the tool never creates the folder or writes the file.
+        read_user_config(user_data_dir(), *catalogue);
+    }
+    return *catalogue;
+}
+
+bool resolve_target(const wxString& file, Target& target, wxString& reason) {
+    target = Target();
+    target.path = file;
+    if (has_extension(file, ".vpm")) {
+        target.isVoiceFile = true;
+        return true;
+    }
+    if (sample_base_of_extracted(file, target.sampleBase)) return true;
+    reason = "'" + file + "' is neither a .vpm voice file nor a file of a work folder (..._NNN.wav, ..._000.bin)";
+    return false;
+}
+
+bool parse_long(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}

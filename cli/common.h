@@ -1,0 +1,42 @@
+// Shared pieces of the tembrix-vpm commands.
+#pragma once
+#include <string>
+#include <vector>
+#include <wx/string.h>
+
+class language_list_t;
+
+// Exit statuses of every command.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+using Args = std::vector<std::string>;
+
+// Prints "tembrix-vpm: <message>" on stderr and returns kExitFailed.
+int fail(const wxString& message);
+// Prints "tembrix-vpm <command>: <message>" and the command's usage on stderr; returns kExitUsage.
+int usage_error(const char* command, const char* usage, const wxString& message);
+// True when args hold "--help" or "-h".
+bool wants_help(const Args& args);
+
+// UTF-8 on stdout, one record a line.
+void print_line(const wxString& line);
+wxString from_utf8(const std::string& s);
+
+// The catalogue as the window has it: built-in table, then config.ini from the
+// user data folder (read only; nothing is ever written).
+const language_list_t& cli_catalogue();
+
+// What a FILE argument names: a voice file, or the sample set of a work-folder file.
+struct Target {
+    bool isVoiceFile = false;  // a ".vpm"
+    wxString path;             // as given
+    wxString sampleBase;       // for a work-folder file
+};
+// False (with a one-line reason) when FILE is neither a .vpm nor named like a file
+// of a work folder ("..._NNN.wav" / "..._NNN.bin").
+bool resolve_target(const wxString& file, Target& target, wxString& reason);
+
+// Parses a whole decimal number; false for anything else.
+bool parse_long(const std::string& s, long& out);

@@ -1,0 +1,61 @@
+// The language catalogue: what Tembrix knows about each voice language.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include <wx/string.h>
+
+class wxConfigBase;
+
+// One language description. Plain record, owned by the catalogue for the whole run.
+struct language_t {
+    wxString key;                        // group name under "Languages", e.g. "de", "en_gb_2"
+    wxString Name = "No long name";
+    int32_t SampleCount = 0;             // never negative; also the size of sample_texts
+    int32_t HeaderSize = 0;
+    int32_t Tatoo = 0;
+    int32_t LangId = 0;
+    std::vector<wxString> sample_texts;  // text of sample number n is entry n - 1
+
+    // Text of 0-based sample index `index`; empty when there is none.
+    wxString SampleText(long index) const;
+};
+
+// The catalogue's list: insertion order, owns its records, pointers stay valid
+// for the list's lifetime (records are never removed or moved).
+class language_list_t {
+public:
+    using Records = std::vector<std::unique_ptr<language_t>>;
+
+    size_t size() const { return m_records.size(); }
+    bool empty() const { return m_records.empty(); }
+    language_t* at(size_t i) const { return m_records.at(i).get(); }
+    // The record whose key equals `key` exactly (case-sensitive), or null.
+    language_t* find(const wxString& key) const;
+    // Appends a fresh record with the given key and returns it.
+    language_t* append(const wxString& key);
+
+    class const_iterator {
+    public:
+        explicit const_iterator(Records::const_iterator it) : m_it(it) {}
+        language_t* operator*() const { return m_it->get(); }
+        const_iterator& operator++() { ++m_it; return *this; }
+        bool operator!=(const const_iterator& o) const { return m_it != o.m_it; }
+        bool operator==(const const_iterator& o) const { return m_it == o.m_it; }
+    private:
+        Records::const_iterator m_it;
+    };
+    const_iterator begin() const { return const_iterator(m_records.begin()); }
+    const_iterator end() const { return const_iterator(m_records.end()); }
+
+private:
+    Records m_records;
+};
+
+// The process-wide catalogue, filled at start-up and only read afterwards.
+extern language_list_t g_languages;
+
+// Merges every language group of `config` (current path: the root) into `catalogue`.
+// Leaves the current path of `config` at /Languages.
+void load_languages(language_list_t& catalogue, wxConfigBase& config);
+inline void load_languages(wxConfigBase& config) { load_languages(g_languages, config); }

@@ -1,0 +1,46 @@
+// The VPM voice file layout: header summary, sample table, and the checks that
+// refuse malformed voice files and header images.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include <wx/string.h>
+
+class ByteSource;
+
+constexpr int kSentenceSlots = 194;
+constexpr int kSentenceTableOffset = 20;
+constexpr int kSentenceEntrySize = 4;
+// The smallest header that holds the whole sentence table.
+constexpr int kMinHeaderSize = kSentenceTableOffset + kSentenceSlots * kSentenceEntrySize;  // 796
+constexpr int kTatooOffset = 8;
+constexpr int kHeaderSizeOffset = 16;
+constexpr int kLangIdOffset = 18;
+constexpr int kSampleEntrySize = 8;
+
+// The identifying fields of a voice file or header image.
+struct VoiceHeader {
+    uint32_t Tatoo = 0;
+    uint32_t Reserved12 = 0;       // bytes 12-15: read, never interpreted
+    int16_t HeaderSize = 0;        // signed, as stored
+    uint8_t LangId = 0;
+    uint32_t FirstSampleOffset = 0;  // offset field of sample-table entry 0
+    uint32_t SampleCount = 0;        // (FirstSampleOffset - HeaderSize) >> 3, 32-bit unsigned
+};
+
+struct SampleEntry {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+};
+
+// Reads the summary. False when the source is too short to give every value
+// (under 19 bytes, a negative HeaderSize, or under HeaderSize + 4 bytes);
+// nothing beyond the source's end is read.
+bool read_header_summary(const ByteSource& src, VoiceHeader& out);
+
+// Checks a whole voice file and reads its sample table. On refusal returns false
+// and sets `reason` to one line naming what is wrong. `table` may be null.
+bool check_voice_file(const ByteSource& src, VoiceHeader& header,
+                      std::vector<SampleEntry>* table, wxString* reason);
+
+// Checks a header image (a voice file's first HeaderSize + 8 bytes) as far as it goes.
+bool check_header_image(const ByteSource& src, VoiceHeader& header, wxString* reason);

@@ -1,0 +1,22 @@
+// Names of the files of a work folder, all formed from the sample base path.
+#pragma once
+#include <wx/string.h>
+
+// The work folder of a voice file: its path up to, not including, the last ".".
+wxString work_folder_of(const wxString& voicePath);
+// The sample base path of a work folder: the folder followed by "/sample".
+wxString sample_base_of_folder(const wxString& workFolder);
+// Header image: base + "_000.bin".
+wxString header_image_path(const wxString& sampleBase);
+// The header image's fallback name, only ever read: base + "_000.wav".
+wxString header_image_fallback_path(const wxString& sampleBase);
+// Sample number n (1-based): base + "_%03d.wav".
+wxString sample_file_path(const wxString& sampleBase, long n);
+// Language description file: base + "_langdesc.ini".
+wxString language_description_path(const wxString& sampleBase);
+// The sample base path of an extracted file (a sample file or the header image):
+// the path before its last ".", less a final "_" and three digits.
+// False when the name does not end that way.
+bool sample_base_of_extracted(const wxString& path, wxString& sampleBase);
+// True when the last four characters of `path`, lower-cased, equal `ext` (".vpm").
+bool has_extension(const wxString& path, const wxString& ext);
