@@ -1,0 +1,528 @@
+// Writes the seed corpora of the fuzz targets, all made in code:
+//   make_fuzz_seeds OUTDIR [BUILTIN_INI]
+// OUTDIR/voice         voice files (well-formed, and a few of the malformed kinds)
+// OUTDIR/header        header images, matching built-in languages and not
+// OUTDIR/config        config.ini texts: language groups, aliases, user sentences
+// OUTDIR/sentence_text a two-byte sample count, then a typed sentence
+// OUTDIR/wav           WAV files of every kind a voice may hold
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+constexpr int kSlots = 194;
+constexpr int kMinHeaderSize = 20 + 4 * kSlots;  // 796: the sentence table
+constexpr double kPi = 3.14159265358979323846;
+
+void put16(Bytes& b, size_t off, uint16_t v) {
+    if (b.size() < off + 2) b.resize(off + 2);
+    b[off] = uint8_t(v);
+    b[off + 1] = uint8_t(v >> 8);
+}
+
+void put32(Bytes& b, size_t off, uint32_t v) {
+    if (b.size() < off + 4) b.resize(off + 4);
+    for (int i = 0; i < 4; ++i) b[off + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+void append(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
+void append16(Bytes& b, uint16_t v) { put16(b, b.size(), v); }
+void append32(Bytes& b, uint32_t v) { put32(b, b.size(), v); }
+
+bool write(const fs::path& path, const Bytes& data) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    if (!f) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return bool(f);
+}
+
+bool write(const fs::path& path, const std::string& text) { return write(path, Bytes(text.begin(), text.end())); }
+
+// ---- WAV files -------------------------------------------------------------
+
+std::vector<int16_t> tone(size_t n, int rate, double hz = 440.0) {
+    std::vector<int16_t> s(n);
+    for (size_t i = 0; i < n; ++i) s[i] = int16_t(12000 * std::sin(2 * kPi * hz * double(i) / rate));
+    return s;
+}
+
+// RIFF/WAVE around a fmt chunk body, optional extra chunks, and the data.
+Bytes riff(const Bytes& fmt, const Bytes& data, const std::vector<std::pair<std::string, Bytes>>& extra = {}) {
+    Bytes b;
+    append(b, "RIFF");
+    append32(b, 0);
+    append(b, "WAVE");
+    auto chunk = [&b](const std::string& id, const Bytes& body) {
+        append(b, id);
+        append32(b, uint32_t(body.size()));
+        b.insert(b.end(), body.begin(), body.end());
+        if (body.size() & 1) b.push_back(0);  // chunks are word aligned
+    };
+    chunk("fmt ", fmt);
+    for (const auto& [id, body] : extra) chunk(id, body);
+    chunk("data", data);
+    put32(b, 4, uint32_t(b.size() - 8));
+    return b;
+}
+
+Bytes fmt_body(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t blockAlign, uint16_t bits,
+               const Bytes& ext = {}, bool withCbSize = false) {
+    Bytes f;
+    append16(f, tag);
+    append16(f, channels);
+    append32(f, rate);
+    append32(f, rate * blockAlign);
+    append16(f, blockAlign);
+    append16(f, bits);
+    if (withCbSize || !ext.empty()) {
+        append16(f, uint16_t(ext.size()));
+        f.insert(f.end(), ext.begin(), ext.end());
+    }
+    return f;
+}
+
+Bytes pcm16(int rate, uint16_t channels, size_t frames) {
+    const auto s = tone(frames * channels, rate);
+    Bytes data;
+    for (int16_t v : s) append16(data, uint16_t(v));
+    return riff(fmt_body(1, channels, uint32_t(rate), uint16_t(2 * channels), 16), data);
+}
+
+Bytes pcm8(int rate, size_t frames) {
+    Bytes data;
+    for (int16_t v : tone(frames, rate)) data.push_back(uint8_t((v >> 8) + 128));
+    return riff(fmt_body(1, 1, uint32_t(rate), 1, 8), data);
+}
+
+Bytes float32(int rate, size_t frames) {
+    Bytes data;
+    for (int16_t v : tone(frames, rate)) {
+        float f = float(v) / 32768.0f;
+        uint32_t u;
+        static_assert(sizeof u == sizeof f);
+        std::memcpy(&u, &f, sizeof u);
+        append32(data, u);
+    }
+    return riff(fmt_body(3, 1, uint32_t(rate), 4, 32, {}, true), data);
+}
+
+// G.711 encoders, as the telephone companders define them.
+uint8_t alaw(int16_t pcm) {
+    int v = pcm >> 3;
+    uint8_t mask = 0xD5;
+    if (v < 0) {
+        mask = 0x55;
+        v = -v - 1;
+    }
+    static const int seg_end[8] = {0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
+    int seg = 0;
+    while (seg < 8 && v > seg_end[seg]) ++seg;
+    if (seg >= 8) return uint8_t(0x7F ^ mask);
+    int aval = seg << 4;
+    aval |= seg < 2 ? (v >> 1) & 0x0F : (v >> seg) & 0x0F;
+    return uint8_t(aval ^ mask);
+}
+
+uint8_t ulaw(int16_t pcm) {
+    const int kBias = 0x84, kClip = 32635;
+    int sign = (pcm >> 8) & 0x80;
+    int v = sign ? -int(pcm) : int(pcm);
+    if (v > kClip) v = kClip;
+    v += kBias;
+    int exponent = 7;
+    for (int mask = 0x4000; (v & mask) == 0 && exponent > 0; mask >>= 1) --exponent;
+    const int mantissa = (v >> (exponent + 3)) & 0x0F;
+    return uint8_t(~(sign | (exponent << 4) | mantissa));
+}
+
+Bytes g711(bool a, int rate, size_t frames) {
+    Bytes data;
+    for (int16_t v : tone(frames, rate)) data.push_back(a ? alaw(v) : ulaw(v));
+    return riff(fmt_body(a ? 6 : 7, 1, uint32_t(rate), 1, 8, {}, true), data, {{"fact", {uint8_t(frames), uint8_t(frames >> 8), 0, 0}}});
+}
+
+// IMA ADPCM, mono, as voice files usually carry it.
+const int kImaSteps[89] = {7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
+                           25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
+                           88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
+                           307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
+                           1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
+                           3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
+                           12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+const int kImaIndex[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
+
+Bytes ima_adpcm(int rate, size_t frames, uint16_t blockAlign = 256) {
+    const size_t perBlock = (blockAlign - 4u) * 2u + 1u;
+    const auto s = tone(frames, rate);
+    Bytes data;
+    int predictor = 0, index = 0;
+    for (size_t at = 0; at < s.size(); at += perBlock) {
+        predictor = s[at];
+        append16(data, uint16_t(int16_t(predictor)));
+        data.push_back(uint8_t(index));
+        data.push_back(0);
+        uint8_t pending = 0;
+        bool high = false;
+        for (size_t i = 1; i < perBlock; ++i) {
+            const int sample = at + i < s.size() ? s[at + i] : 0;
+            const int step = kImaSteps[index];
+            int diff = sample - predictor;
+            int code = 0;
+            if (diff < 0) {
+                code = 8;
+                diff = -diff;
+            }
+            int delta = step >> 3;
+            if (diff >= step) { code |= 4; diff -= step; delta += step; }
+            if (diff >= step >> 1) { code |= 2; diff -= step >> 1; delta += step >> 1; }
+            if (diff >= step >> 2) { code |= 1; delta += step >> 2; }
+            predictor += (code & 8) ? -delta : delta;
+            if (predictor > 32767) predictor = 32767;
+            if (predictor < -32768) predictor = -32768;
+            index += kImaIndex[code];
+            if (index < 0) index = 0;
+            if (index > 88) index = 88;
+            if (!high) {
+                pending = uint8_t(code);
+                high = true;
+            } else {
+                data.push_back(uint8_t(pending | (code << 4)));
+                high = false;
+            }
+        }
+        if (high) data.push_back(pending);
+    }
+    Bytes ext;
+    append16(ext, uint16_t(perBlock));
+    const uint32_t n = uint32_t(frames);
+    return riff(fmt_body(0x11, 1, uint32_t(rate), blockAlign, 4, ext), data,
+                {{"fact", {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)}}});
+}
+
+// MS ADPCM: a valid format block with the standard coefficients; the block
+// headers are real, the nibbles a simple pattern (any nibble decodes).
+Bytes ms_adpcm(int rate, size_t blocks, uint16_t blockAlign = 256) {
+    const uint16_t perBlock = uint16_t((blockAlign - 7) * 2 + 2);
+    static const int16_t coef[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
+    Bytes ext;
+    append16(ext, perBlock);
+    append16(ext, 7);
+    for (const auto& c : coef) {
+        append16(ext, uint16_t(c[0]));
+        append16(ext, uint16_t(c[1]));
+    }
+    Bytes data;
+    for (size_t k = 0; k < blocks; ++k) {
+        data.push_back(uint8_t(k % 7));  // predictor
+        append16(data, 16);              // delta
+        append16(data, uint16_t(1000));  // sample 1
+        append16(data, uint16_t(900));   // sample 2
+        for (size_t i = 7; i < blockAlign; ++i) data.push_back(uint8_t(0x17 * i));
+    }
+    const uint32_t n = uint32_t(blocks * perBlock);
+    return riff(fmt_body(2, 1, uint32_t(rate), blockAlign, 4, ext), data,
+                {{"fact", {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)}}});
+}
+
+Bytes extensible_pcm16(int rate, size_t frames) {
+    Bytes ext;
+    append16(ext, 16);    // valid bits
+    append32(ext, 0x4);   // channel mask: front centre
+    append16(ext, 1);     // sub-format GUID: PCM
+    const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    ext.insert(ext.end(), rest, rest + 14);
+    Bytes data;
+    for (int16_t v : tone(frames, rate)) append16(data, uint16_t(v));
+    return riff(fmt_body(0xFFFE, 1, uint32_t(rate), 2, 16, ext), data);
+}
+
+// ---- Voice files and header images --------------------------------------------
+
+struct Voice {
+    uint32_t tatoo = 171057200;
+    int16_t headerSize = 1356;
+    uint8_t langId = 1;
+    std::vector<std::vector<uint16_t>> sentences;
+    std::vector<Bytes> samples;
+
+    Bytes header() const {
+        Bytes b(size_t(headerSize), 0);
+        const char lead[8] = {'G', 'A', 'R', 'M', 'I', 'N', 1, 2};
+        std::copy(lead, lead + 8, b.begin());
+        put32(b, 8, tatoo);
+        put32(b, 12, 0xA1B2C3D4);
+        put16(b, 16, uint16_t(headerSize));
+        b[18] = langId;
+        b[19] = 0x5A;
+        size_t listAt = kMinHeaderSize;
+        for (size_t s = 0; s < sentences.size() && s < kSlots; ++s) {
+            put16(b, 20 + 4 * s, uint16_t(sentences[s].size()));
+            put16(b, 22 + 4 * s, uint16_t(listAt));
+            for (uint16_t v : sentences[s]) {
+                put16(b, listAt, v);
+                listAt += 2;
+            }
+        }
+        b.resize(size_t(headerSize));
+        return b;
+    }
+
+    Bytes build() const {
+        Bytes b = header();
+        uint32_t offset = uint32_t(headerSize) + 8 * uint32_t(samples.size());
+        for (const Bytes& s : samples) {
+            append32(b, offset);
+            append32(b, uint32_t(s.size()));
+            offset += uint32_t(s.size());
+        }
+        for (const Bytes& s : samples) b.insert(b.end(), s.begin(), s.end());
+        return b;
+    }
+
+    Bytes image() const {
+        Bytes b = build();
+        b.resize(size_t(headerSize) + 8);
+        return b;
+    }
+};
+
+// Sentences of a few slots each, as real voices have (a number, then a word).
+std::vector<std::vector<uint16_t>> sample_sentences(size_t sampleCount, size_t slots) {
+    std::vector<std::vector<uint16_t>> s(slots);
+    for (size_t i = 0; i < slots; ++i) {
+        const size_t len = i % 4;
+        for (size_t k = 0; k < len; ++k) s[i].push_back(uint16_t((i * 7 + k * 13) % (sampleCount + 2)));
+    }
+    return s;
+}
+
+struct BuiltinVoice {
+    std::string key;
+    long headerSize = 0, tatoo = 0, sampleCount = 0, langId = 0;
+};
+
+// The header values of the built-in languages, so that header seeds find a full match.
+std::vector<BuiltinVoice> read_builtin(const std::string& path) {
+    std::vector<BuiltinVoice> out;
+    std::ifstream f(path, std::ios::binary);
+    std::string line;
+    while (std::getline(f, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("[Languages/", 0) == 0) {
+            out.push_back({line.substr(11, line.size() - 12)});
+            continue;
+        }
+        if (out.empty()) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string k = line.substr(0, eq);
+        const long v = std::strtol(line.c_str() + eq + 1, nullptr, 10);
+        if (k == "HeaderSize") out.back().headerSize = v;
+        else if (k == "Tatoo") out.back().tatoo = v;
+        else if (k == "SampleCount") out.back().sampleCount = v;
+        else if (k == "LangId") out.back().langId = v;
+    }
+    return out;
+}
+
+void voices(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
+    // A German-like voice: 110 tiny WAVs, sentences in the first 60 slots.
+    Voice de;
+    for (size_t k = 0; k < 110; ++k) de.samples.push_back(k % 3 == 0 ? pcm8(22050, 8 + k % 5) : pcm16(22050, 1, 4 + k % 7));
+    de.sentences = sample_sentences(110, 60);
+    write(dir / "german.vpm", de.build());
+
+    // The smallest header, three samples, no sentences.
+    Voice tiny;
+    tiny.headerSize = kMinHeaderSize;
+    tiny.samples = {pcm16(22050, 1, 3), Bytes{}, ima_adpcm(22050, 20, 36)};
+    write(dir / "tiny.vpm", tiny.build());
+
+    // Samples stored out of table order, with a gap and a shared sample.
+    Voice shuffled = tiny;
+    shuffled.sentences = {{0, 1, 2}, {2, 2}, {3}};
+    Bytes b = shuffled.build();
+    const size_t table = size_t(shuffled.headerSize);
+    put32(b, table + 8, uint32_t(table + 24));  // sample 2 overlaps sample 1
+    put32(b, table + 12, 4);
+    b.insert(b.end(), {'t', 'a', 'i', 'l'});
+    write(dir / "shuffled.vpm", b);
+
+    // One per built-in language family of header sizes, with one-byte samples.
+    for (size_t i = 0; i < builtin.size(); i += 13) {
+        const BuiltinVoice& l = builtin[i];
+        Voice v;
+        v.headerSize = int16_t(l.headerSize);
+        v.tatoo = uint32_t(l.tatoo);
+        v.langId = uint8_t(l.langId);
+        for (long k = 0; k < l.sampleCount; ++k) v.samples.push_back(Bytes(1, uint8_t(k)));
+        v.sentences = sample_sentences(size_t(l.sampleCount), kSlots);
+        write(dir / ("builtin_" + l.key + ".vpm"), v.build());
+    }
+
+    // Malformed: cut inside the sample data, a negative header size, a sentence
+    // list outside the header, a first sample offset inside the table.
+    Bytes cut = de.build();
+    cut.resize(cut.size() - 40);
+    write(dir / "cut.vpm", cut);
+    Bytes negative = tiny.build();
+    put16(negative, 16, 0x8004);
+    write(dir / "negative_header.vpm", negative);
+    Bytes outside = tiny.build();
+    put16(outside, 20, 40);
+    put16(outside, 22, uint16_t(kMinHeaderSize - 10));
+    write(dir / "sentence_outside.vpm", outside);
+    Bytes inTable = tiny.build();
+    put32(inTable, size_t(tiny.headerSize), uint32_t(tiny.headerSize + 4));
+    write(dir / "offset_in_table.vpm", inTable);
+}
+
+void headers(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
+    for (size_t i = 0; i < builtin.size(); i += 4) {
+        const BuiltinVoice& l = builtin[i];
+        Voice v;
+        v.headerSize = int16_t(l.headerSize);
+        v.tatoo = uint32_t(l.tatoo);
+        v.langId = uint8_t(l.langId);
+        v.samples.resize(size_t(l.sampleCount));
+        v.sentences = sample_sentences(size_t(l.sampleCount), kSlots);
+        write(dir / ("builtin_" + l.key + ".bin"), v.image());
+    }
+    // Unknown voice, values beyond SampleCount and above 0x8000, shared lists.
+    Voice odd;
+    odd.tatoo = 0x12345678;
+    odd.langId = 250;
+    odd.samples.resize(30);
+    odd.sentences = {{}, {5, 5, 29, 30, 0x7FFF, 0x8000, 0xFFFF}, {0}, {29}};
+    Bytes img = odd.image();
+    put16(img, 20 + 4 * 10, 3);
+    put16(img, 22 + 4 * 10, kMinHeaderSize);  // slot 11 shares slot 2's list
+    write(dir / "odd_values.bin", img);
+    // Short images: only part of the sentence table, and a count past the end.
+    Bytes shortImg = img;
+    shortImg.resize(400);
+    write(dir / "short.bin", shortImg);
+    Bytes runsOff = img;
+    put16(runsOff, 20 + 4 * 20, 0xFFFF);
+    put16(runsOff, 22 + 4 * 20, uint16_t(runsOff.size() - 6));
+    write(dir / "runs_off_end.bin", runsOff);
+}
+
+// ---- Configuration texts ------------------------------------------------------
+
+void configs(const fs::path& dir) {
+    write(dir / "user_sentences.ini",
+          "[Languages]\n"
+          "[Languages/de]\n"
+          "Name=Deutsch\nLangId=1\nHeaderSize=1356\nTatoo=171057200\nSampleCount=110\n"
+          "Sample_001=\"abbieden\"\nSample_003=drei\n"
+          "UserSentenceCount=4\n"
+          "UserSentence_001=001 002 003\n"
+          "UserSentence_002=\n"
+          "UserSentence_003=005  x 999 -7 +8 0110 111\n"
+          "UserSentence_004=110\t001\n");
+    write(dir / "aliases.ini",
+          "[Languages/en_us]\nName=English\nSampleCount=3\nSample_001=one\nSample_002=two\nSample_003=three\n"
+          "[Languages/en_gb_2]\nName=British\nSamples=en_us\nUserSentenceCount=1\nUserSentence_001=3 2 1\n"
+          "[Languages/self]\nSamples=self\nSampleCount=2\nSample_002=x\n"
+          "[Languages/xx]\nSamples=nowhere\n");
+    write(dir / "odd_values.ini",
+          "; comment\n# another\n"
+          "Stray=root value\n"
+          "[Languages/DE]\nName=\"Quoted \\\"name\\\"\"\nLangId=300\nSampleCount=-5\nTatoo=-1\n"
+          "[Languages/neg]\nSampleCount=0\nUserSentenceCount=-3\n"
+          "[Languages/big]\nSampleCount=2\nUserSentenceCount=2147483647\nUserSentence_002=002 002\n"
+          "[Languages/de/nested]\nSampleCount=4\n"
+          "[Languages/latin]\nName=Fran\xE7\x61is\nSampleCount=1\nSample_001=\xE9t\xE9\n");
+    write(dir / "empty_groups.ini", "[Languages/a]\n[Languages/b]\n[Languages/_]\n[Other]\nx=1\n");
+}
+
+// ---- Sentence texts -----------------------------------------------------------
+
+void sentence_texts(const fs::path& dir) {
+    struct Seed {
+        int16_t sampleCount;
+        std::string text;
+    };
+    const Seed seeds[] = {
+        {110, "1 2 3"},
+        {110, "  5\t12   100 "},
+        {110, "+7"},
+        {110, "0"},
+        {110, "5,12"},
+        {110, "5-6"},
+        {110, "12a"},
+        {110, ""},
+        {110, " \t\n\r\v\f"},
+        {110, "0005 00012 110"},
+        {110, "111"},
+        {3, "-1 2"},
+        {0, "1"},
+        {-4, ""},
+        {32767, "99999999999999999999 1"},
+        {110, "1\xA0 2 \xE9"},
+        {110, "1 \xC3\xA9 2"},
+    };
+    int i = 0;
+    for (const Seed& s : seeds) {
+        Bytes b;
+        append16(b, uint16_t(s.sampleCount));
+        append(b, s.text);
+        char name[32];
+        std::snprintf(name, sizeof name, "text_%02d", i++);
+        write(dir / name, b);
+    }
+}
+
+void wavs(const fs::path& dir) {
+    write(dir / "pcm16_22050.wav", pcm16(22050, 1, 300));
+    write(dir / "pcm16_stereo_44100.wav", pcm16(44100, 2, 200));
+    write(dir / "pcm8_22050.wav", pcm8(22050, 400));
+    write(dir / "ima_adpcm_22050.wav", ima_adpcm(22050, 1000));
+    write(dir / "ima_adpcm_short_block.wav", ima_adpcm(22050, 150, 36));
+    write(dir / "ms_adpcm_22050.wav", ms_adpcm(22050, 2));
+    write(dir / "alaw_8000.wav", g711(true, 8000, 300));
+    write(dir / "ulaw_8000.wav", g711(false, 8000, 300));
+    write(dir / "float_48000.wav", float32(48000, 200));
+    write(dir / "extensible_16000.wav", extensible_pcm16(16000, 200));
+    // A LIST chunk before the data and an odd-sized chunk with its pad byte.
+    Bytes info;
+    append(info, "INFOINAM");
+    append32(info, 5);
+    append(info, "word");
+    info.push_back(0);
+    const auto s = tone(101, 22050);
+    Bytes data;
+    for (int16_t v : s) data.push_back(uint8_t((v >> 8) + 128));
+    write(dir / "pcm8_list_odd.wav", riff(fmt_body(1, 1, 22050, 1, 8), data, {{"LIST", info}, {"junk", {1, 2, 3}}}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR [BUILTIN_INI]\n", argv[0]);
+        return 2;
+    }
+    const fs::path out = argv[1];
+    const std::vector<BuiltinVoice> builtin = argc > 2 ? read_builtin(argv[2]) : std::vector<BuiltinVoice>{};
+    for (const char* d : {"voice", "header", "config", "sentence_text", "wav"}) fs::create_directories(out / d);
+    voices(out / "voice", builtin);
+    headers(out / "header", builtin);
+    configs(out / "config");
+    sentence_texts(out / "sentence_text");
+    wavs(out / "wav");
+    return 0;
+}
