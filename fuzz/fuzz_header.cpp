@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include <wx/fileconf.h>
+#include <wx/mstream.h>
+
+#include "lang/builtin_table.h"
+#include "lang/identify.h"
 #include "lang/language.h"
 #include "sentences/sentence_table.h"
 #include "voice/byte_source.h"
@@ -90,6 +95,24 @@ void exercise(const std::vector<uint8_t>& image, const language_t* language) {
     FUZZ_CHECK(!table.HasImage() && table.UsedSamples().empty());
 }
 
+// The description file of an unknown voice, copied into config.ini, describes
+// exactly that voice.
+void check_description(const VoiceHeader& header) {
+    const std::string text = language_description_text(header);
+    FUZZ_CHECK(!text.empty());
+    wxMemoryInputStream in(text.data(), text.size());
+    wxFileConfig config(in, wxConvISO8859_1);
+    language_list_t described;
+    load_languages(described, config);
+    FUZZ_CHECK(described.size() == 1);
+    const language_t& l = *described.at(0);
+    FUZZ_CHECK(l.HeaderSize == header.HeaderSize && uint32_t(l.Tatoo) == header.Tatoo && l.LangId == header.LangId);
+    if (header.SampleCount <= uint32_t(kMaxSampleCount)) {
+        FUZZ_CHECK(uint32_t(l.SampleCount) == header.SampleCount);
+        FUZZ_CHECK(match_voice(described, header).full == &l);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -107,6 +130,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FUZZ_CHECK(!reason.empty());
     }
+    static const language_list_t catalogue = [] {
+        language_list_t l;
+        load_builtin_languages(l);
+        return l;
+    }();
+    const Identification id = identify_header(catalogue, src);
+    FUZZ_CHECK(id.haveHeader == haveHeader);
+    if (id.full) {
+        FUZZ_CHECK(id.full->HeaderSize == header.HeaderSize && uint32_t(id.full->SampleCount) == header.SampleCount);
+    } else if (haveHeader) {
+        check_description(header);
+    }
+
     static const language_t full = make_language(kMaxOwnSamples, kMaxOwnSamples);
     static const language_t sparse = make_language(300, 7);
     static const language_t huge = make_language(100000, 0);
@@ -115,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     own.sample_texts.resize(size_t(own.SampleCount));
 
     exercise(image, nullptr);
+    if (id.full) exercise(image, id.full);
     exercise(image, &own);
     exercise(image, &sparse);
     exercise(image, &huge);

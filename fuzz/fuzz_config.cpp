@@ -1,0 +1,93 @@
+// config.ini of arbitrary bytes: read as start-up reads it (after the built-in
+// table), merged into the catalogue, then the user sentences' row texts and
+// playback lists of every language over whatever values are stored.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <wx/fileconf.h>
+#include <wx/log.h>
+
+#include "app/configuration.h"
+#include "fuzz/fuzz_check.h"
+#include "lang/builtin_table.h"
+#include "lang/language.h"
+#include "sentences/user_sentences.h"
+
+namespace {
+
+// Rows built per language; beyond these a stored count only repeats the same reads.
+constexpr long kRowsShown = 48;
+
+// A private user data folder for the whole run, removed at exit.
+std::string g_dataDir;
+
+void remove_data_dir() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_dataDir, ec);
+}
+
+// The catalogue as start-up has it before config.ini: the built-in table,
+// loaded once and copied for every input.
+void copy_catalogue(const language_list_t& from, language_list_t& to) {
+    for (const language_t* l : from) *to.append(l->key) = *l;
+}
+
+void check_sentences(wxFileConfig& config, const language_list_t& catalogue) {
+    UserSentences sentences(&config);
+    FUZZ_CHECK(sentences.Count() == 0);  // no language yet
+    for (const language_t* lang : catalogue) {
+        FUZZ_CHECK(lang->SampleCount >= 0 && size_t(lang->SampleCount) == lang->sample_texts.size());
+        sentences.SetLanguage(lang);
+        const long count = sentences.Count();
+        FUZZ_CHECK(count >= 0);
+        // One row past the count: a row without a stored value shows its number alone.
+        const long rows = std::min(count, kRowsShown) + 1;
+        for (long row = 0; row < rows; ++row) {
+            for (long v : sentences.PlayNumbers(row)) FUZZ_CHECK(v >= 1 && v <= lang->SampleCount);
+            FUZZ_CHECK(sentences.RowText(row).StartsWith(wxString::Format("#%03ld:", row + 1)));
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tembrix-fuzz-config-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    g_dataDir = tmpl;
+    std::atexit(remove_data_dir);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const language_list_t builtin = [] {
+        language_list_t l;
+        load_builtin_languages(l);
+        return l;
+    }();
+    wxLogNull quiet;
+
+    const std::string path = g_dataDir + "/config.ini";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    FUZZ_CHECK(f && std::fwrite(data, 1, size, f) == size && std::fclose(f) == 0);
+
+    language_list_t catalogue;
+    copy_catalogue(builtin, catalogue);
+    std::unique_ptr<wxFileConfig> config = read_user_config(wxString::FromUTF8(g_dataDir), catalogue);
+    FUZZ_CHECK(config);
+    FUZZ_CHECK(config->GetPath() == "/Languages");
+    FUZZ_CHECK(catalogue.size() >= builtin.size());
+    // Built-in records keep their place; new ones only follow them.
+    for (size_t i = 0; i < builtin.size(); ++i) FUZZ_CHECK(catalogue.at(i)->key == builtin.at(i)->key);
+    check_sentences(*config, catalogue);
+    return 0;
+}

@@ -1,0 +1,97 @@
+// A voice file of arbitrary bytes: the header summary, the checks, and the
+// import into a work folder, which the target removes after every input.
+// A file the checks accept imports into exactly its header image and samples;
+// a refused one leaves no work folder behind.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "voice/byte_source.h"
+#include "voice/header.h"
+#include "voice/import.h"
+#include "voice/names.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_dir;  // private folder for the whole run, removed at exit
+
+void remove_dir() {
+    std::error_code ec;
+    fs::remove_all(g_dir, ec);
+}
+
+std::vector<uint8_t> read_all(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+bool same(const std::vector<uint8_t>& file, const uint8_t* data, size_t size) {
+    return file.size() == size && (size == 0 || std::memcmp(file.data(), data, size) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string tmpl = (fs::temp_directory_path() / "tembrix-fuzz-voice-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    g_dir = tmpl;
+    std::atexit(remove_dir);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const MemorySource src(data, size);
+    VoiceHeader summary;
+    const bool haveSummary = read_header_summary(src, summary);
+
+    VoiceHeader header;
+    std::vector<SampleEntry> table;
+    wxString reason;
+    const bool accepted = check_voice_file(src, header, &table, &reason);
+    if (accepted) {
+        FUZZ_CHECK(haveSummary && header.SampleCount == summary.SampleCount);
+        FUZZ_CHECK(header.HeaderSize >= kMinHeaderSize && table.size() == header.SampleCount);
+        for (const SampleEntry& e : table) FUZZ_CHECK(e.offset <= size && e.length <= size - e.offset);
+    } else {
+        FUZZ_CHECK(!reason.empty() && reason.Find('\n') == wxNOT_FOUND);
+    }
+
+    const fs::path voice = fs::path(g_dir) / "voice.vpm";
+    const fs::path folder = fs::path(g_dir) / "voice";
+    {
+        std::ofstream f(voice, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        FUZZ_CHECK(f.good());
+    }
+    const ImportResult result = import_voice(wxString::FromUTF8(voice.string()));
+    if (accepted) {
+        FUZZ_CHECK(result.kind == ImportResult::Done);
+        const wxString base = sample_base_of_folder(wxString::FromUTF8(folder.string()));
+        FUZZ_CHECK(same(read_all(header_image_path(base).utf8_string()), data, size_t(header.HeaderSize) + 8));
+        for (size_t k = 0; k < table.size(); ++k)
+            FUZZ_CHECK(same(read_all(sample_file_path(base, long(k + 1)).utf8_string()), data + table[k].offset,
+                            table[k].length));
+        FUZZ_CHECK(!fs::exists(sample_file_path(base, long(table.size() + 1)).utf8_string()));
+    } else {
+        FUZZ_CHECK(result.kind == ImportResult::NotAVoice && !result.message.empty());
+        FUZZ_CHECK(!fs::exists(folder));
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::remove(voice, ec);
+    return 0;
+}

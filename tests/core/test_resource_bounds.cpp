@@ -1,0 +1,147 @@
+// Files that claim far more than they hold: reading them takes memory in
+// proportion to the bytes that are there, never to the numbers they state.
+// Peak heap use is counted at the C allocator (support/alloc_meter.h).
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "lang/identify.h"
+#include "lang/language.h"
+#include "sentences/sentence_table.h"
+#include "support/fixtures.h"
+// This test program's allocator counts (once per program).
+#define TEMBRIX_ALLOC_METER_IMPL
+#include "support/alloc_meter.h"
+#include "voice/byte_source.h"
+#include "voice/header.h"
+
+using fixtures::Bytes;
+using fixtures::put16;
+using fixtures::put32;
+using fixtures::Voice;
+
+namespace {
+
+constexpr size_t KiB = 1024;
+constexpr uint32_t kClaimedSamples = 60000;
+constexpr int16_t kLargestHeader = 32767;
+
+// A voice of ten one-byte samples whose sample table claims 60,000 entries.
+Bytes ten_samples_claiming_sixty_thousand() {
+    Voice v = Voice::German(0);
+    for (int k = 0; k < 10; ++k) v.samples.push_back(Bytes(1, uint8_t(k)));
+    Bytes b = v.build();
+    put32(b, size_t(v.headerSize), uint32_t(v.headerSize) + kSampleEntrySize * kClaimedSamples);
+    return b;
+}
+
+language_t language_of(int32_t sampleCount) {
+    language_t l;
+    l.key = "xx";
+    l.SampleCount = sampleCount;
+    for (int32_t i = 0; i < sampleCount; ++i) l.sample_texts.push_back(wxString::Format("w%d", int(i)));
+    return l;
+}
+
+}  // namespace
+
+TEST(ResourceBounds, VoiceClaimingSixtyThousandSamplesInTenIsRefusedWithoutSizingAnythingByTheClaim) {
+    const Bytes file = ten_samples_claiming_sixty_thousand();
+    ASSERT_LT(file.size(), 2 * KiB);
+    const MemorySource src(file.data(), file.size());
+
+    VoiceHeader summary;
+    ASSERT_TRUE(read_header_summary(src, summary));
+    EXPECT_EQ(summary.SampleCount, kClaimedSamples);
+
+    VoiceHeader header;
+    std::vector<SampleEntry> table;
+    wxString reason;
+    bool accepted = true;
+    // A table of 60,000 entries alone would be 480 KB.
+    const size_t peak = alloc_meter::peak_of([&] { accepted = check_voice_file(src, header, &table, &reason); });
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(table.empty());
+    EXPECT_NE(reason.Find("does not fit"), wxNOT_FOUND) << reason;
+    EXPECT_LT(peak, 16 * KiB);
+}
+
+TEST(ResourceBounds, HeaderImageOfThirtyTwoKilobytesOfSentenceListsIsListedWithinAFewTimesItsSize) {
+    // The largest header there can be, its sentence lists filling it to the end.
+    Voice v = Voice::German(200);
+    v.headerSize = kLargestHeader;
+    const size_t perSlot = (size_t(kLargestHeader) - kMinHeaderSize) / 2 / kSentenceSlots;
+    v.sentences.assign(kSentenceSlots, {});
+    for (int s = 0; s < kSentenceSlots; ++s)
+        for (size_t i = 0; i < perSlot; ++i) v.sentences[size_t(s)].push_back(uint16_t((s * 31 + i * 7) % 220));
+    const Bytes image = v.image();
+    ASSERT_GE(image.size(), 32 * KiB);
+
+    const MemorySource src(image.data(), image.size());
+    VoiceHeader header;
+    wxString reason;
+    EXPECT_TRUE(check_header_image(src, header, &reason)) << reason;
+
+    const language_t lang = language_of(200);
+    SentenceTable table;
+    size_t rows = 0, chars = 0;
+    const size_t peak = alloc_meter::peak_of([&] {
+        table.SetImage(image, &lang);
+        for (int sample : table.UsedSamples()) rows += table.RowsFor(sample).size();
+        for (int s = 0; s < kSentenceSlots; ++s) {
+            chars += table.RowText(s).length();
+            rows += table.PlayNumbers(s).size();
+        }
+    });
+    EXPECT_EQ(table.UsedSamples().size(), 200u);
+    EXPECT_GT(chars, perSlot * kSentenceSlots * 5);  // every entry was listed
+    // The image held once, plus one row text at a time (a few bytes an entry).
+    EXPECT_LT(peak, 4 * image.size()) << rows;
+}
+
+TEST(ResourceBounds, SentenceCountsReachingFarPastTheImageCostOnlyTheEntriesThere) {
+    // Every slot claims 65,535 entries, starting 64 bytes before the end of a
+    // 32 KB image: 32 entries of each are there, 65,503 are not.
+    Voice v = Voice::German(0);
+    v.headerSize = kLargestHeader;
+    Bytes image = v.image();
+    for (int s = 0; s < kSentenceSlots; ++s) {
+        put16(image, size_t(kSentenceTableOffset + kSentenceEntrySize * s), 0xFFFF);
+        put16(image, size_t(kSentenceTableOffset + kSentenceEntrySize * s + 2), uint16_t(image.size() - 64));
+    }
+    for (size_t at = image.size() - 64; at < image.size(); at += 2) put16(image, at, 0x8000);
+
+    const language_t lang = language_of(110);
+    SentenceTable table;
+    table.SetImage(image, &lang);
+    ASSERT_TRUE(table.HasImage());
+    // Claim-sized work would be 128 KB of values or megabytes of text per slot.
+    for (int s : {0, 97, 193}) {
+        std::vector<long> numbers;
+        wxString text;
+        const size_t peak = alloc_meter::peak_of([&] {
+            numbers = table.PlayNumbers(s);
+            text = table.RowText(s);
+        });
+        EXPECT_EQ(numbers.size(), 32u);
+        EXPECT_LT(peak, 16 * KiB) << "slot " << s;
+    }
+    const size_t filterPeak = alloc_meter::peak_of([&] { EXPECT_EQ(table.RowsFor(-32768).size(), 194u); });
+    EXPECT_LT(filterPeak, 4 * KiB);
+}
+
+TEST(ResourceBounds, IdentifyingAVoiceThatClaimsSixtyThousandSamplesAllocatesNothingForThem) {
+    const Bytes file = ten_samples_claiming_sixty_thousand();
+    const MemorySource src(file.data(), file.size());
+    language_list_t catalogue;
+    language_t* de = catalogue.append("de");
+    *de = language_of(110);
+    de->key = "de";
+    de->HeaderSize = 1356;
+    Identification id;
+    const size_t peak = alloc_meter::peak_of([&] { id = identify_header(catalogue, src); });
+    EXPECT_TRUE(id.haveHeader);
+    EXPECT_EQ(id.header.SampleCount, kClaimedSamples);
+    EXPECT_EQ(id.full, nullptr);
+    EXPECT_LT(peak, 4 * KiB);
+}
