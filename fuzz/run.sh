@@ -27,6 +27,10 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 # shellcheck disable=SC2086
 cmake --build "$build" -j 2 --target make_fuzz_seeds $targets
 
+# A smaller quarantine than ASan's 256 MB: wxString::Format allocates a 4 KB
+# buffer per call, and cycling through a large quarantine costs most of the time.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
+
 seeds=$build/fuzz-seeds
 rm -rf "$seeds"
 "$build/fuzz/make_fuzz_seeds" "$seeds" lang/builtin_languages.ini
