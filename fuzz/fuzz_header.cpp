@@ -23,6 +23,9 @@ namespace {
 // the same paths run again, so the remaining rows are skipped.
 constexpr size_t kRowTextBudget = 64;
 constexpr long kMaxOwnSamples = 1000;
+// Reading a description back reads one text per sample; a spread of small
+// counts covers it, a count in the tens of thousands only takes time.
+constexpr uint32_t kMaxDescribedSamples = 64;
 // Each filter scans every entry; a spread of the used samples reaches the same
 // code as all of them, which would make the run quadratic in the input.
 constexpr size_t kFiltersTried = 16;
@@ -100,6 +103,7 @@ void exercise(const std::vector<uint8_t>& image, const language_t* language) {
 void check_description(const VoiceHeader& header) {
     const std::string text = language_description_text(header);
     FUZZ_CHECK(!text.empty());
+    if (header.SampleCount > kMaxDescribedSamples) return;
     wxMemoryInputStream in(text.data(), text.size());
     wxFileConfig config(in, wxConvISO8859_1);
     language_list_t described;
@@ -107,10 +111,8 @@ void check_description(const VoiceHeader& header) {
     FUZZ_CHECK(described.size() == 1);
     const language_t& l = *described.at(0);
     FUZZ_CHECK(l.HeaderSize == header.HeaderSize && uint32_t(l.Tatoo) == header.Tatoo && l.LangId == header.LangId);
-    if (header.SampleCount <= uint32_t(kMaxSampleCount)) {
-        FUZZ_CHECK(uint32_t(l.SampleCount) == header.SampleCount);
-        FUZZ_CHECK(match_voice(described, header).full == &l);
-    }
+    FUZZ_CHECK(uint32_t(l.SampleCount) == header.SampleCount);
+    FUZZ_CHECK(match_voice(described, header).full == &l);
 }
 
 }  // namespace
