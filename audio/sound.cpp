@@ -30,6 +30,7 @@ bool g_inited = false;
 SDL_AudioDeviceID g_dev = 0;
 SDL_AudioSpec g_have{};
 Uint64 g_endMs = 0;  // when the current play is expected to be fully audible
+std::string g_deviceError;
 
 void SetHints() {
     // Override: SDL must never take SIGINT/SIGTERM from the application.
@@ -45,7 +46,10 @@ void SetHints() {
 bool EnsureInit() {
     if (g_inited) return true;
     SetHints();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        g_deviceError = std::string("no audio output: ") + SDL_GetError();
+        return false;
+    }
     g_inited = true;
     return true;
 }
@@ -62,6 +66,7 @@ bool OpenDevice() {
     want.callback = nullptr;  // queue mode: SDL_QueueAudio
     // No allowed changes: SDL converts to the hardware's format itself.
     g_dev = SDL_OpenAudioDevice(nullptr, 0, &want, &g_have, 0);
+    if (!g_dev) g_deviceError = std::string("cannot open the audio device: ") + SDL_GetError();
     return g_dev != 0;
 }
 
@@ -221,9 +226,15 @@ void Sound::Append(const Sound& other) { m_pcm.insert(m_pcm.end(), other.m_pcm.b
 bool Sound::Play(unsigned flags) const {
     if (!IsOk()) return false;
     Stop();  // a new play replaces the old one at once
+    g_deviceError.clear();
     const uint64_t bytes = uint64_t(m_pcm.size()) * sizeof(int16_t);
-    if (bytes > UINT32_MAX || !OpenDevice()) return false;
+    if (bytes > UINT32_MAX) {
+        g_deviceError = "sound is too long to play";
+        return false;
+    }
+    if (!OpenDevice()) return false;
     if (SDL_QueueAudio(g_dev, m_pcm.data(), Uint32(bytes)) != 0) {
+        g_deviceError = std::string("cannot queue the sound: ") + SDL_GetError();
         CloseDevice();
         return false;
     }
@@ -254,6 +265,8 @@ bool Sound::IsPlaying() {
     CloseDevice();  // an async play is over: keep no idle stream open
     return false;
 }
+
+const std::string& Sound::DeviceError() { return g_deviceError; }
 
 size_t Sound::PendingFrames() { return g_dev ? SDL_GetQueuedAudioSize(g_dev) / sizeof(int16_t) : 0; }
 

@@ -35,6 +35,8 @@ public:
     static void Shutdown();   // from the application's OnExit
     // Frames queued by the last play that the device has not taken yet.
     static size_t PendingFrames();
+    // Why the last play could not reach an audio device (empty when it could).
+    static const std::string& DeviceError();
 
 private:
     bool Load(std::vector<uint8_t> bytes);

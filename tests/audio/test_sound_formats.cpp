@@ -2,7 +2,7 @@
 // reaches the output stream sample for sample.
 #include <cmath>
 
-#include "audio/disk_output.h"
+#include "support/disk_output.h"
 #include "audio/sound_fixture.h"
 #include "support/wav.h"
 
@@ -16,10 +16,11 @@ struct Case {
     int rate;
 };
 
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-    const Case& c = info.param;
+std::string Describe(const Case& c) {
     return std::string(wav::format_name(c.format)) + (c.channels == 1 ? "Mono" : "Stereo") + std::to_string(c.rate);
 }
+std::string CaseName(const testing::TestParamInfo<Case>& info) { return Describe(info.param); }
+void PrintTo(const Case& c, std::ostream* os) { *os << Describe(c); }
 
 class SoundFormats : public SoundTest, public testing::WithParamInterface<Case> {};
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "audio/disk_output.h"
+#include "support/disk_output.h"
 #include "audio/sound_fixture.h"
 #include "support/wav.h"
 

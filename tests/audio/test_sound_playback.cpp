@@ -1,7 +1,7 @@
 // How plays behave in time: async returns at once, Stop cuts off, a new play
 // replaces the old one, a sync sentence lasts as long as its samples, and a
 // machine without an audio device fails cleanly.
-#include "audio/disk_output.h"
+#include "support/disk_output.h"
 #include "audio/sound_fixture.h"
 #include "support/wav.h"
 
@@ -136,6 +136,7 @@ TEST_F(SoundTest, NoAudioDeviceMakesPlayFail) {
     const auto t0 = Clock::now();
     EXPECT_FALSE(sound.Play(Sound::SYNC));
     EXPECT_FALSE(sound.Play(Sound::ASYNC));
+    EXPECT_FALSE(Sound::DeviceError().empty());
     EXPECT_FALSE(Sound::IsPlaying());
     Sound::Stop();
     EXPECT_LT(SecondsSince(t0), sound.Duration()) << "waited for a sound nobody hears";
