@@ -12,7 +12,8 @@ namespace {
 // conversion to kRate ask for gigabytes.
 constexpr int kMinRate = 4000;
 constexpr int kMaxRate = 192000;
-// Device buffer: ~21 ms at 48 kHz. Stop cuts within one buffer.
+// Device buffer: ~21 ms at 48 kHz. Closing the device takes about three of them
+// (the audio thread's last wait, then SDL lets two buffers drain).
 constexpr Uint16 kDeviceFrames = 1024;
 // A sync play waits this many device buffers after the queue empties, or the end
 // of the sound is not heard.
@@ -73,7 +74,7 @@ bool OpenDevice() {
 void CloseDevice() {
     if (!g_dev) return;
     SDL_ClearQueuedAudio(g_dev);
-    SDL_CloseAudioDevice(g_dev);  // joins SDL's audio thread, drops what the device buffered
+    SDL_CloseAudioDevice(g_dev);  // nothing more is fed; joins SDL's audio thread
     g_dev = 0;
 }
 
@@ -141,13 +142,13 @@ bool Sound::Create(const std::string& path) {
     m_error.clear();
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");  // path is UTF-8 on every platform
     if (!rw) {
-        m_error = "cannot open '" + path + "'";
+        m_error = "cannot open the file";
         return false;
     }
     const Sint64 size = SDL_RWsize(rw);
     if (size < 0 || uint64_t(size) > kMaxConvertBytes) {
         SDL_RWclose(rw);
-        m_error = size < 0 ? "cannot read '" + path + "'" : "'" + path + "' is too large to play";
+        m_error = size < 0 ? "cannot read the file" : "the file is too large to play";
         return false;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
