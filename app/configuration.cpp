@@ -20,7 +20,12 @@ constexpr const char kLanguagesPath[] = "/Languages";
 // Every configuration reads from a stream: it then has no file name, so it never
 // writes a file of its own. Text passes through as ISO-8859-1, "$" and "%" as written.
 std::unique_ptr<wxFileConfig> config_from_stream(wxInputStream& in) {
+    // A hand-edited file with a group repeated or a line "=value" trips
+    // wxFileConfig's internal assertions, a dialog in the window; it is read all
+    // the same (the later entries win), so they are off while it parses.
+    const wxAssertHandler_t asserts = wxSetAssertHandler(nullptr);
     auto config = std::make_unique<wxFileConfig>(in, wxConvISO8859_1);
+    wxSetAssertHandler(asserts);
     config->SetExpandEnvVars(false);
     return config;
 }
