@@ -11,3 +11,19 @@
             std::abort();                                                                     \
         }                                                                                     \
     } while (0)
+
+#ifdef FUZZ_WITH_WX
+#include <wx/debug.h>
+#include <wx/string.h>
+
+// A wx assertion is a dialog in the window: for a fuzz target it is a failure.
+inline void fuzz_abort_on_wx_asserts() {
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                          const wxString& msg) {
+        std::fprintf(stderr, "%s:%d: wx assertion in %s: %s %s\n", static_cast<const char*>(file.utf8_str()), line,
+                     static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
+                     static_cast<const char*>(msg.utf8_str()));
+        std::abort();
+    });
+}
+#endif

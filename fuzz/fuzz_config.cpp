@@ -14,6 +14,7 @@
 #include <wx/log.h>
 
 #include "app/configuration.h"
+#define FUZZ_WITH_WX
 #include "fuzz/fuzz_check.h"
 #include "lang/builtin_table.h"
 #include "lang/language.h"
@@ -58,6 +59,7 @@ void check_sentences(wxFileConfig& config, const language_list_t& catalogue) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz_abort_on_wx_asserts();
     std::string tmpl = (std::filesystem::temp_directory_path() / "tembrix-fuzz-config-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
         std::perror("mkdtemp");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#define FUZZ_WITH_WX
 #include "fuzz/fuzz_check.h"
 #include <wx/fileconf.h>
 #include <wx/mstream.h>
@@ -116,6 +117,11 @@ void check_description(const VoiceHeader& header) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz_abort_on_wx_asserts();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> image(data, data + size);

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#define FUZZ_WITH_WX
 #include "fuzz/fuzz_check.h"
 #include "sentences/user_sentences.h"
 
@@ -35,6 +36,11 @@ void check_normalised(const wxString& text, long sampleCount) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz_abort_on_wx_asserts();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

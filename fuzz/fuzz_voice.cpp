@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#define FUZZ_WITH_WX
 #include "fuzz/fuzz_check.h"
 #include "voice/byte_source.h"
 #include "voice/header.h"
@@ -43,6 +44,7 @@ bool same(const std::vector<uint8_t>& file, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz_abort_on_wx_asserts();
     std::string tmpl = (fs::temp_directory_path() / "tembrix-fuzz-voice-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
         std::perror("mkdtemp");
