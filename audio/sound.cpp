@@ -212,7 +212,7 @@ bool Sound::Load(std::vector<uint8_t> bytes) {
         cvt.len = int(len);
         if (SDL_ConvertAudio(&cvt) == 0) {
             m_pcm.resize(size_t(cvt.len_cvt) / sizeof(int16_t));
-            std::memcpy(m_pcm.data(), work.data(), m_pcm.size() * sizeof(int16_t));
+            if (!m_pcm.empty()) std::memcpy(m_pcm.data(), work.data(), m_pcm.size() * sizeof(int16_t));
         } else {
             m_error = SDL_GetError();
         }

@@ -1,0 +1,37 @@
+// WAV files that broke the loader once (found by fuzz/fuzz_wav), kept as tiny
+// files in tests/data: each loads to a sound result, and the sanitizer build
+// shows that it gets there without undefined behaviour.
+#include <string>
+
+#include "audio/sound_fixture.h"
+
+namespace {
+
+struct Case {
+    const char* file;
+    bool ok;  // holds something to play
+};
+
+}  // namespace
+
+TEST_F(SoundTest, FilesThatOnceBrokeTheLoaderLoadCleanly) {
+    const Case cases[] = {
+        // Six channels of 8-bit PCM with four bytes of data: not one whole frame,
+        // so the conversion gives nothing and nothing is copied.
+        {"wav_six_channels_no_whole_frame.wav", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = std::string(TEMBRIX_TEST_DATA) + "/" + c.file;
+        const fixtures::Bytes bytes = fixtures::read_file(path);
+        ASSERT_FALSE(bytes.empty());
+        const Sound fromMemory(bytes.data(), bytes.size());
+        const Sound fromFile(path);
+        EXPECT_EQ(fromMemory.IsOk(), c.ok) << fromMemory.LastError();
+        EXPECT_EQ(fromFile.IsOk(), c.ok) << fromFile.LastError();
+        if (!c.ok) {
+            EXPECT_FALSE(fromMemory.LastError().empty());
+        }
+    }
+    EXPECT_FALSE(fixtures::exists(m_output)) << "loading opened the output device";
+}
