@@ -1,3 +1,117 @@
-#include "cli/commands.h"
+// tembrix-vpm sentences: the voice file's sentence rows, as the sentence list shows them.
+#include <algorithm>
+#include <cstdio>
 
-int cmd_sentences(const Args&) { return fail("sentences: not built yet"); }
+#include "cli/commands.h"
+#include "lang/identify.h"
+#include "sentences/sentence_table.h"
+#include "voice/byte_source.h"
+#include "voice/header.h"
+#include "voice/names.h"
+
+namespace {
+
+const char kUsage[] = "tembrix-vpm sentences FILE [--sample N]";
+
+void print_help() {
+    std::printf(
+        "usage: %s\n"
+        "Prints the 194 sentences of a voice file, one a line, exactly as the editor's sentence\n"
+        "list shows them. FILE is a .vpm voice file or a file of a work folder (its header image\n"
+        "is read). Without a matching language the lines read \"Sentence #NNN\".\n"
+        "  --sample N   only the sentences that use sample number N (1-based, as the filter\n"
+        "               choice lists it); none when no sentence uses it\n",
+        kUsage);
+}
+
+// The header image the sentence list would hold for FILE: the first HeaderSize + 8
+// bytes of a voice file (what an import writes), or the work folder's header image.
+bool read_image(const Target& target, std::vector<uint8_t>& image, wxString& reason) {
+    if (target.isVoiceFile) {
+        auto src = FileSource::Open(target.path);
+        if (!src) {
+            reason = "cannot open '" + target.path + "'";
+            return false;
+        }
+        VoiceHeader header;
+        wxString why;
+        if (!check_voice_file(*src, header, nullptr, &why)) {
+            reason = "'" + target.path + "': " + why;
+            return false;
+        }
+        image.resize(size_t(header.HeaderSize) + kSampleEntrySize);
+        if (!src->read_at(0, image.data(), image.size())) {
+            reason = "cannot read '" + target.path + "'";
+            return false;
+        }
+        return true;
+    }
+    const wxString path = header_image_path(target.sampleBase);
+    auto src = FileSource::Open(path);
+    if (!src) {
+        reason = "cannot open header image '" + path + "'";
+        return false;
+    }
+    // Nothing past the furthest reach of a sentence is ever read.
+    image.resize(size_t(std::min<uint64_t>(src->size(), kSentenceImageReach)));
+    if (!image.empty() && !src->read_at(0, image.data(), image.size())) {
+        reason = "cannot read header image '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int cmd_sentences(const Args& args) {
+    if (wants_help(args)) {
+        print_help();
+        return kExitOk;
+    }
+    std::string file;
+    bool haveFile = false;
+    bool filtered = false;
+    long sample = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--sample") {
+            if (filtered) return usage_error("sentences", kUsage, "--sample given twice");
+            if (i + 1 >= args.size()) return usage_error("sentences", kUsage, "--sample needs a sample number");
+            if (!parse_long(args[i + 1], sample) || sample < 1)
+                return usage_error("sentences", kUsage,
+                                   "--sample takes a sample number from 1 up, not '" + from_utf8(args[i + 1]) + "'");
+            filtered = true;
+            ++i;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error("sentences", kUsage, "unknown option '" + from_utf8(a) + "'");
+        } else if (haveFile) {
+            return usage_error("sentences", kUsage, "more than one FILE");
+        } else {
+            file = a;
+            haveFile = true;
+        }
+    }
+    if (!haveFile) return usage_error("sentences", kUsage, "FILE is missing");
+
+    Target target;
+    wxString reason;
+    if (!resolve_target(from_utf8(file), target, reason)) return usage_error("sentences", kUsage, reason);
+    std::vector<uint8_t> image;
+    if (!read_image(target, image, reason)) return fail(reason);
+
+    // Only a full match gives the list a language; without one its rows read "Sentence #NNN".
+    const Identification id = identify_header(cli_catalogue(), MemorySource(image.data(), image.size()));
+    SentenceTable table;
+    table.SetImage(std::move(image), id.full);
+
+    std::vector<int> rows;
+    if (!filtered) {
+        rows = table.RowsFor(-1);
+    } else {
+        // The filter choice offers only the used samples; any other number selects nothing.
+        const std::vector<int>& used = table.UsedSamples();
+        if (std::binary_search(used.begin(), used.end(), sample - 1)) rows = table.RowsFor(int(sample - 1));
+    }
+    for (int slot : rows) print_line(table.RowText(slot));
+    return kExitOk;
+}

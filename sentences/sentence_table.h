@@ -1,11 +1,16 @@
 // The 194 sentence slots of a header image held in memory: counting, filtering,
 // row texts and the sample files a sentence plays. Reads only inside the image.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 #include <wx/string.h>
 
 struct language_t;
+
+// The furthest a slot can reach: a 16-bit offset plus 65535 two-byte entries.
+// Bytes of a header image beyond this are never read, so readers may stop there.
+constexpr size_t kSentenceImageReach = 0xFFFF + 2 * 0xFFFF;
 
 class SentenceTable {
 public:
@@ -35,6 +40,9 @@ public:
     std::vector<long> PlayNumbers(int slot) const;
 
 private:
+    // Where slot s's entries start and how many of them lie inside the image.
+    void SlotSpan(int slot, size_t& offset, size_t& count) const;
+    uint16_t Value(size_t offset, size_t i) const;
     void CountUsed();
     std::vector<uint8_t> m_image;
     const language_t* m_language = nullptr;

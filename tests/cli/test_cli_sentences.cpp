@@ -1,0 +1,160 @@
+// tembrix-vpm sentences: the rows of the sentence list, one a line, for a voice
+// file or a work folder, with and without a sample filter.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <sstream>
+
+#include "lang/builtin_table.h"
+#include "lang/language.h"
+#include "sentences/sentence_table.h"
+#include "support/fixtures.h"
+
+using fixtures::Bytes;
+using fixtures::TempDir;
+using fixtures::Voice;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines() const {
+        std::vector<std::string> l;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);) l.push_back(line);
+        return l;
+    }
+};
+
+// Runs "tembrix-vpm sentences ARGS" with a private, empty configuration folder.
+Result Sentences(const TempDir& dir, const std::string& args) {
+    const std::string cmd = "XDG_CONFIG_HOME=" + dir / "config" + " HOME=" + dir.path() + " " + TEMBRIX_VPM_TOOL +
+                            " sentences " + args + " >" + dir / "out" + " 2>" + dir / "err";
+    const int raw = std::system(cmd.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = fixtures::read_text(dir / "out");
+    r.err = fixtures::read_text(dir / "err");
+    return r;
+}
+
+// A German voice (the built-in "de" entry) whose sentences use samples 1, 3, 20 and 110,
+// plus values that name no sample.
+Voice GermanVoice() {
+    Voice v = Voice::German(110);
+    v.sentences.resize(194);
+    v.sentences[0] = {0, 2};
+    v.sentences[4] = {19, 110, 0x8000};
+    v.sentences[56] = {109, 19};
+    v.sentences[193] = {2, 2};
+    return v;
+}
+
+// The rows the model gives for the same image and the catalogue's "de" entry.
+std::vector<std::string> ModelRows(const Bytes& image, int filter) {
+    language_list_t catalogue;
+    load_builtin_languages(catalogue);
+    const language_t* de = catalogue.find("de");
+    EXPECT_NE(de, nullptr);
+    SentenceTable table;
+    table.SetImage(image, de);
+    std::vector<std::string> rows;
+    for (int slot : table.RowsFor(filter)) rows.push_back(std::string(table.RowText(slot).utf8_str()));
+    return rows;
+}
+
+}  // namespace
+
+TEST(CliSentences, VoiceFileAndWorkFolderPrintTheListsRows) {
+    TempDir dir;
+    const Voice v = GermanVoice();
+    fixtures::write_file(dir / "German.vpm", v.build());
+    std::filesystem::create_directory(dir / "German");
+    fixtures::write_file(dir / "German/sample_000.bin", v.image());
+
+    const std::vector<std::string> expected = ModelRows(v.image(), -1);
+    ASSERT_EQ(expected.size(), 194u);
+    for (const std::string& file : {dir / "German.vpm", dir / "German/sample_000.bin", dir / "German/sample_017.wav"}) {
+        const Result r = Sentences(dir, file);
+        ASSERT_EQ(r.status, 0) << file << ": " << r.err;
+        EXPECT_EQ(r.lines(), expected) << file;
+    }
+    // The format itself, UTF-8 on output (sample 20's text has an a-umlaut).
+    const std::vector<std::string> lines = Sentences(dir, dir / "German.vpm").lines();
+    ASSERT_EQ(lines.size(), 194u);
+    EXPECT_EQ(lines[0], "#001: (001) abbieden (003) acht ");
+    EXPECT_EQ(lines[1], "#002: ");
+    EXPECT_EQ(lines[4], "#005: (020) dem n\xC3\xA4" "chst (111?) (32769?) ");
+    EXPECT_EQ(lines[193], "#194: (003) acht (003) acht ");
+}
+
+TEST(CliSentences, SampleFilterKeepsTheRowsUsingThatSampleNumber) {
+    TempDir dir;
+    const Voice v = GermanVoice();
+    fixtures::write_file(dir / "German.vpm", v.build());
+    struct Case {
+        const char* sample;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"3", {"#001: (001) abbieden (003) acht ", "#194: (003) acht (003) acht "}},
+        {"20", {"#005: (020) dem n\xC3\xA4" "chst (111?) (32769?) ", "#057: (110) zw\xC3\xB6lf (020) dem n\xC3\xA4" "chst "}},
+        {"2", {}},    // no sentence uses it
+        {"111", {}},  // names no sample: the filter choice does not offer it
+    };
+    for (const Case& c : cases) {
+        const Result r = Sentences(dir, dir / "German.vpm --sample " + c.sample);
+        ASSERT_EQ(r.status, 0) << c.sample << ": " << r.err;
+        EXPECT_EQ(r.lines(), c.rows) << c.sample;
+    }
+    EXPECT_EQ(Sentences(dir, dir / "German.vpm --sample 110").lines(), ModelRows(v.image(), 109));
+}
+
+TEST(CliSentences, VoiceWithoutAFullMatchShowsSlotNumbersOnly) {
+    TempDir dir;
+    Voice v = GermanVoice();
+    v.tatoo = 12345;  // no catalogue entry has it
+    fixtures::write_file(dir / "Odd.vpm", v.build());
+    const Result r = Sentences(dir, dir / "Odd.vpm");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = r.lines();
+    ASSERT_EQ(lines.size(), 194u);
+    EXPECT_EQ(lines[0], "Sentence #001");
+    EXPECT_EQ(lines[193], "Sentence #194");
+    EXPECT_EQ(Sentences(dir, dir / "Odd.vpm --sample 3").out, "");
+}
+
+TEST(CliSentences, RefusesBadFilesAndArguments) {
+    TempDir dir;
+    Bytes broken = GermanVoice().build();
+    fixtures::put16(broken, 16, 700);  // header too small for the sentence table
+    fixtures::write_file(dir / "Broken.vpm", broken);
+    fixtures::write_file(dir / "German.vpm", GermanVoice().build());
+    struct Case {
+        std::string args;
+        int status;
+        const char* errHas;
+    } cases[] = {
+        {dir / "Broken.vpm", 1, "below 796"},
+        {dir / "Missing.vpm", 1, "cannot open"},
+        {dir / "Empty/sample_001.wav", 1, "cannot open header image"},
+        {"", 2, "FILE is missing"},
+        {dir / "notes.txt", 2, "neither"},
+        {dir / "German.vpm --sample", 2, "needs a sample number"},
+        {dir / "German.vpm --sample 0", 2, "from 1 up"},
+        {dir / "German.vpm --sample 3x", 2, "from 1 up"},
+        {dir / "German.vpm --sample 3 --sample 4", 2, "twice"},
+        {dir / "German.vpm --frobnicate", 2, "unknown option"},
+        {dir / "German.vpm " + dir / "German.vpm", 2, "more than one"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Sentences(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.args << ": " << r.err;
+    }
+    const Result help = Sentences(dir, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: tembrix-vpm sentences FILE [--sample N]"), std::string::npos);
+}
