@@ -1,5 +1,6 @@
 #include "voice/export.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "lang/language.h"
@@ -15,6 +16,8 @@ const char kFailed[] = "Exporting VPM file... Failed";
 
 // Sample offsets are u32: a voice whose data reach past this would get wrapped offsets.
 constexpr uint64_t kMaxOffset = UINT32_MAX;
+// The table grows with the files measured, not with a count nobody checked.
+constexpr uint64_t kSizesReserve = 4096;
 
 // The new voice file being written; removed unless it was renamed over the target.
 class PendingFile {
@@ -105,7 +108,7 @@ ExportResult export_voice(const wxString& sampleBase, const language_t& language
         return failed(wxString::Format("a sample table of %llu entries does not fit in a voice file",
                                        (unsigned long long)sampleCount));
     std::vector<uint32_t> sizes;
-    sizes.reserve(size_t(sampleCount));
+    sizes.reserve(size_t(std::min<uint64_t>(sampleCount, kSizesReserve)));
     for (uint64_t n = 1; n <= sampleCount; ++n) {
         const uint64_t size = file_size(sample_file_path(sampleBase, long(n)));
         if (size > kMaxOffset - offset)

@@ -72,6 +72,13 @@ ImportResult import_voice(const wxString& voicePath, const ImportObserver& obser
 
     show(kImporting);
     const wxString folder = work_folder_of(voicePath);
+    if (folder.empty()) {
+        // A bare ".vpm" leaves no folder name: the base would be "/sample", in the root folder.
+        result.kind = ImportResult::CannotWrite;
+        result.detail = "no work folder name can be formed from " + voicePath;
+        show(kCannotOpenForWriting);
+        return result;
+    }
     make_dir(folder);  // an existing folder is reused; a missing one shows when the header image fails
     const wxString base = sample_base_of_folder(folder);
     if (observer.beginWrite) observer.beginWrite();

@@ -173,6 +173,19 @@ TEST(Import, AWorkFolderThatCannotBeCreatedFailsAtTheHeaderImage) {
     }
 }
 
+TEST(Import, AVoiceNamedOnlyDotVpmWritesNothingOutsideItsFolder) {
+    TempDir dir;
+    fixtures::write_file(dir / ".vpm", voice_with_sentences(2).build());
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const ImportResult r = import_voice(".vpm");
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(r.kind, ImportResult::CannotWrite);
+    EXPECT_EQ(r.message, kCannotOpenForWriting);
+    EXPECT_FALSE(fixtures::exists("/sample_000.bin"));
+    EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{".vpm"});
+}
+
 TEST(Import, ADiskFillingUpIsReportedAsAFailure) {
     TempDir dir;
     Voice v = Voice::German(4);
