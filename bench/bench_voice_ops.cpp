@@ -7,19 +7,20 @@
 //   plain_ms, ratio_plain (export only): baseline writing the target directly, no flush to disk
 //   peak_heap_kb  the most heap the operation held at once (C++ allocations; stdio
 //                 adds its fixed 4 KiB per open file): flat as the voice grows tenfold
+//   Run it with TMPDIR on a RAM disk (TMPDIR=/dev/shm) to compare the code rather
+//   than the disk's writeback; on a disk the figures follow its queue.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,9 @@ namespace {
 std::string voice_path(const VoiceSpec& v) { return g_root + "/" + v.name + ".vpm"; }
 std::string sample_base(const VoiceSpec& v) { return g_root + "/" + v.name + "/sample"; }
 
-size_t sample_size(const VoiceSpec& v, int k) { return v.sampleSize - v.sampleSize / 4 + (k * 7919) % (v.sampleSize / 2); }
+size_t sample_size(const VoiceSpec& v, int k) {
+    return v.sampleSize - v.sampleSize / 4 + size_t(k * 7919) % (v.sampleSize / 2);
+}
 
 void put32(std::vector<unsigned char>& b, size_t at, uint32_t x) {
     for (int i = 0; i < 4; ++i) b[at + i] = (unsigned char)(x >> (8 * i));
