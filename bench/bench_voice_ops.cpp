@@ -32,13 +32,13 @@ namespace {
 
 constexpr int kHeaderSize = 1356;
 
-struct VoiceSpec {
+struct VoiceShape {
     const char* name;
     int samples;
     size_t sampleSize;  // average; sizes vary around it
 };
 
-const VoiceSpec kVoices[] = {
+const VoiceShape kVoices[] = {
     {"v135", 135, 30000},      // about 4 MB, a real voice's shape
     {"v10000", 10000, 400},    // about 4 MB in very many small samples
     {"v135big", 135, 300000},  // about 40 MB: memory must not follow
@@ -75,10 +75,10 @@ void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
-std::string voice_path(const VoiceSpec& v) { return g_root + "/" + v.name + ".vpm"; }
-std::string sample_base(const VoiceSpec& v) { return g_root + "/" + v.name + "/sample"; }
+std::string voice_path(const VoiceShape& v) { return g_root + "/" + v.name + ".vpm"; }
+std::string sample_base(const VoiceShape& v) { return g_root + "/" + v.name + "/sample"; }
 
-size_t sample_size(const VoiceSpec& v, int k) {
+size_t sample_size(const VoiceShape& v, int k) {
     return v.sampleSize - v.sampleSize / 4 + size_t(k * 7919) % (v.sampleSize / 2);
 }
 
@@ -87,7 +87,7 @@ void put32(std::vector<unsigned char>& b, size_t at, uint32_t x) {
 }
 
 // Writes the voice to disk a sample at a time.
-void generate(const VoiceSpec& v) {
+void generate(const VoiceShape& v) {
     std::vector<unsigned char> head(kHeaderSize + 8 * size_t(v.samples), 0);
     std::memcpy(head.data(), "GARMIN\1\2", 8);
     put32(head, 8, 171057200);
@@ -110,7 +110,7 @@ void generate(const VoiceSpec& v) {
     std::fclose(f);
 }
 
-language_t language_of(const VoiceSpec& v) {
+language_t language_of(const VoiceShape& v) {
     language_t lang;
     lang.key = "de";
     lang.HeaderSize = kHeaderSize;
@@ -142,7 +142,7 @@ void copy_range(FILE* src, uint64_t offset, uint64_t length, const std::string& 
 }
 
 // The import's bytes: header image and sample files, straight from a table read whole.
-void baseline_import(const VoiceSpec& v) {
+void baseline_import(const VoiceShape& v) {
     std::vector<char> buf(64 * 1024);
     FILE* src = std::fopen(voice_path(v).c_str(), "rb");
     std::vector<unsigned char> table(8 * size_t(v.samples));
@@ -163,7 +163,7 @@ void baseline_import(const VoiceSpec& v) {
 }
 
 // The export's bytes: header, a table from the files' sizes, the files.
-void baseline_export(const VoiceSpec& v, const std::string& target, bool durable) {
+void baseline_export(const VoiceShape& v, const std::string& target, bool durable) {
     std::vector<char> buf(64 * 1024);
     const std::string base = sample_base(v);
     const std::string temp = durable ? target + ".baseline.tmp" : target;
@@ -207,7 +207,7 @@ void report(benchmark::State& state, double op, double baseline, size_t peakGrow
 }
 
 void BM_Import(benchmark::State& state) {
-    const VoiceSpec& v = kVoices[state.range(0)];
+    const VoiceShape& v = kVoices[state.range(0)];
     // Both write over files that exist, as a repeated import does; the order
     // alternates so that neither always follows the other.
     baseline_import(v);
@@ -236,7 +236,7 @@ void BM_Import(benchmark::State& state) {
 }
 
 void BM_Export(benchmark::State& state) {
-    const VoiceSpec& v = kVoices[state.range(0)];
+    const VoiceShape& v = kVoices[state.range(0)];
     import_voice(voice_path(v));
     const language_t lang = language_of(v);
     const std::string target = g_root + "/" + v.name + "_out.vpm";
@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_root = buf.data();
-    for (const VoiceSpec& v : kVoices) generate(v);
+    for (const VoiceShape& v : kVoices) generate(v);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
