@@ -14,6 +14,7 @@
 #include "support/alloc_meter.h"
 #include "voice/byte_source.h"
 #include "voice/header.h"
+#include "voice/import.h"
 
 using fixtures::Bytes;
 using fixtures::put16;
@@ -64,6 +65,16 @@ TEST(ResourceBounds, VoiceClaimingSixtyThousandSamplesInTenIsRefusedWithoutSizin
     EXPECT_TRUE(table.empty());
     EXPECT_NE(reason.Find("does not fit"), wxNOT_FOUND) << reason;
     EXPECT_LT(peak, 16 * KiB);
+
+    // The import refuses it the same way, from the file, before creating anything.
+    fixtures::TempDir dir;
+    fixtures::write_file(dir / "claims.vpm", file);
+    ImportResult result;
+    const size_t importPeak =
+        alloc_meter::peak_of([&] { result = import_voice(wxString::FromUTF8(dir / "claims.vpm")); });
+    EXPECT_EQ(result.kind, ImportResult::NotAVoice);
+    EXPECT_FALSE(fixtures::exists(dir / "claims"));
+    EXPECT_LT(importPeak, 16 * KiB);
 }
 
 TEST(ResourceBounds, HeaderImageOfThirtyTwoKilobytesOfSentenceListsIsListedWithinAFewTimesItsSize) {
