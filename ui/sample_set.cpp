@@ -16,6 +16,27 @@
 #include "voice/byte_source.h"
 #include "voice/names.h"
 
+#if defined(TEMBRIX_GTK_LABELS) && defined(__WXGTK__)
+#include <gtk/gtk.h>
+#endif
+
+namespace {
+// Shows `text` on a sample button as it is ("&" included). GTK builds a new label
+// widget at every button label change, which made loading 135 labels take tens
+// of milliseconds; the button's own label widget takes the text instead.
+void set_button_text(wxButton* button, const wxString& text) {
+#if defined(TEMBRIX_GTK_LABELS) && defined(__WXGTK__)
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(button->GetHandle()));
+    if (child && GTK_IS_LABEL(child)) {
+        button->wxControl::SetLabel(wxControl::EscapeMnemonics(text));  // what GetLabel() answers
+        gtk_label_set_text(GTK_LABEL(child), text.utf8_str());
+        return;
+    }
+#endif
+    button->SetLabelText(text);
+}
+}  // namespace
+
 bool Tembrix::LoadSampleSet(const wxString& base) {
     wxString title = "Tembrix";
     Freeze();
@@ -55,7 +76,7 @@ bool Tembrix::LoadSampleSet(const wxString& base) {
 void Tembrix::SetSampleButton(int index, const wxString& label, bool enable) {
     wxButton* button = m_sampleButtons[size_t(index)];
     // Sample texts come from configuration files: an "&" is text, not a mnemonic.
-    button->SetLabelText(label);
+    set_button_text(button, label);
     button->Enable(enable);
     button->Refresh();
 }

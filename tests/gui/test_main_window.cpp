@@ -150,6 +150,7 @@ TEST_F(MainWindow, SamplesBeyondTheButtonsGetNone) {
     ASSERT_TRUE(frame->LoadSampleSet(gui::MakeSampleSet(tmp, big, "Big")));
 
     EXPECT_EQ(frame->GetSampleButton(0)->GetLabel(), "001 - big 1");
+    EXPECT_EQ(frame->GetSampleButton(6)->GetLabelText(), "007 - rock & roll");
     EXPECT_EQ(frame->GetSampleButton(kSampleButtons - 1)->GetLabel(), "135 - big 135");
     EXPECT_TRUE(frame->GetSampleButton(kSampleButtons - 1)->IsEnabled());
     EXPECT_EQ(frame->FindWindow(kSampleButtons + 1), nullptr);
@@ -216,7 +217,7 @@ TEST_F(MainWindow, FailedImportKeepsTheLoadedSet) {
         EXPECT_FALSE(Status(frame).empty());
         EXPECT_EQ(frame->GetSampleBase(), loaded);
         EXPECT_EQ(frame->GetLanguage(), &Lang("de"));
-        EXPECT_EQ(frame->GetTitle(), "Tembrix - Loaded - Deutsch");
+        EXPECT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch");
         EXPECT_FALSE(frame->IsFrozen());
     }
     EXPECT_FALSE(fixtures::exists(tmp / "broken"));  // refused before anything was written

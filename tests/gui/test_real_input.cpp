@@ -100,8 +100,17 @@ TEST_F(RealInput, DeleteKeyRemovesTheSelectedSentences) {
     EXPECT_EQ(user->GetItemText(2), "#003: (005) achtzehn");
     EXPECT_EQ(user->GetSelectedItemCount(), 0);
 
-    sim.Char(WXK_DOWN);  // other keys still move the selection
-    EXPECT_TRUE(WaitFor([user] { return user->GetSelectedItemCount() == 1; }));
+    // Other keys keep their usual meaning: Down moves the selection.
+    sim.MouseMove(RowCentre(user, 0));
+    Settle();
+    sim.MouseClick();
+    Settle();
+    sim.Char(WXK_DOWN);
+    EXPECT_TRUE(WaitFor([user] {
+        return user->GetSelectedItemCount() == 1 &&
+               user->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == 1;
+    }));
+    EXPECT_EQ(user->GetItemCount(), 3);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ public:
     std::vector<wxString> errors;
 
 protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& msg) override {
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
         if (level <= wxLOG_Error) errors.push_back(msg);
     }
 

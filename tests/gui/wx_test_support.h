@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@
 #include "support/fixtures.h"
 #include "ui/dialog_service.h"
 #include "ui/main_frame.h"
+
+// gtest shows a wxString as text.
+inline void PrintTo(const wxString& s, std::ostream* os) { *os << '"' << s.utf8_string() << '"'; }
 
 // Process everything queued right now: GTK/X events, wx pending events, idle
 // handlers (idle also deletes windows that were Destroy()ed).
@@ -94,6 +98,7 @@ inline const language_list_t& TestCatalogue() {
         big->Tatoo = int32_t(kBigTatoo);
         big->LangId = 250;
         for (int i = 1; i <= kBigSampleCount; ++i) big->sample_texts.push_back(wxString::Format("big %d", i));
+        big->sample_texts[6] = "rock & roll";  // text, not a mnemonic
         return c;
     }();
     return *catalogue;
