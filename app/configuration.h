@@ -19,8 +19,10 @@ bool ensure_user_data_dir(const wxString& dir);
 
 // Reads config.ini from `dataDir` and merges its languages into `catalogue`.
 // Null when there is no config.ini or it cannot be opened. The configuration's
-// current path is left at /Languages.
-std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue);
+// current path is left at /Languages. `unreadable` (optional) tells whether a
+// config.ini exists that could not be opened or read through.
+std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue,
+                                               bool* unreadable = nullptr);
 
 // The global configuration when there is no config.ini: reads no file at all,
 // current path /Languages (where user sentences belong).
@@ -39,5 +41,8 @@ struct Startup {
     wxString dataDir;
     wxString configPath;
     wxString error;
+    // config.ini is there but could not be read: the configuration does not hold
+    // its content, so saving over it would lose what the user has.
+    bool configUnreadable = false;
 };
 Startup start_configuration(language_list_t& catalogue);

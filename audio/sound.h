@@ -2,6 +2,7 @@
 // Play(SYNC|ASYNC), static Stop(). Every sound is decoded and converted once, at
 // load time, to one canonical format (S16 mono at kRate), so Play() only queues
 // bytes and the sounds of a sentence can be joined.
+// Use it from one thread only (the GUI thread); nothing is locked.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +33,14 @@ public:
     static void Stop();       // cuts the sound off at once
     static bool IsPlaying();
     static void Shutdown();   // from the application's OnExit
+    // Frames queued by the last play that the device has not taken yet.
+    static size_t PendingFrames();
+    // Why the last play could not reach an audio device (empty when it could).
+    static const std::string& DeviceError();
 
 private:
+    bool Load(std::vector<uint8_t> bytes);
+
     std::vector<int16_t> m_pcm;
     std::string m_error;
 };

@@ -1,3 +1,191 @@
-#include "cli/commands.h"
+// tembrix-vpm play: plays one sample, or one sentence of the voice file, to its end.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 
-int cmd_play(const Args&) { return fail("play: not built yet"); }
+#include "audio/sound.h"
+#include "cli/commands.h"
+#include "sentences/sentence_table.h"
+#include "voice/byte_source.h"
+#include "voice/header.h"
+#include "voice/names.h"
+
+namespace {
+
+const char kUsage[] = "tembrix-vpm play FILE --sample N | --sentence N";
+
+void print_help() {
+    std::printf(
+        "usage: %s\n"
+        "Plays a sample or a sentence to its end, then returns.\n"
+        "FILE is a .vpm voice file (the samples are read from inside it; nothing is written)\n"
+        "or any file of a work folder (the sample files are played by number).\n"
+        "  --sample N     sample number N (1-based)\n"
+        "  --sentence N   sentence N (1 to %d) of the voice file's header: its samples one\n"
+        "                 after another; values that name no sample are skipped\n",
+        kUsage, kSentenceSlots);
+}
+
+// Where the samples come from: a voice file's sample table, or the files of a work folder.
+class SampleSource {
+public:
+    bool Open(const Target& target, wxString& reason) {
+        m_target = target;
+        if (!target.isVoiceFile) return true;
+        m_voice = FileSource::Open(target.path);
+        if (!m_voice) {
+            reason = "cannot open '" + target.path + "'";
+            return false;
+        }
+        wxString why;
+        if (!check_voice_file(*m_voice, m_header, &m_table, &why)) {
+            reason = "'" + target.path + "': " + why;
+            return false;
+        }
+        return true;
+    }
+
+    // Sample number n, decoded; false with a one-line reason when it cannot be played.
+    bool Load(long n, Sound& sound, wxString& reason) const {
+        if (!m_target.isVoiceFile) {
+            const wxString path = sample_file_path(m_target.sampleBase, n);
+            if (!sound.Create(std::string(path.utf8_str())))
+                return refuse(wxString::Format("sample %ld ('%s')", n, path), sound, reason);
+            return true;
+        }
+        if (n < 1 || size_t(n) > m_table.size()) {
+            reason = wxString::Format("'%s' has no sample %ld (it holds %zu)", m_target.path, n, m_table.size());
+            return false;
+        }
+        // The table was checked against the file's size, so the bytes are there.
+        const SampleEntry& e = m_table[size_t(n - 1)];
+        std::vector<uint8_t> bytes(e.length);
+        if (!bytes.empty() && !m_voice->read_at(e.offset, bytes.data(), bytes.size())) {
+            reason = wxString::Format("cannot read sample %ld of '%s'", n, m_target.path);
+            return false;
+        }
+        if (!sound.Create(bytes.data(), bytes.size()))
+            return refuse(wxString::Format("sample %ld of '%s'", n, m_target.path), sound, reason);
+        return true;
+    }
+
+    // The sample numbers of sentence `slot` (0-based), as the header resolves them:
+    // values of SampleCount or more name no sample.
+    bool Sentence(int slot, std::vector<long>& numbers, wxString& reason) const {
+        std::vector<uint8_t> image;
+        uint32_t sampleCount = 0;
+        if (m_target.isVoiceFile) {
+            image.resize(size_t(m_header.HeaderSize) + kSampleEntrySize);
+            if (!m_voice->read_at(0, image.data(), image.size())) {
+                reason = "cannot read '" + m_target.path + "'";
+                return false;
+            }
+            sampleCount = m_header.SampleCount;
+        } else {
+            const wxString path = header_image_path(m_target.sampleBase);
+            auto src = FileSource::Open(path);
+            if (!src) {
+                reason = "cannot open header image '" + path + "'";
+                return false;
+            }
+            VoiceHeader header;
+            wxString why;
+            if (!check_header_image(*src, header, &why)) {
+                reason = "'" + path + "': " + why;
+                return false;
+            }
+            image.resize(size_t(std::min<uint64_t>(src->size(), kSentenceImageReach)));
+            if (!src->read_at(0, image.data(), image.size())) {
+                reason = "cannot read header image '" + path + "'";
+                return false;
+            }
+            sampleCount = header.SampleCount;
+        }
+        SentenceTable table;
+        table.SetImage(std::move(image), nullptr);
+        numbers.clear();
+        for (uint16_t v : table.SlotValues(slot))
+            if (v < sampleCount) numbers.push_back(long(v) + 1);
+        return true;
+    }
+
+private:
+    static bool refuse(const wxString& what, const Sound& sound, wxString& reason) {
+        reason = what + " cannot be played: " + from_utf8(sound.LastError());
+        return false;
+    }
+
+    Target m_target;
+    std::unique_ptr<FileSource> m_voice;
+    VoiceHeader m_header;
+    std::vector<SampleEntry> m_table;
+};
+
+int play(const Sound& sound) {
+    const bool played = sound.Play(Sound::SYNC);
+    const std::string why = Sound::DeviceError();
+    Sound::Shutdown();
+    if (played) return kExitOk;
+    return fail(why.empty() ? wxString("cannot play the sound") : from_utf8(why));
+}
+
+}  // namespace
+
+int cmd_play(const Args& args) {
+    if (wants_help(args)) {
+        print_help();
+        return kExitOk;
+    }
+    std::string file;
+    bool haveFile = false;
+    const char* what = nullptr;  // "--sample" or "--sentence"
+    long n = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--sample" || a == "--sentence") {
+            if (what) return usage_error("play", kUsage, "give one of --sample and --sentence, once");
+            if (i + 1 >= args.size()) return usage_error("play", kUsage, from_utf8(a) + " needs a number");
+            if (!parse_long(args[i + 1], n) || n < 1)
+                return usage_error("play", kUsage,
+                                   from_utf8(a) + " takes a number from 1 up, not '" + from_utf8(args[i + 1]) + "'");
+            what = a == "--sample" ? "--sample" : "--sentence";
+            ++i;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error("play", kUsage, "unknown option '" + from_utf8(a) + "'");
+        } else if (haveFile) {
+            return usage_error("play", kUsage, "more than one FILE");
+        } else {
+            file = a;
+            haveFile = true;
+        }
+    }
+    if (!haveFile) return usage_error("play", kUsage, "FILE is missing");
+    if (!what) return usage_error("play", kUsage, "give --sample N or --sentence N");
+    const bool sentence = std::string(what) == "--sentence";
+    if (sentence && n > kSentenceSlots)
+        return usage_error("play", kUsage, wxString::Format("there are %d sentences, not %ld", kSentenceSlots, n));
+
+    Target target;
+    wxString reason;
+    if (!resolve_target(from_utf8(file), target, reason)) return usage_error("play", kUsage, reason);
+    SampleSource samples;
+    if (!samples.Open(target, reason)) return fail(reason);
+
+    if (!sentence) {
+        Sound sound;
+        if (!samples.Load(n, sound, reason)) return fail(reason);
+        return play(sound);
+    }
+    std::vector<long> numbers;
+    if (!samples.Sentence(int(n - 1), numbers, reason)) return fail(reason);
+    // Every sample is decoded before the first is heard: a sentence plays whole or not at all.
+    Sound joined;
+    for (long number : numbers) {
+        Sound sound;
+        if (!samples.Load(number, sound, reason))
+            return fail(wxString::Format("sentence %ld: ", n) + reason);
+        joined.Append(sound);
+    }
+    if (!joined.IsOk()) return kExitOk;  // an empty sentence: nothing to hear
+    return play(joined);
+}

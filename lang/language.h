@@ -7,6 +7,10 @@
 
 class wxConfigBase;
 
+// Sentences address samples by 16-bit index, so no voice uses more samples than
+// this. A configured "SampleCount" above it counts as unreadable: nothing is sized by it.
+constexpr long kMaxSampleCount = 65536;
+
 // One language description. Plain record, owned by the catalogue for the whole run.
 struct language_t {
     wxString key;                        // group name under "Languages", e.g. "de", "en_gb_2"

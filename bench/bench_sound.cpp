@@ -1,0 +1,105 @@
+// Sound latency under SDL's disk driver: how long from Play(ASYNC) until the first
+// frame of the sound leaves the player's queue for the device, and how long Stop
+// takes to cut a playing sound off. Also the cost of decoding a voice sample.
+//   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null build/bench/bench_sound
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "audio/sound.h"
+#include "tests/support/wav.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Sound MakeTone(double seconds) {
+    const wav::Bytes b = wav::encode(wav::Format::ImaAdpcm, 22050, 1, wav::tone(22050, 1, seconds));
+    return Sound(b.data(), b.size());
+}
+
+// Spins until the device has taken the first frames of the queued sound.
+bool WaitForFirstFrame(size_t queued, Clock::time_point limit) {
+    while (Sound::PendingFrames() >= queued)
+        if (Clock::now() > limit) return false;
+    return true;
+}
+
+// Play(ASYNC) with no sound playing: the device is opened by the play.
+void BM_PlayAsyncToFirstFrame(benchmark::State& state) {
+    const Sound sound = MakeTone(2.0);
+    const bool replacing = state.range(0) != 0;
+    const Sound other = MakeTone(2.0);
+    double callSeconds = 0;
+    for (auto _ : state) {
+        if (replacing) {
+            other.Play(Sound::ASYNC);  // a sound is playing when the new play starts
+            WaitForFirstFrame(other.Samples().size(), Clock::now() + std::chrono::seconds(2));
+        } else {
+            Sound::Stop();
+        }
+        const auto t0 = Clock::now();
+        if (!sound.Play(Sound::ASYNC)) {
+            state.SkipWithError(("no audio device: " + Sound::DeviceError()).c_str());
+            break;
+        }
+        const auto returned = Clock::now();
+        if (!WaitForFirstFrame(sound.Samples().size(), t0 + std::chrono::seconds(2))) {
+            state.SkipWithError("the device never took a frame");
+            break;
+        }
+        const auto t1 = Clock::now();
+        callSeconds += std::chrono::duration<double>(returned - t0).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    Sound::Stop();
+    state.counters["play_call_ms"] = benchmark::Counter(callSeconds * 1e3 / double(state.iterations()));
+}
+BENCHMARK(BM_PlayAsyncToFirstFrame)
+    ->ArgName("replacing")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+
+// Stop while a sound plays.
+void BM_Stop(benchmark::State& state) {
+    const Sound sound = MakeTone(2.0);
+    for (auto _ : state) {
+        if (!sound.Play(Sound::ASYNC)) {
+            state.SkipWithError(("no audio device: " + Sound::DeviceError()).c_str());
+            break;
+        }
+        WaitForFirstFrame(sound.Samples().size(), Clock::now() + std::chrono::seconds(2));
+        const auto t0 = Clock::now();
+        Sound::Stop();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_Stop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// Decoding and converting a one-second IMA ADPCM voice sample (22050 Hz mono).
+void BM_DecodeVoiceSample(benchmark::State& state) {
+    const wav::Bytes b = wav::encode(wav::Format::ImaAdpcm, 22050, 1, wav::tone(22050, 1, 1.0));
+    for (auto _ : state) {
+        Sound s(b.data(), b.size());
+        benchmark::DoNotOptimize(s.Samples().data());
+    }
+}
+BENCHMARK(BM_DecodeVoiceSample)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Headless by default; a real device is measured by setting SDL_AUDIODRIVER.
+    setenv("SDL_AUDIODRIVER", "disk", 0);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Sound::Shutdown();
+    return 0;
+}

@@ -1,0 +1,90 @@
+// Every WAV kind that voices and recordings use decodes to the tone it holds and
+// reaches the output stream sample for sample.
+#include <cmath>
+
+#include "support/disk_output.h"
+#include "audio/sound_fixture.h"
+#include "support/wav.h"
+
+namespace {
+
+using wav::Format;
+
+struct Case {
+    Format format;
+    int channels;
+    int rate;
+};
+
+std::string Describe(const Case& c) {
+    return std::string(wav::format_name(c.format)) + (c.channels == 1 ? "Mono" : "Stereo") + std::to_string(c.rate);
+}
+std::string CaseName(const testing::TestParamInfo<Case>& info) { return Describe(info.param); }
+void PrintTo(const Case& c, std::ostream* os) { *os << Describe(c); }
+
+class SoundFormats : public SoundTest, public testing::WithParamInterface<Case> {};
+
+constexpr double kToneSeconds = 0.25;
+constexpr double kToneHz = 440.0;
+constexpr double kToneAmplitude = 0.5;
+
+TEST_P(SoundFormats, DecodesTheToneAndPlaysItSampleForSample) {
+    const Case c = GetParam();
+    const wav::Bytes file =
+        wav::encode(c.format, c.rate, c.channels, wav::tone(c.rate, c.channels, kToneSeconds, kToneHz, kToneAmplitude));
+    const Sound sound(file.data(), file.size());
+    ASSERT_TRUE(sound.IsOk()) << sound.LastError();
+
+    // Right length, pitch and level: a wrong rate, channel count or decoder shows here.
+    EXPECT_NEAR(sound.Duration(), kToneSeconds, 0.002);
+    EXPECT_NEAR(disk::tone_hz(sound.Samples(), Sound::kRate), kToneHz, kToneHz * 0.02);
+    const double expectedRms = kToneAmplitude * 32767.0 / std::sqrt(2.0);
+    EXPECT_NEAR(disk::rms(sound.Samples()), expectedRms, expectedRms * 0.1);
+
+    ASSERT_TRUE(sound.Play(Sound::SYNC));
+    Sound::Shutdown();  // closes the output file
+    EXPECT_GE(disk::find_sound(disk::read_output(m_output), sound.Samples()), 0)
+        << "the decoded sound is not in the output stream";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, SoundFormats,
+    testing::Values(
+        // Every format, mono and stereo, at the rate voices use.
+        Case{Format::Pcm16, 1, 22050}, Case{Format::Pcm16, 2, 22050}, Case{Format::Pcm8, 1, 22050},
+        Case{Format::Pcm8, 2, 22050}, Case{Format::ImaAdpcm, 1, 22050}, Case{Format::ImaAdpcm, 2, 22050},
+        Case{Format::MsAdpcm, 1, 22050}, Case{Format::MsAdpcm, 2, 22050}, Case{Format::ALaw, 1, 22050},
+        Case{Format::ALaw, 2, 22050}, Case{Format::MuLaw, 1, 22050}, Case{Format::MuLaw, 2, 22050},
+        // Rates from 8 to 48 kHz (ADPCM block sizes follow the rate), and the accepted limits.
+        Case{Format::Pcm16, 1, 8000}, Case{Format::Pcm16, 2, 11025}, Case{Format::Pcm16, 1, 16000},
+        Case{Format::Pcm16, 1, 32000}, Case{Format::Pcm16, 2, 44100}, Case{Format::Pcm16, 1, 48000},
+        Case{Format::ImaAdpcm, 1, 8000}, Case{Format::ImaAdpcm, 2, 44100}, Case{Format::MsAdpcm, 1, 11025},
+        Case{Format::MsAdpcm, 2, 48000}, Case{Format::ALaw, 1, 8000}, Case{Format::MuLaw, 2, 8000},
+        Case{Format::Pcm8, 2, 11025}, Case{Format::Pcm16, 1, 4000}, Case{Format::Pcm16, 1, 192000}),
+    CaseName);
+
+// A sample file on disk and the same bytes read out of a voice file are one sound.
+TEST_F(SoundTest, FileAndMemoryGiveTheSameSound) {
+    const wav::Bytes file = wav::encode(Format::ImaAdpcm, 22050, 1, wav::tone(22050, 1, 0.1));
+    fixtures::write_file(m_dir / "sample_001.wav", file);
+    const Sound fromFile(m_dir / "sample_001.wav");
+    const Sound fromMemory(file.data(), file.size());
+    ASSERT_TRUE(fromFile.IsOk()) << fromFile.LastError();
+    EXPECT_EQ(fromFile.Samples(), fromMemory.Samples());
+}
+
+// Encoders that end on a short ADPCM block: the last samples are the end of the word.
+TEST_F(SoundTest, ShortLastAdpcmBlockIsDecoded) {
+    for (Format f : {Format::ImaAdpcm, Format::MsAdpcm}) {
+        SCOPED_TRACE(wav::format_name(f));
+        const int rate = 22050;
+        const wav::Frames pcm = wav::tone(rate, 1, 0.1);  // 2205 frames: 2 blocks and a short one
+        const wav::Bytes file = wav::encode(f, rate, 1, pcm, {512, /*fact*/ false});
+        const Sound sound(file.data(), file.size());
+        ASSERT_TRUE(sound.IsOk()) << sound.LastError();
+        // Without a fact chunk the padding of the last group may add a few frames.
+        EXPECT_NEAR(sound.Duration(), 0.1, 8.0 / rate);
+    }
+}
+
+}  // namespace

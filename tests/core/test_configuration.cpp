@@ -1,0 +1,298 @@
+// Start-up configuration: the user data folder, config.ini, the default
+// configuration, and saving the configuration back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+
+#include "app/configuration.h"
+#include "lang/language.h"
+#include "support/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Points HOME and XDG_CONFIG_HOME at a fresh folder for one test.
+class ConfigurationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        remember("HOME", m_home);
+        remember("XDG_CONFIG_HOME", m_xdg);
+        setenv("HOME", (m_dir / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_dir / "xdg").c_str(), 1);
+        fs::create_directories(m_dir / "home");
+    }
+    void TearDown() override {
+        restore("HOME", m_home);
+        restore("XDG_CONFIG_HOME", m_xdg);
+    }
+
+    std::string dataDir() const { return m_dir / "xdg/Tembrix"; }
+    std::string configIni() const { return dataDir() + "/config.ini"; }
+    void writeConfigIni(const std::string& text) const {
+        fs::create_directories(dataDir());
+        fixtures::write_text(configIni(), text);
+    }
+    // Every file below the test folder, to show that nothing was written.
+    std::vector<std::string> allFiles() const {
+        std::vector<std::string> files;
+        for (auto& e : fs::recursive_directory_iterator(m_dir.path())) files.push_back(e.path().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    fixtures::TempDir m_dir;
+
+private:
+    static void remember(const char* name, std::optional<std::string>& slot) {
+        if (const char* v = std::getenv(name)) slot = v;
+    }
+    static void restore(const char* name, const std::optional<std::string>& slot) {
+        if (slot)
+            setenv(name, slot->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    std::optional<std::string> m_home, m_xdg;
+};
+
+// Collects what would reach the toolkit's error log: the core must report nothing there.
+class LogCapture : public wxLog {
+public:
+    LogCapture() : m_old(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(m_old); }
+    std::string messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { messages += msg.ToStdString() + "\n"; }
+
+private:
+    wxLog* m_old;
+};
+
+std::string saved_text(wxFileConfig& config, const std::string& path) {
+    EXPECT_TRUE(save_config(config, path));
+    return fixtures::read_text(path);
+}
+
+}  // namespace
+
+TEST_F(ConfigurationTest, UserDataDirFollowsXdgConfigHome) {
+    const std::string home = m_dir / "home";
+    struct Case {
+        const char* xdg;  // null: unset
+        std::string expected;
+    } const cases[] = {
+        {"/somewhere/cfg", "/somewhere/cfg/Tembrix"},
+        {nullptr, home + "/.config/Tembrix"},
+        {"", home + "/.config/Tembrix"},
+        {"relative/cfg", home + "/.config/Tembrix"},  // only an absolute path counts
+    };
+    for (const Case& c : cases) {
+        if (c.xdg)
+            setenv("XDG_CONFIG_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(user_data_dir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+    EXPECT_EQ(config_file_path("/a/Tembrix"), "/a/Tembrix/config.ini");
+}
+
+TEST_F(ConfigurationTest, FirstRunCreatesTheFolderWithItsParentsAndWritesNothing) {
+    setenv("XDG_CONFIG_HOME", (m_dir / "xdg/deeper/still").c_str(), 1);
+    language_list_t catalogue;
+    Startup s = start_configuration(catalogue);
+    EXPECT_EQ(s.error, "");
+    EXPECT_EQ(s.dataDir, m_dir / "xdg/deeper/still/Tembrix");
+    EXPECT_EQ(s.configPath, s.dataDir + "/config.ini");
+    EXPECT_TRUE(fs::is_directory(s.dataDir.ToStdString()));
+    EXPECT_FALSE(s.configUnreadable);
+    ASSERT_TRUE(s.config);
+    EXPECT_EQ(s.config->GetPath(), "/Languages");
+    EXPECT_EQ(catalogue.size(), 40u);
+    EXPECT_EQ(catalogue.at(0)->key, "af");
+    EXPECT_EQ(catalogue.at(39)->key, "zht");
+
+    // A first-run user sentence lands in [Languages/<key>]; the configuration never
+    // writes a file of its own, even when destroyed with unsaved changes.
+    const auto before = allFiles();
+    s.config->Write("de/UserSentenceCount", 1L);
+    EXPECT_EQ(saved_text(*s.config, s.configPath.ToStdString()), "[Languages]\n[Languages/de]\nUserSentenceCount=1\n");
+    fs::remove(s.configPath.ToStdString());
+    s.config.reset();
+    EXPECT_EQ(allFiles(), before);
+}
+
+TEST_F(ConfigurationTest, TheDefaultConfigurationReadsNoFile) {
+    // What wxFileConfig would read by default: ~/.Tembrix (or ~/.<program>) and /etc.
+    const std::string junk = "[Languages/zz]\nName=read by mistake\n";
+    for (const char* name : {".Tembrix", ".tembrix", ".tembrix_core_tests", ".config/Tembrix.conf"}) {
+        fs::create_directories(fs::path(m_dir / ("home/" + std::string(name))).parent_path());
+        fixtures::write_text(m_dir / ("home/" + std::string(name)), junk);
+    }
+    const auto before = allFiles();
+    {
+        auto config = make_default_config();
+        ASSERT_TRUE(config);
+        EXPECT_EQ(config->GetPath(), "/Languages");
+        EXPECT_FALSE(config->HasGroup("/Languages/zz"));
+        EXPECT_EQ(config->GetNumberOfGroups(), 0u);
+        config->Write("xx/Name", wxString("changed"));
+    }
+    for (const char* name : {".Tembrix", ".tembrix", ".tembrix_core_tests"})
+        EXPECT_EQ(fixtures::read_text(m_dir / ("home/" + std::string(name))), junk);
+    EXPECT_EQ(allFiles(), before);
+}
+
+TEST_F(ConfigurationTest, AnExistingFolderWithoutConfigIniGivesTheBuiltInCatalogue) {
+    fs::create_directories(dataDir());
+    const auto before = allFiles();
+    language_list_t catalogue;
+    Startup s = start_configuration(catalogue);
+    EXPECT_EQ(s.error, "");
+    ASSERT_TRUE(s.config);
+    EXPECT_EQ(s.config->GetPath(), "/Languages");
+    EXPECT_EQ(catalogue.size(), 40u);
+    EXPECT_EQ(allFiles(), before);
+}
+
+TEST_F(ConfigurationTest, ConfigIniChangesAndAddsLanguagesAndKeepsTextAsWritten) {
+    writeConfigIni(
+        "[Languages/de]\nName=German $HOME %PATH% ${X}\n"
+        "[Languages/xx]\nName=N\xE4here\nLangId=77\n[Languages/de/deeper]\nName=not a language\n");
+    const std::string before = fixtures::read_text(configIni());
+    language_list_t catalogue;
+    Startup s = start_configuration(catalogue);
+    ASSERT_TRUE(s.config);
+    EXPECT_EQ(s.config->GetPath(), "/Languages");
+    ASSERT_EQ(catalogue.size(), 41u);
+    const language_t* de = catalogue.find("de");
+    EXPECT_EQ(de->Name, "German $HOME %PATH% ${X}");  // no environment expansion
+    EXPECT_EQ(de->LangId, 1);
+    EXPECT_EQ(de->SampleCount, 110);
+    EXPECT_EQ(de->SampleText(0), "abbieden");
+    EXPECT_EQ(catalogue.at(40)->key, "xx");
+    EXPECT_EQ(catalogue.at(40)->Name, wxString::FromUTF8("N\xC3\xA4here"));
+
+    // The configuration holds config.ini's content; reading wrote nothing, and
+    // destroying it writes nothing either.
+    wxString v;
+    EXPECT_TRUE(s.config->Read("/Languages/de/Name", &v));
+    EXPECT_EQ(v, "German $HOME %PATH% ${X}");
+    s.config->Write("/Languages/de/Name", wxString("changed"));
+    s.config.reset();
+    EXPECT_EQ(fixtures::read_text(configIni()), before);
+}
+
+TEST_F(ConfigurationTest, ConfigIniWithoutLanguagesLeavesTheCatalogueButSetsThePath) {
+    writeConfigIni("; nothing here\n[Other]\nkey=value\n");
+    language_list_t catalogue;
+    Startup s = start_configuration(catalogue);
+    ASSERT_TRUE(s.config);
+    EXPECT_EQ(s.config->GetPath(), "/Languages");
+    EXPECT_EQ(catalogue.size(), 40u);
+}
+
+TEST_F(ConfigurationTest, APlainFileWhereTheFolderShouldBeIsReportedAndStartUpGoesOn) {
+    fs::create_directories(m_dir / "xdg");
+    fixtures::write_text(dataDir(), "not a folder");
+    language_list_t catalogue;
+    LogCapture log;
+    Startup s = start_configuration(catalogue);
+    EXPECT_EQ(log.messages, "");
+    EXPECT_EQ(s.error, wxString::Format("Unable to create directory \"%s\"", dataDir()));
+    ASSERT_TRUE(s.config);
+    EXPECT_EQ(s.config->GetPath(), "/Languages");
+    EXPECT_EQ(catalogue.size(), 40u);
+    EXPECT_EQ(fixtures::read_text(dataDir()), "not a folder");
+    EXPECT_FALSE(ensure_user_data_dir(dataDir()));
+    EXPECT_FALSE(ensure_user_data_dir(dataDir() + "/below"));
+}
+
+TEST_F(ConfigurationTest, AConfigIniThatCannotBeOpenedIsFlaggedSoItIsNotSavedOver) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens any file";
+    writeConfigIni("[Languages/xx]\nName=X\n");
+    fs::permissions(configIni(), fs::perms::none);
+    language_list_t catalogue;
+    Startup s = start_configuration(catalogue);
+    fs::permissions(configIni(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(s.configUnreadable);
+    ASSERT_TRUE(s.config);
+    EXPECT_EQ(catalogue.size(), 40u);
+}
+
+TEST_F(ConfigurationTest, SaveWritesBackByteForByteIncludingHighIso88591Bytes) {
+    std::string text = "; user comment\n[Languages/de]\nName=Deutsch\nSample_003=\"  spaced  \"\nHigh=";
+    for (int c = 0xA0; c <= 0xFF; ++c) text += char(c);
+    text += "\nControl=\x80\x9F\n[Languages/xx]\nUserSentenceCount=2\nUserSentence_001=1 2 3\n"
+            "Dollar=$HOME and %PATH%\n";
+    writeConfigIni(text);
+    language_list_t catalogue;
+    auto config = read_user_config(dataDir(), catalogue);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(saved_text(*config, configIni()), text);
+
+    // A new entry with a high character is one byte in the file.
+    config->Write("/Languages/xx/UserSentence_002", wxString::FromUTF8("z\xC3\xB6"));
+    const std::string saved = saved_text(*config, configIni());
+    EXPECT_NE(saved.find("UserSentence_002=z\xF6\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.rfind(text.substr(0, text.find("Dollar")), 0), 0u);  // the rest unchanged
+}
+
+TEST_F(ConfigurationTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+    const std::string old = "[Languages/de]\nName=old\n";
+    writeConfigIni(old);
+    language_list_t catalogue;
+    auto config = read_user_config(dataDir(), catalogue);
+    ASSERT_TRUE(config);
+
+    // A character ISO-8859-1 cannot hold: wxFileConfig would drop its line silently.
+    config->Write("/Languages/de/Euro", wxString::FromUTF8("\xE2\x82\xAC"));
+    EXPECT_FALSE(save_config(*config, configIni()));
+    EXPECT_EQ(fixtures::read_text(configIni()), old);
+    config->DeleteEntry("/Languages/de/Euro");
+
+    // The disk refuses the write part way (a file size limit works even for root).
+    config->Write("/Languages/de/Long", wxString('x', 4096));
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 1024;
+    const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = save_config(*config, configIni());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(fixtures::read_text(configIni()), old);
+
+    // Into a folder that does not exist.
+    LogCapture log;
+    EXPECT_FALSE(save_config(*config, dataDir() + "/missing/config.ini"));
+    EXPECT_EQ(log.messages, "");
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dataDir())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"config.ini"});
+}
+
+TEST_F(ConfigurationTest, SaveReplacesTheFileALinkPointsTo) {
+    fs::create_directories(dataDir());
+    const std::string real = m_dir / "dotfiles-config.ini";
+    fixtures::write_text(real, "[a]\nx=1\n");
+    fs::create_symlink(real, configIni());
+    language_list_t catalogue;
+    auto config = read_user_config(dataDir(), catalogue);
+    ASSERT_TRUE(config);
+    config->Write("/a/y", 2L);
+    ASSERT_TRUE(save_config(*config, configIni()));
+    EXPECT_TRUE(fs::is_symlink(configIni()));
+    EXPECT_EQ(fixtures::read_text(real), "[a]\nx=1\ny=2\n");
+}

@@ -1,0 +1,151 @@
+// Identifying a voice against the catalogue, and the language description file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <wx/fileconf.h>
+#include <wx/mstream.h>
+
+#include "lang/builtin_table.h"
+#include "lang/identify.h"
+#include "lang/language.h"
+#include "support/fixtures.h"
+#include "voice/byte_source.h"
+#include "voice/names.h"
+
+using fixtures::Bytes;
+using fixtures::Voice;
+
+namespace {
+
+const language_list_t& builtin() {
+    static language_list_t catalogue;
+    if (catalogue.empty()) load_builtin_languages(catalogue);
+    return catalogue;
+}
+
+// A header image with the given values; `sampleCount` sets the offset of sample-table entry 0.
+Bytes image(int16_t headerSize, uint32_t tatoo, uint8_t langId, uint32_t sampleCount, uint32_t extra = 0) {
+    Voice v;
+    v.headerSize = headerSize;
+    v.tatoo = tatoo;
+    v.langId = langId;
+    Bytes b = v.header();
+    fixtures::put32(b, size_t(headerSize), uint32_t(headerSize) + 8 * sampleCount + extra);
+    fixtures::put32(b, size_t(headerSize) + 4, 100);
+    return b;
+}
+
+std::string key_of(const language_t* r) { return r ? r->key.ToStdString() : "none"; }
+
+const std::string kUnknownVoiceDescription =
+    "[Languages]\n"
+    "[Languages/la_na]\n"
+    "Name=Language name\n"
+    "LangId=50\n"
+    "HeaderSize=1300\n"
+    "Tatoo=123456789\n"
+    "SampleCount=100\n";
+
+}  // namespace
+
+TEST(IdentifyVoice, FullMatchAndLangIdMatchAreIndependentAndTheLastRecordWins) {
+    struct Case {
+        const char* name;
+        Bytes img;
+        const char* full;
+        const char* langId;
+    } const cases[] = {
+        {"German", image(1356, 171057200, 1, 110), "de", "de"},
+        {"German, remainder 7 in the table offset", image(1356, 171057200, 1, 110, 7), "de", "de"},
+        {"British: two records have LangId 14", image(1328, 188364848, 14, 110), "en_gb", "en_gb_2"},
+        {"British 2 through its alias's count", image(1384, 169871664, 14, 116), "en_gb_2", "en_gb_2"},
+        {"German with LangId changed to 0", image(1356, 171057200, 0, 110), "de", "en_us"},
+        {"German with a LangId nobody has", image(1356, 171057200, 16, 110), "de", "none"},
+        {"German header and stamp, other sample count", image(1356, 171057200, 1, 109), "none", "de"},
+        {"unknown voice", image(1300, 123456789, 50, 100), "none", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::TempDir dir;
+        const wxString base = dir / "sample";
+        const language_t* langId = builtin().at(0);  // must be overwritten
+        const language_t* full = identify_voice(MemorySource(c.img.data(), c.img.size()), &langId, base, builtin());
+        EXPECT_EQ(key_of(full), c.full);
+        EXPECT_EQ(key_of(langId), c.langId);
+        // The description file is written exactly when there is no full match.
+        EXPECT_EQ(fixtures::exists(dir / "sample_langdesc.ini"), full == nullptr);
+
+        // The pure matcher gives the same answers.
+        const Identification pure = identify_header(builtin(), MemorySource(c.img.data(), c.img.size()));
+        EXPECT_TRUE(pure.haveHeader);
+        EXPECT_EQ(pure.full, full);
+        EXPECT_EQ(pure.langId, langId);
+    }
+}
+
+TEST(IdentifyVoice, WithoutFullMatchWritesExactlyTheFiveEntriesReplacingAnOldFile) {
+    fixtures::TempDir dir;
+    fixtures::write_text(dir / "sample_langdesc.ini", "[Languages/old]\nName=stale and much longer than the new\n");
+    const Bytes img = image(1300, 123456789, 50, 100);
+    const language_t* langId = nullptr;
+    EXPECT_EQ(identify_voice(MemorySource(img.data(), img.size()), &langId, dir / "sample", builtin()), nullptr);
+    EXPECT_EQ(fixtures::read_text(dir / "sample_langdesc.ini"), kUnknownVoiceDescription);
+    // Nothing else is left in the folder (no temporary file).
+    size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+}
+
+TEST(IdentifyVoice, DescriptionWritesALargeStampNegativeAndReadsBackToAFullMatch) {
+    VoiceHeader h;
+    h.HeaderSize = 1320;
+    h.Tatoo = 0xF0000001u;
+    h.LangId = 255;
+    h.SampleCount = 7;
+    const std::string text = language_description_text(h);
+    EXPECT_EQ(text,
+              "[Languages]\n[Languages/la_na]\nName=Language name\nLangId=255\nHeaderSize=1320\n"
+              "Tatoo=-268435455\nSampleCount=7\n");
+
+    // Copied into config.ini, the group makes the same voice a full match.
+    language_list_t catalogue;
+    load_builtin_languages(catalogue);
+    wxMemoryInputStream in(text.data(), text.size());
+    wxFileConfig config(in, wxConvISO8859_1);
+    load_languages(catalogue, config);
+    const Identification id = match_voice(catalogue, h);
+    EXPECT_EQ(key_of(id.full), "la_na");
+    EXPECT_EQ(key_of(id.langId), "la_na");
+}
+
+TEST(IdentifyVoice, AShortImageMatchesNothingAndWritesNothing) {
+    const Bytes whole = image(1356, 171057200, 1, 110);
+    for (size_t size : {size_t(0), size_t(18), size_t(19), size_t(1356), size_t(1359)}) {
+        SCOPED_TRACE(size);
+        fixtures::TempDir dir;
+        // An exact-size copy, so a read past its end is a fault the sanitizers see.
+        auto cut = std::make_unique<uint8_t[]>(size + 1);
+        std::copy(whole.begin(), whole.begin() + long(size), cut.get());
+        MemorySource src(cut.get(), size);
+        const language_t* langId = builtin().at(0);
+        EXPECT_EQ(identify_voice(src, &langId, dir / "sample", builtin()), nullptr);
+        EXPECT_EQ(langId, nullptr);
+        EXPECT_FALSE(fixtures::exists(dir / "sample_langdesc.ini"));
+        EXPECT_FALSE(identify_header(builtin(), src).haveHeader);
+    }
+    // A negative HeaderSize (0x8000 or more) cannot give a table offset either.
+    Bytes negative = whole;
+    fixtures::put16(negative, 16, 0x8000);
+    EXPECT_FALSE(identify_header(builtin(), MemorySource(negative.data(), negative.size())).haveHeader);
+}
+
+TEST(IdentifyVoice, AnUnwritableDescriptionStillGivesTheAnswers) {
+    fixtures::TempDir dir;
+    const Bytes img = image(1300, 123456789, 1, 100);
+    const language_t* langId = nullptr;
+    EXPECT_EQ(identify_voice(MemorySource(img.data(), img.size()), &langId, dir / "missing/sample", builtin()),
+              nullptr);
+    EXPECT_EQ(key_of(langId), "de");
+    EXPECT_FALSE(write_language_description(dir / "missing/sample_langdesc.ini", VoiceHeader()));
+}

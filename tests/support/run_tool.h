@@ -1,0 +1,107 @@
+// Runs a program as a user would: arguments, extra environment variables, and
+// the captured stdout, stderr and exit status.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace run_tool {
+
+struct Result {
+    int status = -1;        // exit status; 128 + signal number when killed by a signal
+    bool signaled = false;  // ended by a signal (a crash)
+    std::string out;
+    std::string err;
+    // The lines of stdout / stderr, without their line feeds.
+    std::vector<std::string> out_lines() const { return split(out); }
+    std::vector<std::string> err_lines() const { return split(err); }
+
+    static std::vector<std::string> split(const std::string& s) {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < s.size()) {
+            size_t nl = s.find('\n', start);
+            if (nl == std::string::npos) nl = s.size();
+            lines.push_back(s.substr(start, nl - start));
+            start = nl + 1;
+        }
+        return lines;
+    }
+};
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+namespace detail {
+inline std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+}  // namespace detail
+
+// Runs `program` with `args`. `env` is set on top of this process's environment
+// (an empty value sets the variable to ""). stdin is /dev/null.
+inline Result run(const std::string& program, const std::vector<std::string>& args, const Env& env = {}) {
+    Result r;
+    char outName[] = "/tmp/tembrix-run-out-XXXXXX";
+    char errName[] = "/tmp/tembrix-run-err-XXXXXX";
+    const int outFd = mkstemp(outName);
+    const int errFd = mkstemp(errName);
+    if (outFd < 0 || errFd < 0) {
+        ADD_FAILURE() << "cannot create capture files";
+        return r;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        FILE* devnull = std::fopen("/dev/null", "rb");
+        if (devnull) dup2(fileno(devnull), 0);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int wstatus = 0;
+    if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) {
+        ADD_FAILURE() << "cannot run " << program;
+    } else if (WIFEXITED(wstatus)) {
+        r.status = WEXITSTATUS(wstatus);
+    } else if (WIFSIGNALED(wstatus)) {
+        r.signaled = true;
+        r.status = 128 + WTERMSIG(wstatus);
+    }
+    close(outFd);
+    close(errFd);
+    r.out = detail::slurp(outName);
+    r.err = detail::slurp(errName);
+    unlink(outName);
+    unlink(errName);
+    return r;
+}
+
+// HOME and XDG_CONFIG_HOME inside `dir`, so a run never touches the real home
+// folder; the user data folder is then dir + "/xdg/Tembrix".
+inline Env isolated_home(const std::string& dir) {
+    return {{"HOME", dir + "/home"}, {"XDG_CONFIG_HOME", dir + "/xdg"}};
+}
+
+#ifdef TEMBRIX_VPM_TOOL
+// tembrix-vpm with `args`.
+inline Result vpm(const std::vector<std::string>& args, const Env& env = {}) {
+    return run(TEMBRIX_VPM_TOOL, args, env);
+}
+#endif
+
+}  // namespace run_tool
