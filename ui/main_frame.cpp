@@ -19,6 +19,10 @@
 #include "voice/names.h"
 
 namespace {
+// GTK's list controls ask for 400 x 170 pixels each; three of them side by side
+// would make the Edit page, and so the window, wider than the Play page's grid.
+const wxSize kListMinSize(120, 120);
+
 const char kInitialTitle[] = "Tembrix 0.8, an editor for Garmin VPM voice files";
 const char kAboutText[] =
     "Tembrix\n"
@@ -103,6 +107,7 @@ wxWindow* Tembrix::CreateEditPage(wxWindow* parent, wxFileConfig* config, const 
 
     auto* samples = new wxStaticBoxSizer(wxHORIZONTAL, panel, "Samples");
     m_sampleList = new SampleList(panel, ID_SAMPLE_LIST);
+    m_sampleList->SetMinSize(panel->FromDIP(kListMinSize));
     samples->Add(m_sampleList, 1, wxEXPAND | wxALL, 2);
     row->Add(samples, 1, wxEXPAND | wxALL, 2);
 
@@ -113,6 +118,7 @@ wxWindow* Tembrix::CreateEditPage(wxWindow* parent, wxFileConfig* config, const 
     entry->Add(new wxButton(panel, ID_ADD_SENTENCE, "Add"), 0, wxALL, 2);
     user->Add(entry, 0, wxEXPAND, 0);
     m_userSentences = new UserSentenceList(panel, wxID_ANY, config, configPath);
+    m_userSentences->SetMinSize(panel->FromDIP(kListMinSize));
     user->Add(m_userSentences, 1, wxEXPAND | wxALL, 2);
     row->Add(user, 2, wxEXPAND | wxALL, 2);
 
@@ -124,6 +130,7 @@ wxWindow* Tembrix::CreateEditPage(wxWindow* parent, wxFileConfig* config, const 
     filter->Add(m_filterChoice, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     column->Add(filter, 0, wxEXPAND | wxALL, 0);
     m_vpmSentences = new VPMSentenceList(panel, wxID_ANY);
+    m_vpmSentences->SetMinSize(panel->FromDIP(kListMinSize));
     column->Add(m_vpmSentences, 1, wxEXPAND | wxALL, 2);
     vpm->Add(column, 1, wxEXPAND | wxALL, 0);
     row->Add(vpm, 2, wxEXPAND | wxALL, 2);

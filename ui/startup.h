@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 
+struct Startup;
 class DialogService;
 class Tembrix;
 class language_list_t;
@@ -12,3 +13,7 @@ class wxFileConfig;
 // it for the whole run) and returns the main window, not yet shown. A user data
 // folder that cannot be created is reported through wxLogError; start-up goes on.
 Tembrix* start_up(language_list_t& catalogue, DialogService& dialogs, std::unique_ptr<wxFileConfig>& config);
+
+// The same after the configuration steps, from their result.
+Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogService& dialogs,
+                  std::unique_ptr<wxFileConfig>& config);

@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include "app/configuration.h"
 #include "gui_fixtures.h"
 #include "sentences/user_sentence_list.h"
 #include "ui/startup.h"
@@ -123,6 +124,27 @@ TEST_F(Startup, PlainFileWhereTheDataFolderBelongsIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(catalogue->size(), 40u);
     Exit();  // the save cannot succeed and says nothing
     EXPECT_EQ(fixtures::read_text(DataDir()), "not a folder");
+}
+
+// A config.ini that exists but could not be read is never saved over.
+TEST_F(Startup, UnreadableConfigIniIsReportedAndNotSavedOver) {
+    const std::string base = gui::MakeSampleSet(tmp, gui::GermanVoice());
+    std::filesystem::create_directories(DataDir());
+    const std::string original = "[Languages/de]\nUserSentenceCount=1\nUserSentence_001=007\n";
+    fixtures::write_text(ConfigIni(), original);
+    catalogue = std::make_unique<language_list_t>();
+    ::Startup startup = start_configuration(*catalogue);
+    startup.config = EmptyConfig();  // what start-up holds when the read failed
+    startup.configUnreadable = true;
+    CaptureErrors log;
+    frame = start_up(std::move(startup), *catalogue, dialogs, config);
+
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.errors[0].StartsWith(wxString::Format("Unable to read \"%s\"", ConfigIni())));
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    AddSentence("1");
+    Exit();
+    EXPECT_EQ(fixtures::read_text(ConfigIni()), original);
 }
 
 TEST_F(Startup, UserSentencesAreSavedOnExitAndReadBackAtTheNextStart) {
