@@ -48,6 +48,8 @@ protected:
 TEST_F(MainWindow, StartsWithNoVoiceAndEveryButtonDisabled) {
     EXPECT_EQ(frame->GetTitle(), kInitialTitle);
     EXPECT_EQ(Status(frame), "Starting Tembrix!");
+    ASSERT_TRUE(frame->GetIcon().IsOk());
+    EXPECT_EQ(frame->GetIcon().GetWidth(), 32);
     for (int i = 0; i < kSampleButtons; ++i) {
         wxButton* button = frame->GetSampleButton(i);
         EXPECT_EQ(button->GetId(), i + 1);
