@@ -1,3 +1,50 @@
-#include "cli/commands.h"
+// tembrix-vpm build: what the window's Save as does for a sample set.
+#include <cstdio>
+#include <memory>
 
-int cmd_build(const Args&) { return fail("build: not built yet"); }
+#include "cli/commands.h"
+#include "lang/identify.h"
+#include "lang/language.h"
+#include "voice/byte_source.h"
+#include "voice/export.h"
+#include "voice/names.h"
+
+namespace {
+
+const char kUsage[] = "tembrix-vpm build FILE OUT.vpm";
+
+}  // namespace
+
+int cmd_build(const Args& args) {
+    if (wants_help(args)) {
+        std::printf("usage: %s\n"
+                    "Rebuilds a voice file from a work folder: the header from its header image, a new\n"
+                    "sample table from the sizes of its sample files, then the sample files themselves.\n"
+                    "FILE is any file of the work folder (sample_000.bin, sample_NNN.wav), or the .vpm\n"
+                    "voice file it was extracted from. The set must match a catalogue language fully\n"
+                    "(header size, sample count and stamp); its header size and sample count are used.\n"
+                    "OUT.vpm is replaced only when the new file is complete; on failure it is left as it was.\n",
+                    kUsage);
+        return kExitOk;
+    }
+    if (args.size() < 2) return usage_error("build", kUsage, args.empty() ? "missing FILE" : "missing OUT.vpm");
+    if (args.size() > 2) return usage_error("build", kUsage, "unexpected argument '" + from_utf8(args[2]) + "'");
+
+    Target target;
+    wxString reason;
+    if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
+    const wxString base =
+        target.isVoiceFile ? sample_base_of_folder(work_folder_of(target.path)) : target.sampleBase;
+    const wxString imagePath = header_image_path(base);
+    std::unique_ptr<FileSource> image = FileSource::Open(imagePath);
+    if (!image) return fail("cannot open the header image '" + imagePath + "'");
+    const language_t* language = identify_header(cli_catalogue(), *image).full;
+    image.reset();
+    if (!language)
+        return fail("the sample set '" + base +
+                    "' matches no catalogue language (header size, sample count and stamp); nothing written");
+
+    const ExportResult r = export_voice(base, *language, from_utf8(args[1]));
+    if (!r.ok) return fail(r.detail);
+    return kExitOk;
+}

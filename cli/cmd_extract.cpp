@@ -1,3 +1,41 @@
-#include "cli/commands.h"
+// tembrix-vpm extract: what the window's Open does with a voice file.
+#include <cstdio>
+#include <memory>
 
-int cmd_extract(const Args&) { return fail("extract: not built yet"); }
+#include "cli/commands.h"
+#include "lang/identify.h"
+#include "voice/byte_source.h"
+#include "voice/import.h"
+#include "voice/names.h"
+
+namespace {
+
+const char kUsage[] = "tembrix-vpm extract VOICE.vpm";
+
+}  // namespace
+
+int cmd_extract(const Args& args) {
+    if (wants_help(args)) {
+        std::printf("usage: %s\n"
+                    "Splits a voice file into its work folder beside it (VOICE/sample_000.bin, the header\n"
+                    "image, and VOICE/sample_NNN.wav, one file per sample) and prints the sample base path.\n"
+                    "An existing work folder is reused: its files of the same names are overwritten, others\n"
+                    "are left alone. A malformed voice file is refused before anything is created.\n"
+                    "For a voice the catalogue does not know, VOICE/sample_langdesc.ini describes it, as\n"
+                    "the editor writes it when it opens the voice.\n",
+                    kUsage);
+        return kExitOk;
+    }
+    if (args.empty()) return usage_error("extract", kUsage, "missing VOICE.vpm");
+    if (args.size() > 1) return usage_error("extract", kUsage, "unexpected argument '" + from_utf8(args[1]) + "'");
+    const wxString voice = from_utf8(args[0]);
+    if (!has_extension(voice, ".vpm")) return usage_error("extract", kUsage, "'" + voice + "' is not a .vpm file");
+
+    const ImportResult r = import_voice(voice);
+    if (!r.ok()) return fail(r.detail);
+    // Opening the new set identifies it; an unknown voice gets its description file.
+    if (std::unique_ptr<FileSource> image = FileSource::Open(header_image_path(r.sampleBase)))
+        identify_voice(*image, nullptr, r.sampleBase, cli_catalogue());
+    print_line(r.sampleBase);
+    return kExitOk;
+}

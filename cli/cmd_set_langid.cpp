@@ -1,3 +1,43 @@
-#include "cli/commands.h"
+// tembrix-vpm set-langid: what the window's Change language ID does.
+#include <cstdio>
 
-int cmd_set_langid(const Args&) { return fail("set_langid: not built yet"); }
+#include "cli/commands.h"
+#include "lang/language.h"
+#include "voice/lang_id.h"
+#include "voice/names.h"
+
+namespace {
+
+const char kUsage[] = "tembrix-vpm set-langid FILE KEY";
+
+}  // namespace
+
+int cmd_set_langid(const Args& args) {
+    if (wants_help(args)) {
+        std::printf("usage: %s\n"
+                    "Sets the language identifier (byte 18) to that of catalogue entry KEY (see\n"
+                    "'tembrix-vpm languages'; its low 8 bits are written). Every other byte is kept.\n"
+                    "FILE is a .vpm voice file, changed itself, or any file of a work folder, whose\n"
+                    "header image is changed (it reaches a voice file with the next build).\n"
+                    "The file is replaced through FILE.tmp only when the new content is on disk.\n",
+                    kUsage);
+        return kExitOk;
+    }
+    if (args.size() < 2) return usage_error("set-langid", kUsage, args.empty() ? "missing FILE" : "missing KEY");
+    if (args.size() > 2)
+        return usage_error("set-langid", kUsage, "unexpected argument '" + from_utf8(args[2]) + "'");
+
+    const wxString key = from_utf8(args[1]);
+    const language_t* language = cli_catalogue().find(key);
+    if (!language)
+        return usage_error("set-langid", kUsage,
+                           "unknown language key '" + key + "' (see 'tembrix-vpm languages')");
+
+    Target target;
+    wxString reason;
+    if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
+    const wxString path = target.isVoiceFile ? target.path : header_image_path(target.sampleBase);
+    const LangIdResult r = change_language_id(path, *language);
+    if (!r.ok) return fail(r.detail);
+    return kExitOk;
+}

@@ -14,6 +14,8 @@ public:
     File& operator=(const File&) = delete;
 
     bool Open(const wxString& path, const char* mode);
+    // Takes ownership of an already open stream.
+    void Adopt(FILE* fp);
     // Closes the file; false when a buffered write failed at close.
     bool Close();
     bool IsOpened() const { return m_fp != nullptr; }
@@ -36,3 +38,22 @@ uint64_t copy_bytes(FILE* src, FILE* dst, uint64_t limit, bool* writeFailed = nu
 
 // Size in bytes of a named file; 0 when it cannot be opened.
 uint64_t file_size(const wxString& path);
+
+// Positions `fp` at byte `offset` from the start.
+bool seek_to(FILE* fp, uint64_t offset);
+// Writes `v` as 4 little-endian bytes.
+bool write_u32le(FILE* fp, uint32_t v);
+
+// Creates one directory level; true when it was created. Reports nothing.
+bool make_dir(const wxString& path);
+// Creates a new, uniquely named file in the folder of `target` (named after it,
+// ending in ".tmp") for binary writing. False when no such file can be made.
+bool create_temp_beside(const wxString& target, File& file, wxString& tempPath);
+// Renames `from` over `to`, replacing `to` in one step. Reports nothing.
+bool replace_file(const wxString& from, const wxString& to);
+// False when `path` exists but may not be written (errno tells why).
+bool writable_if_present(const wxString& path);
+// Removes a file if it is there. Reports nothing.
+void remove_file(const wxString& path);
+// One line describing the last system error (errno).
+wxString last_error_text();

@@ -17,11 +17,13 @@ struct ImportResult {
         Done,          // every file written; sampleBase names the new set
         CannotRead,    // the voice file could not be opened; nothing was written
         NotAVoice,     // refused as malformed; nothing was created
-        CannotWrite,   // a file could not be created; sampleBase names the incomplete set
+        CannotWrite,   // a file could not be created or written (or the voice file could not be
+                       // read to the end); sampleBase names the incomplete set
     };
     Kind kind = CannotRead;
     wxString sampleBase;   // set for Done and CannotWrite
     wxString message;      // the last status text (also for CannotRead)
+    wxString detail;       // one line saying why it failed, naming the file (for the command line)
     bool ok() const { return kind == Done; }
 };
 

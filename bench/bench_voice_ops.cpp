@@ -1,0 +1,296 @@
+// Import and export of generated voices, each timed beside a plain copy of the
+// same bytes into the same files in the same iteration.
+//   op_ms         the operation
+//   baseline_ms   the same bytes copied with no checks (for export: through a
+//                 temporary file, flushed to disk and renamed, as the export must)
+//   ratio         op_ms / baseline_ms (goal: at most 1.25)
+//   plain_ms, ratio_plain (export only): baseline writing the target directly, no flush to disk
+//   peak_heap_kb  the most heap the operation held at once (C++ allocations; stdio
+//                 adds its fixed 4 KiB per open file): flat as the voice grows tenfold
+//   Run it with TMPDIR on a RAM disk (TMPDIR=/dev/shm) to compare the code rather
+//   than the disk's writeback; on a disk the figures follow its queue.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "lang/language.h"
+#include "voice/export.h"
+#include "voice/import.h"
+
+namespace {
+
+constexpr int kHeaderSize = 1356;
+
+struct VoiceShape {
+    const char* name;
+    int samples;
+    size_t sampleSize;  // average; sizes vary around it
+};
+
+const VoiceShape kVoices[] = {
+    {"v135", 135, 30000},      // about 4 MB, a real voice's shape
+    {"v10000", 10000, 400},    // about 4 MB in very many small samples
+    {"v135big", 135, 300000},  // about 40 MB: memory must not follow
+};
+
+std::string g_root;
+// Live C++ heap bytes and their peak, kept by the operator new/delete below.
+size_t g_heapLive = 0;
+size_t g_heapPeak = 0;
+
+}  // namespace
+
+// GCC sees free() meet memory from operator new once both are replaced here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Counting allocator: the peak of live heap bytes during an operation shows
+// what it holds in memory (the sample table and a copy buffer, not the voice).
+void* operator new(size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    g_heapLive += malloc_usable_size(p);
+    if (g_heapLive > g_heapPeak) g_heapPeak = g_heapLive;
+    return p;
+}
+void* operator new[](size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    g_heapLive -= malloc_usable_size(p);
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+
+namespace {
+
+std::string voice_path(const VoiceShape& v) { return g_root + "/" + v.name + ".vpm"; }
+std::string sample_base(const VoiceShape& v) { return g_root + "/" + v.name + "/sample"; }
+
+size_t sample_size(const VoiceShape& v, int k) {
+    return v.sampleSize - v.sampleSize / 4 + size_t(k * 7919) % (v.sampleSize / 2);
+}
+
+void put32(std::vector<unsigned char>& b, size_t at, uint32_t x) {
+    for (int i = 0; i < 4; ++i) b[at + i] = (unsigned char)(x >> (8 * i));
+}
+
+// Writes the voice to disk a sample at a time.
+void generate(const VoiceShape& v) {
+    std::vector<unsigned char> head(kHeaderSize + 8 * size_t(v.samples), 0);
+    std::memcpy(head.data(), "GARMIN\1\2", 8);
+    put32(head, 8, 171057200);
+    head[16] = kHeaderSize & 0xFF;
+    head[17] = kHeaderSize >> 8;
+    head[18] = 1;
+    uint32_t offset = uint32_t(head.size());
+    for (int k = 0; k < v.samples; ++k) {
+        put32(head, kHeaderSize + 8 * size_t(k), offset);
+        put32(head, kHeaderSize + 8 * size_t(k) + 4, uint32_t(sample_size(v, k)));
+        offset += uint32_t(sample_size(v, k));
+    }
+    FILE* f = std::fopen(voice_path(v).c_str(), "wb");
+    std::fwrite(head.data(), 1, head.size(), f);
+    std::vector<unsigned char> s;
+    for (int k = 0; k < v.samples; ++k) {
+        s.assign(sample_size(v, k), (unsigned char)k);
+        std::fwrite(s.data(), 1, s.size(), f);
+    }
+    std::fclose(f);
+}
+
+language_t language_of(const VoiceShape& v) {
+    language_t lang;
+    lang.key = "de";
+    lang.HeaderSize = kHeaderSize;
+    lang.SampleCount = v.samples;
+    lang.Tatoo = 171057200;
+    return lang;
+}
+
+// Starts a fresh peak at the current level; returns that level.
+size_t reset_heap_peak() {
+    g_heapPeak = g_heapLive;
+    return g_heapLive;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+void copy_range(FILE* src, uint64_t offset, uint64_t length, const std::string& to, std::vector<char>& buf) {
+    FILE* out = std::fopen(to.c_str(), "wb");
+    fseeko(src, off_t(offset), SEEK_SET);
+    while (length) {
+        const size_t n = std::fread(buf.data(), 1, std::min<uint64_t>(length, buf.size()), src);
+        if (!n) break;
+        std::fwrite(buf.data(), 1, n, out);
+        length -= n;
+    }
+    std::fclose(out);
+}
+
+// The import's bytes: header image and sample files, straight from a table read whole.
+void baseline_import(const VoiceShape& v) {
+    std::vector<char> buf(64 * 1024);
+    FILE* src = std::fopen(voice_path(v).c_str(), "rb");
+    std::vector<unsigned char> table(8 * size_t(v.samples));
+    fseeko(src, kHeaderSize, SEEK_SET);
+    if (std::fread(table.data(), 1, table.size(), src) != table.size()) std::abort();
+    ::mkdir((g_root + "/" + v.name).c_str(), 0777);
+    const std::string base = sample_base(v);
+    copy_range(src, 0, kHeaderSize + 8, base + "_000.bin", buf);
+    char name[32];
+    for (int k = 0; k < v.samples; ++k) {
+        uint32_t off, len;
+        std::memcpy(&off, &table[8 * size_t(k)], 4);
+        std::memcpy(&len, &table[8 * size_t(k) + 4], 4);
+        std::snprintf(name, sizeof name, "_%03d.wav", k + 1);
+        copy_range(src, off, len, base + name, buf);
+    }
+    std::fclose(src);
+}
+
+// The export's bytes: header, a table from the files' sizes, the files.
+void baseline_export(const VoiceShape& v, const std::string& target, bool durable) {
+    std::vector<char> buf(64 * 1024);
+    const std::string base = sample_base(v);
+    const std::string temp = durable ? target + ".baseline.tmp" : target;
+    FILE* out = std::fopen(temp.c_str(), "wb");
+    FILE* head = std::fopen((base + "_000.bin").c_str(), "rb");
+    if (std::fread(buf.data(), 1, kHeaderSize, head) != size_t(kHeaderSize)) std::abort();
+    std::fclose(head);
+    std::fwrite(buf.data(), 1, kHeaderSize, out);
+    std::vector<std::string> names;
+    uint32_t offset = kHeaderSize + 8 * uint32_t(v.samples);
+    char name[32];
+    for (int k = 0; k < v.samples; ++k) {
+        std::snprintf(name, sizeof name, "_%03d.wav", k + 1);
+        names.push_back(base + name);
+        struct stat st {};
+        ::stat(names.back().c_str(), &st);
+        const uint32_t entry[2] = {offset, uint32_t(st.st_size)};
+        std::fwrite(entry, 1, sizeof entry, out);
+        offset += uint32_t(st.st_size);
+    }
+    for (const std::string& n : names) {
+        FILE* in = std::fopen(n.c_str(), "rb");
+        size_t got;
+        while ((got = std::fread(buf.data(), 1, buf.size(), in)) > 0) std::fwrite(buf.data(), 1, got, out);
+        std::fclose(in);
+    }
+    if (durable) {
+        std::fflush(out);
+        ::fsync(::fileno(out));
+    }
+    std::fclose(out);
+    if (durable) std::rename(temp.c_str(), target.c_str());
+}
+
+void report(benchmark::State& state, double op, double baseline, size_t peakGrowth) {
+    const double n = double(state.iterations());
+    state.counters["op_ms"] = 1000 * op / n;
+    state.counters["baseline_ms"] = 1000 * baseline / n;
+    state.counters["ratio"] = op / baseline;
+    state.counters["peak_heap_kb"] = double(peakGrowth) / 1024;
+}
+
+void BM_Import(benchmark::State& state) {
+    const VoiceShape& v = kVoices[state.range(0)];
+    // Both write over files that exist, as a repeated import does; the order
+    // alternates so that neither always follows the other.
+    baseline_import(v);
+    double op = 0, baseline = 0;
+    size_t peakGrowth = 0;
+    bool opFirst = false;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == opFirst) {
+                const size_t before = reset_heap_peak();
+                const auto t = std::chrono::steady_clock::now();
+                const ImportResult r = import_voice(voice_path(v));
+                op += seconds_since(t);
+                peakGrowth = std::max(peakGrowth, g_heapPeak - before);
+                if (!r.ok()) state.SkipWithError("import failed");
+            } else {
+                const auto t = std::chrono::steady_clock::now();
+                baseline_import(v);
+                baseline += seconds_since(t);
+            }
+        }
+        opFirst = !opFirst;
+    }
+    report(state, op, baseline, peakGrowth);
+    state.SetLabel(v.name);
+}
+
+void BM_Export(benchmark::State& state) {
+    const VoiceShape& v = kVoices[state.range(0)];
+    import_voice(voice_path(v));
+    const language_t lang = language_of(v);
+    const std::string target = g_root + "/" + v.name + "_out.vpm";
+    baseline_export(v, target, false);
+    double op = 0, baseline = 0, plain = 0;
+    size_t peakGrowth = 0;
+    int first = 0;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (first + turn) % 3;
+            const auto t = std::chrono::steady_clock::now();
+            if (which == 0) {
+                const size_t before = reset_heap_peak();
+                const ExportResult r = export_voice(sample_base(v), lang, target);
+                op += seconds_since(t);
+                peakGrowth = std::max(peakGrowth, g_heapPeak - before);
+                if (!r.ok) state.SkipWithError("export failed");
+            } else if (which == 1) {
+                baseline_export(v, target, true);
+                baseline += seconds_since(t);
+            } else {
+                baseline_export(v, target, false);
+                plain += seconds_since(t);
+            }
+        }
+        first = (first + 1) % 3;
+    }
+    report(state, op, baseline, peakGrowth);
+    state.counters["plain_ms"] = 1000 * plain / double(state.iterations());
+    state.counters["ratio_plain"] = op / plain;
+    state.SetLabel(v.name);
+}
+
+BENCHMARK(BM_Import)->DenseRange(0, 2)->MinTime(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)->DenseRange(0, 2)->MinTime(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tembrix-bench-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    g_root = buf.data();
+    for (const VoiceShape& v : kVoices) generate(v);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(g_root, ec);
+    return 0;
+}

@@ -1,0 +1,204 @@
+// Rebuilding a voice file from a work folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "support/fixtures.h"
+#include "voice/export.h"
+#include "voice/import.h"
+#include "voice_ops_support.h"
+
+using fixtures::Bytes;
+using fixtures::get32;
+using fixtures::TempDir;
+using fixtures::Voice;
+
+namespace {
+
+const char kExporting[] = "Exporting VPM file...";
+const char kDone[] = "Exporting VPM file... Done!";
+const char kFailed[] = "Exporting VPM file... Failed";
+
+Voice voice_with_sentences(size_t samples) {
+    Voice v = Voice::German(samples);
+    v.sentences = {{0, 1}, {}, {2, 0, 4}};
+    return v;
+}
+
+// A work folder imported from `voice`, and a place for the rebuilt file.
+struct WorkFolder {
+    TempDir dir;
+    wxString base;
+    explicit WorkFolder(const Bytes& voice) {
+        fixtures::write_file(dir / "v.vpm", voice);
+        const ImportResult r = import_voice(dir / "v.vpm");
+        EXPECT_EQ(r.kind, ImportResult::Done) << r.detail;
+        base = r.sampleBase;
+    }
+    std::string sample(int n) const { return sample_path(n).ToStdString(); }
+    wxString sample_path(int n) const { return wxString::Format("%s_%03d.wav", base, n); }
+    // Entries of the folder holding the target that look like temporary files.
+    std::set<std::string> temporaries() const {
+        std::set<std::string> found;
+        for (const std::string& name : voiceops::list_dir(dir.path()))
+            if (name.find(".tmp") != std::string::npos) found.insert(name);
+        return found;
+    }
+};
+
+struct Exported {
+    ExportResult result;
+    std::vector<wxString> statuses;
+};
+
+Exported run_export(const wxString& base, const language_t& lang, const wxString& target,
+                    std::function<void()> measured = {}) {
+    Exported e;
+    ExportObserver o;
+    o.status = [&e](const wxString& t) { e.statuses.push_back(t); };
+    o.measured = std::move(measured);
+    e.result = export_voice(base, lang, target, o);
+    return e;
+}
+
+}  // namespace
+
+TEST(Export, ImportThenExportOfABackToBackVoiceGivesTheSameBytes) {
+    const Voice v = voice_with_sentences(20);
+    WorkFolder wf(v.build());
+    fixtures::write_file(wf.sample(21), Bytes(100, 9));  // above SampleCount: not included
+    const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
+    ASSERT_TRUE(e.result.ok) << e.result.detail;
+    EXPECT_EQ(e.result.message, kDone);
+    EXPECT_EQ(e.statuses, (std::vector<wxString>{kExporting, kDone}));
+    EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), v.build());
+    EXPECT_TRUE(wf.temporaries().empty());
+}
+
+TEST(Export, GapsAndOutOfOrderSamplesComeOutInTheCanonicalLayout) {
+    Voice v = voice_with_sentences(9);
+    v.samples[6].clear();
+    WorkFolder wf(voiceops::scrambled(v));
+    const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
+    ASSERT_TRUE(e.result.ok) << e.result.detail;
+    EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), v.build());
+}
+
+TEST(Export, ALongerSample3MovesTheOffsetsOfTheLaterSamplesByTheDifferenceOnly) {
+    const Voice v = voice_with_sentences(8);
+    WorkFolder wf(v.build());
+    Bytes longer(v.samples[2].size() + 1000, 0x33);
+    fixtures::write_file(wf.sample(3), longer);
+    const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
+    ASSERT_TRUE(e.result.ok) << e.result.detail;
+    const Bytes before = v.build(), after = fixtures::read_file(wf.dir / "out.vpm");
+    for (size_t k = 0; k < 8; ++k) {
+        const size_t entry = 1356 + 8 * k;
+        EXPECT_EQ(get32(after, entry), get32(before, entry) + (k >= 3 ? 1000 : 0)) << "offset of " << k + 1;
+        EXPECT_EQ(get32(after, entry + 4), k == 2 ? longer.size() : v.samples[k].size()) << "length of " << k + 1;
+    }
+    EXPECT_EQ(Bytes(after.begin() + get32(after, 1356 + 16), after.begin() + get32(after, 1356 + 24)), longer);
+    EXPECT_EQ(after.size(), before.size() + 1000);
+}
+
+TEST(Export, AnEmptySampleGivesAZeroLengthEntryAtTheNextSamplesOffset) {
+    const Voice v = voice_with_sentences(6);
+    WorkFolder wf(v.build());
+    fixtures::write_file(wf.sample(4), Bytes());
+    const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
+    ASSERT_TRUE(e.result.ok) << e.result.detail;
+    const Bytes out = fixtures::read_file(wf.dir / "out.vpm");
+    EXPECT_EQ(get32(out, 1356 + 8 * 3 + 4), 0u);
+    EXPECT_EQ(get32(out, 1356 + 8 * 3), get32(out, 1356 + 8 * 4));
+}
+
+TEST(Export, TakesTheHeaderFromTheWavNamedImageWhenTheBinIsGone) {
+    const Voice v = voice_with_sentences(4);
+    WorkFolder wf(v.build());
+    std::filesystem::rename(wf.base.ToStdString() + "_000.bin", wf.base.ToStdString() + "_000.wav");
+    const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
+    ASSERT_TRUE(e.result.ok) << e.result.detail;
+    EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), v.build());
+}
+
+// Every refusal after the target's folder accepted a temporary file: the old
+// target stays byte for byte, and no temporary file is left behind.
+TEST(Export, AFailedExportLeavesAnExistingTargetAsItWasAndNoTemporaryFile) {
+    struct Case {
+        const char* name;
+        std::function<void(const WorkFolder&)> setup;
+        std::function<void(const WorkFolder&)> measured;  // between measuring and copying
+        const char* detailHas;
+    } cases[] = {
+        {"neither header image", [](const WorkFolder& wf) { std::filesystem::remove(wf.base.ToStdString() + "_000.bin"); },
+         {}, "header image"},
+        {"sample file missing", [](const WorkFolder& wf) { std::filesystem::remove(wf.sample(3)); }, {},
+         "sample_003.wav"},
+        {"header image shorter than HeaderSize",
+         [](const WorkFolder& wf) { std::filesystem::resize_file(wf.base.ToStdString() + "_000.bin", 1355); }, {},
+         "fewer than the header size"},
+        {"sample became shorter after measuring", {},
+         [](const WorkFolder& wf) { std::filesystem::resize_file(wf.sample(2), 3); }, "became shorter"},
+        // Sparse files: 3 GiB and 2 GiB put sample 5's offset past what a u32 holds.
+        {"sample data past 4 GiB",
+         [](const WorkFolder& wf) {
+             std::filesystem::resize_file(wf.sample(3), 3ull << 30);
+             std::filesystem::resize_file(wf.sample(4), 2ull << 30);
+         },
+         {}, "4 GiB"},
+    };
+    for (const Case& c : cases) {
+        const Voice v = voice_with_sentences(5);
+        WorkFolder wf(v.build());
+        const Bytes precious(3000, 0x5C);
+        fixtures::write_file(wf.dir / "out.vpm", precious);
+        if (c.setup) c.setup(wf);
+        const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm",
+                                      c.measured ? std::function<void()>([&] { c.measured(wf); }) : nullptr);
+        EXPECT_FALSE(e.result.ok) << c.name;
+        EXPECT_EQ(e.result.message, kFailed) << c.name;
+        EXPECT_EQ(e.statuses, (std::vector<wxString>{kExporting, kFailed})) << c.name;
+        EXPECT_NE(e.result.detail.find(c.detailHas), wxString::npos) << c.name << ": " << e.result.detail;
+        EXPECT_EQ(e.result.detail.find('\n'), wxString::npos) << c.name;
+        EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), precious) << c.name;
+        EXPECT_TRUE(wf.temporaries().empty()) << c.name;
+    }
+}
+
+TEST(Export, ATargetThatCannotBeCreatedFailsBeforeAnythingElse) {
+    const Voice v = voice_with_sentences(3);
+    WorkFolder wf(v.build());
+    const Exported missing = run_export(wf.base, voiceops::language_of(v), wf.dir / "no/such/folder/out.vpm");
+    EXPECT_FALSE(missing.result.ok);
+    EXPECT_EQ(missing.statuses, std::vector<wxString>{kFailed});
+
+    std::filesystem::create_directory(wf.dir / "locked");
+    const Bytes precious(100, 1);
+    fixtures::write_file(wf.dir / "locked/out.vpm", precious);
+    voiceops::Unwritable locked(wf.dir / "locked");
+    if (!locked.ok()) GTEST_SKIP() << "cannot make a folder refuse writes here";
+    const Exported refused = run_export(wf.base, voiceops::language_of(v), wf.dir / "locked/out.vpm");
+    EXPECT_FALSE(refused.result.ok);
+    EXPECT_EQ(refused.statuses, std::vector<wxString>{kFailed});
+    EXPECT_EQ(fixtures::read_file(wf.dir / "locked/out.vpm"), precious);
+    EXPECT_EQ(voiceops::list_dir(wf.dir / "locked"), std::set<std::string>{"out.vpm"});
+}
+
+TEST(Export, ADiskFillingUpMidExportIsReportedAndLosesNothing) {
+    Voice v = voice_with_sentences(5);
+    for (Bytes& s : v.samples) s.resize(4000, 0x42);
+    WorkFolder wf(v.build());
+    const Bytes precious(3000, 0x5C);
+    fixtures::write_file(wf.dir / "out.vpm", precious);
+    // The new file may grow to 9000 bytes: the header and table fit, the samples do not.
+    const int code = voiceops::run_with_file_size_limit(9000, [&] {
+        const ExportResult r = export_voice(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
+        if (r.ok) return 1;
+        if (r.message != kFailed) return 2;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), precious);
+    EXPECT_TRUE(wf.temporaries().empty());
+}

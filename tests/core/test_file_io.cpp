@@ -1,0 +1,68 @@
+// The copy helper and the file size helper.
+#include <gtest/gtest.h>
+
+#include "support/fixtures.h"
+#include "voice/file_io.h"
+
+using fixtures::Bytes;
+using fixtures::TempDir;
+
+namespace {
+
+Bytes pattern(size_t n) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = uint8_t(i * 7 % 251);
+    return b;
+}
+
+}  // namespace
+
+TEST(CopyBytes, CopiesTheLimitOrUpToTheEndOfTheSource) {
+    struct Case {
+        size_t size, start;
+        uint64_t limit;
+        size_t expected;
+    } cases[] = {
+        {0, 0, kCopyAll, 0},       {5000, 0, kCopyAll, 5000}, {5000, 100, kCopyAll, 4900},
+        {5000, 0, 0, 0},           {5000, 0, 1023, 1023},     {5000, 0, 1024, 1024},
+        {5000, 0, 1025, 1025},     {5000, 10, 4990, 4990},    {5000, 10, 6000, 4990},
+        {70000, 3, 65537, 65537},  {2048, 0, kCopyAll, 2048},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const Bytes data = pattern(c.size);
+        fixtures::write_file(dir / "src", data);
+        {
+            File src(dir / "src", "rb"), dst(dir / "dst", "wb");
+            ASSERT_TRUE(src.IsOpened() && dst.IsOpened());
+            ASSERT_TRUE(seek_to(src.fp(), c.start));
+            bool writeFailed = true;
+            EXPECT_EQ(copy_bytes(src.fp(), dst.fp(), c.limit, &writeFailed), c.expected) << c.size << "/" << c.limit;
+            EXPECT_FALSE(writeFailed);
+            EXPECT_TRUE(dst.Close());
+        }
+        const Bytes want(data.begin() + std::ptrdiff_t(std::min(c.start, c.size)),
+                         data.begin() + std::ptrdiff_t(std::min(c.start, c.size) + c.expected));
+        EXPECT_EQ(fixtures::read_file(dir / "dst"), want) << c.size << "/" << c.limit;
+    }
+}
+
+TEST(CopyBytes, ReportsAWriteThatFallsShort) {
+    TempDir dir;
+    fixtures::write_file(dir / "src", pattern(100000));
+    File src(dir / "src", "rb"), full("/dev/full", "wb");
+    ASSERT_TRUE(src.IsOpened() && full.IsOpened());
+    bool writeFailed = false;
+    EXPECT_LT(copy_bytes(src.fp(), full.fp(), kCopyAll, &writeFailed), 100000u);
+    EXPECT_TRUE(writeFailed);
+}
+
+TEST(FileSize, IsTheSizeOfTheFileOrZeroWhenItCannotBeOpened) {
+    TempDir dir;
+    for (size_t n : {size_t(0), size_t(7), size_t(70000)}) {
+        fixtures::write_file(dir / "f", pattern(n));
+        EXPECT_EQ(file_size(dir / "f"), n);
+    }
+    EXPECT_EQ(file_size(dir / "missing"), 0u);
+    EXPECT_EQ(file_size(""), 0u);
+}
