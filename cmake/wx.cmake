@@ -35,3 +35,6 @@ endfunction()
 
 _tembrix_wx_target(wx_base base)
 _tembrix_wx_target(wx_gui core,base)
+# wx_base's wxUSE_GUI=0 reaches the window's targets through tembrix_core; cancel it
+# there (options follow the -D flags on the compiler's command line).
+target_compile_options(wx_gui INTERFACE -UwxUSE_GUI)

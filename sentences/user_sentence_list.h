@@ -1,0 +1,44 @@
+// The "User sentences" list of the Edit page: the user's own sentences of the
+// loaded voice's language, kept in the global configuration. A thin view over
+// UserSentences; config.ini is saved after every change and when the list goes.
+#pragma once
+#include <wx/event.h>  // must precede listctrl.h
+#include <wx/listctrl.h>
+
+#include "sentences/user_sentences.h"
+
+struct language_t;
+class wxFileConfig;
+
+class UserSentenceList : public wxListCtrl {
+public:
+    // `config` (may be null) is the global configuration, saved to `configPath`.
+    UserSentenceList(wxWindow* parent, wxWindowID id, wxFileConfig* config, const wxString& configPath);
+    ~UserSentenceList() override;
+
+    // Shows the sentences of `language`; a null language empties the list.
+    void SetVoice(const wxString& samplePath, const language_t* language);
+    // Checks, normalises and stores `text`; false (nothing stored) when refused
+    // or when no voice is loaded.
+    bool AddSentence(const wxString& text);
+    void PlaySentence(long row);
+    // Deletes the selected rows; the rest are renumbered from 1.
+    void DeleteSelected();
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+
+private:
+    void ShowCount(long count);
+    void Save();
+    void OnSize(wxSizeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnItemActivated(wxListEvent& event);
+
+    wxFileConfig* m_config;
+    wxString m_configPath;
+    wxString m_sampleBase;
+    UserSentences m_sentences;
+
+    wxDECLARE_EVENT_TABLE();
+};

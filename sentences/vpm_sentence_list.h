@@ -1,0 +1,40 @@
+// The "VPM sentences" list of the Edit page: the 194 sentence slots of the loaded
+// voice's header image, narrowed by a sample filter; activating a row speaks it.
+// A thin view over SentenceTable, which reads the image.
+#pragma once
+#include <vector>
+#include <wx/event.h>  // must precede listctrl.h
+#include <wx/listctrl.h>
+
+#include "sentences/sentence_table.h"
+
+struct language_t;
+
+class VPMSentenceList : public wxListCtrl {
+public:
+    VPMSentenceList(wxWindow* parent, wxWindowID id);
+
+    // Reads the header image of `samplePath` and shows all its sentences. A null
+    // language empties the list and keeps the previous path and language.
+    void SetVoice(const wxString& samplePath, const language_t* language);
+    // Ascending 0-based indices of the samples some sentence uses.
+    const std::vector<int>& GetUsedSamples() const { return m_table.UsedSamples(); }
+    // -1 shows every slot; otherwise the slots whose sentence uses sample index `sample`.
+    void ApplyFilter(int sample);
+    void PlaySentence(long row);
+    // The slot shown in `row`, or -1.
+    int SlotOfRow(long row) const;
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnItemActivated(wxListEvent& event);
+
+    wxString m_sampleBase;
+    SentenceTable m_table;
+    std::vector<int> m_rows;  // row r shows slot m_rows[r]
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,193 @@
+// Start-up as the application performs it, and config.ini written by the window.
+#include <csignal>
+#include <sys/resource.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include "app/configuration.h"
+#include "gui_fixtures.h"
+#include "sentences/user_sentence_list.h"
+#include "ui/startup.h"
+#include "wx_test_support.h"
+
+namespace {
+
+// Collects wxLogError texts instead of failing the test.
+class CaptureErrors : public wxLog {
+public:
+    CaptureErrors() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~CaptureErrors() override { wxLog::SetActiveTarget(m_previous); }
+    std::vector<wxString> errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+        if (level <= wxLOG_Error) errors.push_back(msg);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+// Writes past `bytes` fail while it lives (SIGXFSZ ignored): a disk that fills up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int);
+};
+
+// Each test is a fresh user with their own XDG_CONFIG_HOME.
+class Startup : public testing::Test {
+protected:
+    void SetUp() override {
+        m_oldXdg = std::getenv("XDG_CONFIG_HOME");
+        setenv("XDG_CONFIG_HOME", (tmp / "xdg").c_str(), 1);
+    }
+    void TearDown() override {
+        if (frame) DestroyNow(frame);
+        setenv("XDG_CONFIG_HOME", m_oldXdg.c_str(), 1);
+    }
+    std::string DataDir() const { return tmp / "xdg/Tembrix"; }
+    std::string ConfigIni() const { return DataDir() + "/config.ini"; }
+
+    // One run of the program up to its first window.
+    void Start() {
+        catalogue = std::make_unique<language_list_t>();
+        frame = start_up(*catalogue, dialogs, config);
+        ASSERT_NE(frame, nullptr);
+    }
+    // Exit from the menu, as the user ends the program.
+    void Exit() {
+        frame->ProcessCommand(ID_EXIT);
+        ASSERT_TRUE(WaitFor([this] { return wxTopLevelWindows.Find(frame) == nullptr; }));
+        frame = nullptr;
+        config.reset();
+    }
+    void AddSentence(const wxString& text) {
+        frame->GetSentenceText()->SetValue(text);
+        wxCommandEvent click(wxEVT_BUTTON, ID_ADD_SENTENCE);
+        frame->ProcessWindowEvent(click);
+    }
+
+    fixtures::TempDir tmp;
+    FakeDialogs dialogs;
+    std::unique_ptr<language_list_t> catalogue;
+    std::unique_ptr<wxFileConfig> config;
+    Tembrix* frame = nullptr;
+
+private:
+    std::string m_oldXdg;
+};
+
+TEST_F(Startup, FirstRunCreatesTheDataFolderAndKnowsTheBuiltInLanguages) {
+    Start();
+    EXPECT_TRUE(std::filesystem::is_directory(DataDir()));
+    EXPECT_EQ(catalogue->size(), 40u);
+    EXPECT_EQ(frame->GetTitle(), "Tembrix 0.8, an editor for Garmin VPM voice files");
+    EXPECT_FALSE(fixtures::exists(ConfigIni()));
+    Exit();
+    EXPECT_TRUE(fixtures::exists(ConfigIni()));  // the sentence list saves when it goes
+}
+
+TEST_F(Startup, ConfigIniLanguagesJoinTheCatalogue) {
+    std::filesystem::create_directories(DataDir());
+    fixtures::write_text(ConfigIni(),
+                         "[Languages/de]\nName=German\n"
+                         "[Languages/xx]\nName=Extra\nLangId=99\nHeaderSize=900\nTatoo=5\nSampleCount=2\n");
+    Start();
+    ASSERT_EQ(catalogue->size(), 41u);
+    EXPECT_EQ(catalogue->find("de")->Name, "German");
+    EXPECT_EQ(catalogue->find("de")->SampleCount, 110);
+    EXPECT_EQ(catalogue->at(40)->key, "xx");
+}
+
+TEST_F(Startup, PlainFileWhereTheDataFolderBelongsIsReportedAndStartUpGoesOn) {
+    std::filesystem::create_directories(tmp / "xdg");
+    fixtures::write_text(DataDir(), "not a folder");
+    CaptureErrors log;
+    Start();
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0], wxString::Format("Unable to create directory \"%s\"", DataDir()));
+    EXPECT_EQ(catalogue->size(), 40u);
+    Exit();  // the save cannot succeed and says nothing
+    EXPECT_EQ(fixtures::read_text(DataDir()), "not a folder");
+}
+
+// A config.ini that exists but could not be read is never saved over.
+TEST_F(Startup, UnreadableConfigIniIsReportedAndNotSavedOver) {
+    const std::string base = gui::MakeSampleSet(tmp, gui::GermanVoice());
+    std::filesystem::create_directories(DataDir());
+    const std::string original = "[Languages/de]\nUserSentenceCount=1\nUserSentence_001=007\n";
+    fixtures::write_text(ConfigIni(), original);
+    catalogue = std::make_unique<language_list_t>();
+    ::Startup startup = start_configuration(*catalogue);
+    startup.config = EmptyConfig();  // what start-up holds when the read failed
+    startup.configUnreadable = true;
+    CaptureErrors log;
+    frame = start_up(std::move(startup), *catalogue, dialogs, config);
+
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.errors[0].StartsWith(wxString::Format("Unable to read \"%s\"", ConfigIni())));
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    AddSentence("1");
+    Exit();
+    EXPECT_EQ(fixtures::read_text(ConfigIni()), original);
+}
+
+TEST_F(Startup, UserSentencesAreSavedOnExitAndReadBackAtTheNextStart) {
+    const std::string base = gui::MakeSampleSet(tmp, gui::GermanVoice());
+    Start();
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    AddSentence("1 2 3");
+    EXPECT_EQ(frame->GetSentenceText()->GetValue(), "");
+    Exit();
+
+    const std::string ini = fixtures::read_text(ConfigIni());
+    EXPECT_NE(ini.find("[Languages/de]\nUserSentenceCount=1\nUserSentence_001=001 002 003\n"),
+              std::string::npos)
+        << ini;
+
+    Start();
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    ASSERT_EQ(frame->GetUserSentences()->GetItemCount(), 1);
+    EXPECT_EQ(frame->GetUserSentences()->GetItemText(0), "#001: (001) abbieden (002) abfahren (003) acht");
+}
+
+// Every change reaches config.ini at once, and a save that fails leaves the
+// previous config.ini whole.
+TEST_F(Startup, ConfigIniIsSavedOnEveryChangeAndKeptWholeWhenASaveFails) {
+    const std::string base = gui::MakeSampleSet(tmp, gui::GermanVoice());
+    std::filesystem::create_directories(DataDir());
+    fixtures::write_text(ConfigIni(), "[Languages/de]\nName=Deutsch\nUserSentenceCount=1\nUserSentence_001=007\n");
+    Start();
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+
+    AddSentence("8");
+    const std::string saved = fixtures::read_text(ConfigIni());
+    EXPECT_NE(saved.find("UserSentence_002=008"), std::string::npos) << saved;
+
+    {
+        FileSizeLimit full(saved.size() / 2);
+        AddSentence("9");
+        EXPECT_EQ(frame->GetUserSentences()->GetItemCount(), 3);  // kept in memory
+        Exit();
+    }
+    EXPECT_EQ(fixtures::read_text(ConfigIni()), saved);
+    for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
+        EXPECT_EQ(entry.path().filename(), "config.ini") << "left behind: " << entry.path();
+}
+
+}  // namespace

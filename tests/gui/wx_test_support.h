@@ -1,0 +1,170 @@
+// Shared helpers for GUI tests: event pumping, scripted dialog fake, frame fixture.
+#pragma once
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/fileconf.h>
+#include <wx/listctrl.h>
+#include <wx/mstream.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include "lang/builtin_table.h"
+#include "lang/language.h"
+#include "support/fixtures.h"
+#include "ui/dialog_service.h"
+#include "ui/main_frame.h"
+
+// gtest shows a wxString as text.
+inline void PrintTo(const wxString& s, std::ostream* os) { *os << '"' << s.utf8_string() << '"'; }
+
+// Process everything queued right now: GTK/X events, wx pending events, idle
+// handlers (idle also deletes windows that were Destroy()ed).
+inline void PumpEvents() {
+    wxYield();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}
+
+// Pump events until pred() holds or the timeout passes. Returns whether pred() held.
+inline bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 3000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (pred()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        PumpEvents();
+        wxMilliSleep(2);
+    }
+}
+
+// Destroy a top-level window and make sure it is really gone before the next test.
+inline void DestroyNow(wxTopLevelWindow* w) {
+    w->Destroy();
+    WaitFor([w] { return wxTopLevelWindows.Find(w) == nullptr; }, 2000);
+}
+
+// Scripted answers for the DialogService seam. An unexpected dialog fails the
+// test and answers "cancel" instead of blocking.
+class FakeDialogs : public DialogService {
+public:
+    std::deque<wxString> files;   // answers for PickOpenFile ("" = cancel)
+    std::deque<int> indices;      // answers for ChooseIndex (-1 = cancel)
+    std::deque<int> answers;      // answers for Message (wxYES, wxNO, wxOK...)
+    std::vector<wxString> asked;  // what was asked, in order
+
+    wxString PickOpenFile(wxWindow*, const wxString& title, const wxString&) override {
+        asked.push_back("file: " + title);
+        if (files.empty()) { ADD_FAILURE() << "unexpected file dialog: " << title; return {}; }
+        wxString f = files.front(); files.pop_front(); return f;
+    }
+    int ChooseIndex(wxWindow*, const wxString& msg, const wxString&, const wxArrayString&, int) override {
+        asked.push_back("choice: " + msg);
+        if (indices.empty()) { ADD_FAILURE() << "unexpected choice dialog: " << msg; return -1; }
+        int i = indices.front(); indices.pop_front(); return i;
+    }
+    int Message(wxWindow*, const wxString& msg, const wxString& caption, long) override {
+        asked.push_back("message: " + caption + ": " + msg);
+        if (answers.empty()) { ADD_FAILURE() << "unexpected message box: " << msg; return wxCANCEL; }
+        int a = answers.front(); answers.pop_front(); return a;
+    }
+    void ExpectAllAnswersUsed() const {
+        EXPECT_TRUE(files.empty() && indices.empty() && answers.empty())
+            << "scripted dialog answers left unused";
+    }
+};
+
+// Catalogue entry of the tests' own language with more samples than there are buttons.
+constexpr int kBigSampleCount = 140;
+constexpr int16_t kBigHeaderSize = 1000;
+constexpr uint32_t kBigTatoo = 123456789;
+
+// The built-in languages plus "xx_big", loaded once for the whole binary.
+inline const language_list_t& TestCatalogue() {
+    static language_list_t* catalogue = [] {
+        auto* c = new language_list_t;
+        load_builtin_languages(*c);
+        language_t* big = c->append("xx_big");
+        big->Name = "Big test language";
+        big->SampleCount = kBigSampleCount;
+        big->HeaderSize = kBigHeaderSize;
+        big->Tatoo = int32_t(kBigTatoo);
+        big->LangId = 250;
+        for (int i = 1; i <= kBigSampleCount; ++i) big->sample_texts.push_back(wxString::Format("big %d", i));
+        big->sample_texts[6] = "rock & roll";  // text, not a mnemonic
+        return c;
+    }();
+    return *catalogue;
+}
+
+inline const language_t& Lang(const char* key) {
+    const language_t* l = TestCatalogue().find(key);
+    if (!l) ADD_FAILURE() << "no language " << key;
+    return *l;
+}
+
+// A configuration as start-up makes it without config.ini: empty, current path /Languages.
+inline std::unique_ptr<wxFileConfig> EmptyConfig() {
+    wxMemoryInputStream empty("", 0);
+    auto config = std::make_unique<wxFileConfig>(empty, wxConvISO8859_1);
+    config->SetPath("/Languages");
+    return config;
+}
+
+// A fresh frame per test, wired to a FakeDialogs and a configuration of its own,
+// saved to a config.ini in the test's temporary folder. Not shown: event-level
+// tests don't need a mapped window.
+class FrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        config = EmptyConfig();
+        frame = new Tembrix(TestCatalogue(), config.get(), ConfigPath(), dialogs);
+    }
+    void TearDown() override {
+        dialogs.ExpectAllAnswersUsed();
+        if (frame) DestroyNow(frame);
+    }
+    wxString ConfigPath() const { return tmp / "config.ini"; }
+
+    // The events a user's action produces, sent straight to the control.
+    void Menu(int id) { frame->ProcessCommand(id); }
+    void Click(int id) {
+        wxWindow* button = frame->FindWindow(id);
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+    void Activate(wxListCtrl* list, long row) {
+        wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+        event.SetEventObject(list);
+        event.m_itemIndex = row;
+        list->GetEventHandler()->ProcessEvent(event);
+    }
+    void ChooseFilter(int k) {
+        wxChoice* choice = frame->GetFilterChoice();
+        choice->SetSelection(k);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetEventObject(choice);
+        event.SetInt(k);
+        choice->GetEventHandler()->ProcessEvent(event);
+    }
+    void PressKey(wxWindow* window, int keyCode) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.SetEventObject(window);
+        event.m_keyCode = keyCode;
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+
+    fixtures::TempDir tmp;
+    FakeDialogs dialogs;
+    std::unique_ptr<wxFileConfig> config;
+    Tembrix* frame = nullptr;
+};

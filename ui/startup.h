@@ -1,0 +1,19 @@
+// Start-up after the application has its name: the catalogue, the user data
+// folder, config.ini and the main window.
+#pragma once
+#include <memory>
+
+struct Startup;
+class DialogService;
+class Tembrix;
+class language_list_t;
+class wxFileConfig;
+
+// Fills `catalogue`, hands the global configuration to `config` (the caller keeps
+// it for the whole run) and returns the main window, not yet shown. A user data
+// folder that cannot be created is reported through wxLogError; start-up goes on.
+Tembrix* start_up(language_list_t& catalogue, DialogService& dialogs, std::unique_ptr<wxFileConfig>& config);
+
+// The same after the configuration steps, from their result.
+Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogService& dialogs,
+                  std::unique_ptr<wxFileConfig>& config);
