@@ -32,7 +32,11 @@ constexpr int kLangId = 200;
 class NoDialogs : public DialogService {
 public:
     wxString PickOpenFile(wxWindow*, const wxString&, const wxString&) override { return {}; }
-    int ChooseIndex(wxWindow*, const wxString&, const wxString&, const wxArrayString&, int) override { return -1; }
+    wxString PickSaveFile(wxWindow*, const wxString&, const wxString&) override { return {}; }
+    int ChooseIndex(wxWindow*, const wxString&, const wxString&, const wxArrayString&, int,
+                    const ChoicePlacement&) override {
+        return -1;
+    }
     int Message(wxWindow*, const wxString&, const wxString&, long) override { return 0; }
 };
 

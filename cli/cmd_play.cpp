@@ -167,7 +167,7 @@ int cmd_play(const Args& args) {
 
     Target target;
     wxString reason;
-    if (!resolve_target(from_utf8(file), target, reason)) return usage_error("play", kUsage, reason);
+    if (!resolve_target(from_utf8(file), target, reason)) return fail(reason);
     SampleSource samples;
     if (!samples.Open(target, reason)) return fail(reason);
 

@@ -95,7 +95,7 @@ int cmd_sentences(const Args& args) {
 
     Target target;
     wxString reason;
-    if (!resolve_target(from_utf8(file), target, reason)) return usage_error("sentences", kUsage, reason);
+    if (!resolve_target(from_utf8(file), target, reason)) return fail(reason);
     std::vector<uint8_t> image;
     if (!read_image(target, image, reason)) return fail(reason);
 

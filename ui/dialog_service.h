@@ -1,18 +1,30 @@
 // The window's only way to show a modal dialog, so that tests can answer them.
 #pragma once
 #include <wx/arrstr.h>
+#include <wx/choicdlg.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxWindow;
+
+// Where a choice dialog opens and the size it asks for; the defaults are the toolkit's.
+struct ChoicePlacement {
+    wxPoint pos = wxDefaultPosition;
+    bool centre = true;
+    wxSize size{wxCHOICE_WIDTH, wxCHOICE_HEIGHT};
+};
 
 class DialogService {
 public:
     virtual ~DialogService() = default;
     // A file to open; empty when cancelled.
     virtual wxString PickOpenFile(wxWindow* parent, const wxString& title, const wxString& wildcard) = 0;
+    // A file to write, existing or not, replaced without asking; empty when cancelled.
+    virtual wxString PickSaveFile(wxWindow* parent, const wxString& title, const wxString& wildcard) = 0;
     // The index of the chosen entry; -1 when cancelled.
     virtual int ChooseIndex(wxWindow* parent, const wxString& message, const wxString& caption,
-                            const wxArrayString& choices, int initial) = 0;
+                            const wxArrayString& choices, int initial,
+                            const ChoicePlacement& placement) = 0;
     // A message box; returns the button pressed (wxOK, wxYES, ...).
     virtual int Message(wxWindow* parent, const wxString& message, const wxString& caption, long style) = 0;
 };
@@ -21,7 +33,8 @@ public:
 class WxDialogService : public DialogService {
 public:
     wxString PickOpenFile(wxWindow* parent, const wxString& title, const wxString& wildcard) override;
+    wxString PickSaveFile(wxWindow* parent, const wxString& title, const wxString& wildcard) override;
     int ChooseIndex(wxWindow* parent, const wxString& message, const wxString& caption,
-                    const wxArrayString& choices, int initial) override;
+                    const wxArrayString& choices, int initial, const ChoicePlacement& placement) override;
     int Message(wxWindow* parent, const wxString& message, const wxString& caption, long style) override;
 };

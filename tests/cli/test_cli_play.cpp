@@ -146,7 +146,7 @@ TEST_F(CliPlay, WhatCannotBePlayedFailsWithOneLine) {
         {"sample 0", {"@/German.vpm", "--sample", "0"}, 2, {}},
         {"sample not a number", {"@/German.vpm", "--sample", "two"}, 2, {}},
         {"sentence 195", {"@/German.vpm", "--sentence", "195"}, 2, {}},
-        {"FILE of no voice", {"@/notes.txt", "--sample", "1"}, 2, {}},
+        {"FILE of no voice", {"@/notes.txt", "--sample", "1"}, 1, {}},
         {"unknown option", {"@/German.vpm", "--sample", "1", "--loud"}, 2, {}},
     };
     for (const Refusal& c : table) {

@@ -140,7 +140,7 @@ TEST(CliSentences, RefusesBadFilesAndArguments) {
         {dir / "Missing.vpm", 1, "cannot open"},
         {dir / "Empty/sample_001.wav", 1, "cannot open header image"},
         {"", 2, "FILE is missing"},
-        {dir / "notes.txt", 2, "neither"},
+        {dir / "notes.txt", 1, "neither"},
         {dir / "German.vpm --sample", 2, "needs a sample number"},
         {dir / "German.vpm --sample 0", 2, "from 1 up"},
         {dir / "German.vpm --sample 3x", 2, "from 1 up"},

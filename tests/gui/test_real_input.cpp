@@ -5,6 +5,7 @@
 #include <wx/uiaction.h>
 
 #include "gui_fixtures.h"
+#include "real_input_support.h"
 #include "sentences/user_sentence_list.h"
 #include "ui/sample_list.h"
 #include "wx_test_support.h"
@@ -23,24 +24,9 @@ protected:
         ASSERT_TRUE(WaitFor([this] { return frame->IsShownOnScreen(); }));
         Settle();
     }
-    // Let the X server and GTK catch up with what was sent.
-    void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            PumpEvents();
-            wxMilliSleep(10);
-        }
-    }
     void ShowEditPage() {
         frame->GetNotebook()->SetSelection(1);
         Settle();
-    }
-    // Screen position of the middle of a row of a list.
-    wxPoint RowCentre(wxListCtrl* list, long row) {
-        list->EnsureVisible(row);
-        Settle();
-        wxRect rect;
-        EXPECT_TRUE(list->GetItemRect(row, rect));
-        return list->ClientToScreen(rect.GetPosition() + wxSize(rect.width / 4, rect.height / 2));
     }
     void DoubleClick(const wxPoint& at) {
         sim.MouseMove(at);

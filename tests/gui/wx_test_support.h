@@ -55,18 +55,33 @@ inline void DestroyNow(wxTopLevelWindow* w) {
 // test and answers "cancel" instead of blocking.
 class FakeDialogs : public DialogService {
 public:
-    std::deque<wxString> files;   // answers for PickOpenFile ("" = cancel)
+    std::deque<wxString> files;   // answers for PickOpenFile and PickSaveFile ("" = cancel)
     std::deque<int> indices;      // answers for ChooseIndex (-1 = cancel)
     std::deque<int> answers;      // answers for Message (wxYES, wxNO, wxOK...)
     std::vector<wxString> asked;  // what was asked, in order
 
-    wxString PickOpenFile(wxWindow*, const wxString& title, const wxString&) override {
+    // The last file dialog's wildcard, and the last choice dialog's details.
+    wxString wildcard;
+    wxString choiceCaption;
+    wxArrayString choices;
+    ChoicePlacement placement;
+    wxWindow* choiceParent = nullptr;
+
+    wxString PickOpenFile(wxWindow*, const wxString& title, const wxString& filter) override {
         asked.push_back("file: " + title);
-        if (files.empty()) { ADD_FAILURE() << "unexpected file dialog: " << title; return {}; }
-        wxString f = files.front(); files.pop_front(); return f;
+        return NextFile(title, filter);
     }
-    int ChooseIndex(wxWindow*, const wxString& msg, const wxString&, const wxArrayString&, int) override {
+    wxString PickSaveFile(wxWindow*, const wxString& title, const wxString& filter) override {
+        asked.push_back("save: " + title);
+        return NextFile(title, filter);
+    }
+    int ChooseIndex(wxWindow* parent, const wxString& msg, const wxString& caption, const wxArrayString& list,
+                    int, const ChoicePlacement& where) override {
         asked.push_back("choice: " + msg);
+        choiceParent = parent;
+        choiceCaption = caption;
+        choices = list;
+        placement = where;
         if (indices.empty()) { ADD_FAILURE() << "unexpected choice dialog: " << msg; return -1; }
         int i = indices.front(); indices.pop_front(); return i;
     }
@@ -78,6 +93,13 @@ public:
     void ExpectAllAnswersUsed() const {
         EXPECT_TRUE(files.empty() && indices.empty() && answers.empty())
             << "scripted dialog answers left unused";
+    }
+
+private:
+    wxString NextFile(const wxString& title, const wxString& filter) {
+        wildcard = filter;
+        if (files.empty()) { ADD_FAILURE() << "unexpected file dialog: " << title; return {}; }
+        wxString f = files.front(); files.pop_front(); return f;
     }
 };
 

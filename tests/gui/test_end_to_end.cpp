@@ -1,0 +1,165 @@
+// The typical use of the editor from start to Exit, as a user goes through it:
+// real mouse and keyboard input, the real file dialogs and language chooser.
+#include <cstdlib>
+#include <wx/fileconf.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include "gui_fixtures.h"
+#include "real_input_support.h"
+#include "sentences/user_sentence_list.h"
+#include "sentences/vpm_sentence_list.h"
+#include "ui/sample_list.h"
+#include "ui/startup.h"
+#include "wx_dialog_expectations.h"
+
+namespace {
+
+// A German voice whose samples are short tones, so that each can be heard.
+fixtures::Voice AudibleGermanVoice() {
+    fixtures::Voice v = gui::GermanVoice();
+    for (size_t n = 1; n <= v.samples.size(); ++n) v.samples[n - 1] = gui::WavTone(0.05, 200.0 + 20.0 * double(n));
+    return v;
+}
+
+// A first run of the program: a fresh user data folder, the real dialogs.
+class EndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        m_oldXdg = std::getenv("XDG_CONFIG_HOME");
+        setenv("XDG_CONFIG_HOME", (tmp / "xdg").c_str(), 1);
+        frame = start_up(catalogue, dialogs, config);
+        ASSERT_NE(frame, nullptr);
+        frame->Move(0, 0);
+        frame->Show();
+        frame->Raise();
+        ASSERT_TRUE(WaitFor([this] { return frame->IsShownOnScreen(); }));
+        Settle();
+    }
+    void TearDown() override {
+        if (frame) DestroyNow(frame);
+        config.reset();
+        setenv("XDG_CONFIG_HOME", m_oldXdg.c_str(), 1);
+    }
+
+    // A menu item chosen by keyboard, by the underlined letters of menu and item.
+    void MenuKeys(char menu, char item) {
+        sim.MouseMove(Centre(frame->GetStatusBar()));  // the keyboard goes where the pointer is
+        RunFor(50);
+        sim.Char(menu, wxMOD_ALT);
+        RunFor(300);
+        sim.Char(item);
+    }
+    void ClickAt(const wxPoint& at) {
+        sim.MouseMove(at);
+        RunFor(50);
+        sim.MouseClick();
+    }
+    void DoubleClickAt(const wxPoint& at) {
+        sim.MouseMove(at);
+        RunFor(50);
+        sim.MouseDblClick();
+    }
+    wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
+    int IndexOf(const char* key) const {
+        for (size_t i = 0; i < catalogue.size(); ++i)
+            if (catalogue.at(i)->key == key) return int(i);
+        ADD_FAILURE() << "no language " << key;
+        return -1;
+    }
+
+    fixtures::TempDir tmp;
+    WxDialogService dialogs;
+    language_list_t catalogue;
+    std::unique_ptr<wxFileConfig> config;
+    Tembrix* frame = nullptr;
+    wxUIActionSimulator sim;
+
+private:
+    std::string m_oldXdg;
+};
+
+TEST_F(EndToEnd, OpenListenBuildASentenceSaveChangeTheLanguageIdAndExit) {
+    const fixtures::Voice voice = AudibleGermanVoice();
+    const std::string source = tmp / "German.vpm";
+    fixtures::write_file(source, voice.build());
+    const std::string base = tmp / "German/sample";
+    gui::DiskAudio audio(tmp);
+
+    // Open: the voice file is split into its work folder and named in the title.
+    wxTEST_DIALOG((MenuKeys('f', 'o'), RunUntil([&] { return frame->GetLanguage() != nullptr; })),
+                  ExpectFile(source));
+    ASSERT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch");
+    EXPECT_EQ(Status(), "Importing VPM file... Done");
+    ASSERT_TRUE(fixtures::exists(base + "_110.wav"));
+
+    // Listen: a sample button of the Play page.
+    const std::vector<int16_t> four = gui::Decoded(gui::SampleFile(base, 4));
+    ClickAt(Centre(frame->GetSampleButton(3)));
+    EXPECT_TRUE(RunUntil([&] { return audio.Holds(four); }));
+
+    // The Edit page: two samples make a sentence, which is added and played.
+    ClickAt(TabPosition(frame->GetNotebook(), 1));
+    ASSERT_TRUE(RunUntil([&] { return frame->GetNotebook()->GetSelection() == 1; }));
+    RunFor(200);
+    DoubleClickAt(RowCentre(frame->GetSampleList(), 2));
+    RunFor(100);
+    DoubleClickAt(RowCentre(frame->GetSampleList(), 16));
+    ASSERT_TRUE(RunUntil([&] { return frame->GetSentenceText()->GetValue() == " 003 017"; }))
+        << frame->GetSentenceText()->GetValue();
+    UserSentenceList* user = frame->GetUserSentences();
+    ClickAt(Centre(frame->FindWindow(ID_ADD_SENTENCE)));
+    ASSERT_TRUE(RunUntil([&] { return user->GetItemCount() == 1; }));
+    EXPECT_EQ(frame->GetSentenceText()->GetValue(), "");
+    const language_t* de = frame->GetLanguage();
+    EXPECT_EQ(user->GetItemText(0), "#001: (003) " + de->SampleText(2) + " (017) " + de->SampleText(16));
+    const std::vector<int16_t> sentence =
+        gui::Joined(gui::Decoded(gui::SampleFile(base, 3)), gui::Decoded(gui::SampleFile(base, 17)));
+    DoubleClickAt(RowCentre(user, 0));
+    EXPECT_TRUE(RunUntil([&] { return audio.Holds(sentence); }));
+
+    // The filter: the voice file's sentences that use sample 001 (only the first).
+    ClickAt(Centre(frame->GetFilterChoice()));
+    RunFor(300);
+    sim.Char(WXK_DOWN);
+    RunFor(100);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return frame->GetFilterChoice()->GetSelection() == 1; }));
+    EXPECT_EQ(frame->GetFilterChoice()->GetStringSelection(), "001: " + de->SampleText(0));
+    EXPECT_TRUE(RunUntil([&] { return frame->GetVPMSentences()->GetItemCount() == 1; }));
+
+    // Save as, to a new file: nothing changed, so the very bytes that were opened.
+    const std::string copy = tmp / "Copy.vpm";
+    wxTEST_DIALOG((MenuKeys('f', 's'), RunUntil([&] { return fixtures::exists(copy); })), ExpectFile(copy));
+    EXPECT_EQ(Status(), "Exporting VPM file... Done!");
+    EXPECT_EQ(fixtures::read_file(copy), fixtures::read_file(source));
+
+    // A recording of the user's own in place of sample 3 goes into the next Save as.
+    fixtures::Voice replaced = voice;
+    replaced.samples[2] = gui::WavTone(0.3, 880);
+    fixtures::write_file(gui::SampleFile(base, 3), replaced.samples[2]);
+    const std::string mine = tmp / "Mine.vpm";
+    wxTEST_DIALOG((MenuKeys('f', 's'), RunUntil([&] { return fixtures::exists(mine); })), ExpectFile(mine));
+    EXPECT_EQ(fixtures::read_file(mine), replaced.build());
+
+    // Change language ID of the loaded voice: its header image, then the title.
+    const int english = IndexOf("en_gb");
+    wxTEST_DIALOG((MenuKeys('e', 'c'), RunUntil([&] { return Status().StartsWith("Language ID set"); })),
+                  ExpectChoice(english));
+    EXPECT_EQ(Status(), "Language ID set to English (British)");
+    EXPECT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch - Lang ID: English (British 2)");
+    EXPECT_EQ(fixtures::read_file(base + "_000.bin").at(18), catalogue.at(size_t(english))->LangId);
+    EXPECT_EQ(fixtures::read_file(source), voice.build());  // the voice file itself is left alone
+
+    // Close, then Exit: config.ini keeps the sentence.
+    MenuKeys('f', 'c');
+    ASSERT_TRUE(RunUntil([&] { return frame->GetTitle() == "Tembrix"; }));
+    MenuKeys('f', 'x');
+    ASSERT_TRUE(RunUntil([&] { return wxTopLevelWindows.Find(frame) == nullptr; }));
+    frame = nullptr;
+    const std::string ini = fixtures::read_text(tmp / "xdg/Tembrix/config.ini");
+    EXPECT_NE(ini.find("[Languages/de]\nUserSentenceCount=1\nUserSentence_001=003 017\n"), std::string::npos)
+        << ini;
+}
+
+}  // namespace

@@ -1,0 +1,411 @@
+// Save as and Change language ID at event level, through the scripted dialogs.
+#include <wx/button.h>
+#include <wx/fileconf.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include "app/configuration.h"
+#include "gui_fixtures.h"
+#include "lang/choose_language.h"
+#include "wx_dialog_expectations.h"
+#include "wx_test_support.h"
+
+namespace {
+
+const char kVoiceWildcard[] = "Voice files (*.vpm)|*.vpm";
+const char kLangIdMessage[] = "Please choose a language ID for this voice";
+const char kUntouched[] = "(status untouched)";
+constexpr size_t kLangIdByte = 18;
+
+wxString Status(Tembrix* frame) { return frame->GetStatusBar()->GetStatusText(0); }
+
+int IndexOf(const language_list_t& catalogue, const char* key) {
+    for (size_t i = 0; i < catalogue.size(); ++i)
+        if (catalogue.at(i)->key == key) return int(i);
+    ADD_FAILURE() << "no language " << key;
+    return -1;
+}
+
+// The files a folder holds, by name: a failed write must leave no stray file.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FileCommands : public FrameTest {
+protected:
+    // Opens `voice` as German.vpm, as the user does, and returns the voice file's path.
+    std::string OpenVoice(const fixtures::Voice& voice = gui::GermanVoice()) {
+        const std::string path = tmp / "German.vpm";
+        fixtures::write_file(path, voice.build());
+        dialogs.files.push_back(path);
+        Menu(ID_OPEN);
+        EXPECT_EQ(frame->GetLanguage(), &Lang("de"));
+        base = tmp / "German/sample";
+        dialogs.asked.clear();
+        frame->SetStatusText(kUntouched, 0);
+        return path;
+    }
+    // A command sent past the menu bar, which would drop it for a disabled item.
+    void SendMenuEvent(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+
+    std::string base;
+};
+
+// ---- Save as ----
+
+TEST_F(FileCommands, SaveAsWritesTheLoadedVoiceToThePathChosen) {
+    const std::string source = OpenVoice();
+    // Used as the chooser returns it: no extension is added.
+    const std::string target = tmp / "copy";
+    dialogs.files.push_back(target);
+    Menu(ID_SAVE_AS);
+
+    EXPECT_EQ(dialogs.asked, std::vector<wxString>{"save: Save to..."});
+    EXPECT_EQ(dialogs.wildcard, kVoiceWildcard);
+    EXPECT_EQ(fixtures::read_file(target), fixtures::read_file(source));
+    EXPECT_FALSE(fixtures::exists(target + ".vpm"));
+    EXPECT_EQ(Status(frame), "Exporting VPM file... Done!");
+    // The export changes nothing in the loaded voice.
+    EXPECT_EQ(frame->GetSampleBase(), base);
+    EXPECT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch");
+}
+
+TEST_F(FileCommands, SaveAsReplacesAnExistingFileWithoutAQuestion) {
+    const fixtures::Voice voice = gui::GermanVoice();
+    OpenVoice(voice);
+    fixtures::Voice changed = voice;
+    changed.samples[2] = fixtures::Bytes(1000, 0x33);
+    fixtures::write_file(gui::SampleFile(base, 3), changed.samples[2]);
+    const std::string target = tmp / "target.vpm";
+    fixtures::write_text(target, std::string(200000, 'x'));  // longer than the voice: truncated
+
+    dialogs.files.push_back(target);
+    Menu(ID_SAVE_AS);
+    EXPECT_EQ(fixtures::read_file(target), changed.build());
+    EXPECT_EQ(Status(frame), "Exporting VPM file... Done!");
+}
+
+TEST_F(FileCommands, SaveAsWithoutAVoiceAsksNothing) {
+    fixtures::write_file(tmp / "German.vpm", gui::GermanVoice().build());
+    for (bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "after Close" : "at start");
+        if (closed) {
+            OpenVoice();
+            Menu(ID_CLOSE);
+        }
+        EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(ID_SAVE_AS));
+        Menu(ID_SAVE_AS);
+        SendMenuEvent(ID_SAVE_AS);
+        EXPECT_TRUE(dialogs.asked.empty());
+    }
+}
+
+TEST_F(FileCommands, CancelledSaveAsWritesNothing) {
+    OpenVoice();
+    const auto before = FilesIn(tmp.path());
+    dialogs.files.push_back("");
+    Menu(ID_SAVE_AS);
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(FilesIn(tmp.path()), before);
+    EXPECT_EQ(Status(frame), kUntouched);
+}
+
+// A failed export says so and leaves an existing target, and its folder, as they were.
+TEST_F(FileCommands, FailedSaveAsLeavesTheTargetUntouched) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string& base)> spoil;
+        std::string target;
+    } cases[] = {
+        {"sample file missing", [](const std::string& b) { std::filesystem::remove(gui::SampleFile(b, 7)); },
+         "old.vpm"},
+        {"header image missing", [](const std::string& b) { std::filesystem::remove(b + "_000.bin"); },
+         "old.vpm"},
+        {"header image shorter than the header",
+         [](const std::string& b) { fixtures::write_file(b + "_000.bin", fixtures::Bytes(100, 1)); }, "old.vpm"},
+        {"target folder missing", [](const std::string&) {}, "no-such-folder/new.vpm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::TempDir out;
+        const fixtures::Bytes old(300, 0x77);
+        fixtures::write_file(out / "old.vpm", old);
+        OpenVoice();
+        c.spoil(base);
+        dialogs.files.push_back(out / c.target);
+        Menu(ID_SAVE_AS);
+
+        EXPECT_EQ(Status(frame), "Exporting VPM file... Failed");
+        EXPECT_EQ(fixtures::read_file(out / "old.vpm"), old);
+        EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"old.vpm"});
+        EXPECT_EQ(frame->GetLanguage(), &Lang("de"));  // nothing reloaded
+        Menu(ID_CLOSE);
+    }
+}
+
+// ---- Change language ID ----
+
+TEST_F(FileCommands, ChangeLanguageIdRewritesTheLoadedHeaderImageAndReloads) {
+    const std::string source = OpenVoice();
+    const fixtures::Bytes voiceBefore = fixtures::read_file(source);
+    const fixtures::Bytes imageBefore = fixtures::read_file(base + "_000.bin");
+    dialogs.indices.push_back(IndexOf(TestCatalogue(), "en_gb"));
+    Menu(ID_CHANGE_LANGID);
+
+    // The chooser lists every name in catalogue order, centred, 200 x 150, no parent.
+    EXPECT_EQ(dialogs.asked, std::vector<wxString>{wxString("choice: ") + kLangIdMessage});
+    EXPECT_EQ(dialogs.choiceCaption, "LangID hack...");
+    ASSERT_EQ(dialogs.choices.size(), TestCatalogue().size());
+    for (size_t i = 0; i < TestCatalogue().size(); ++i) EXPECT_EQ(dialogs.choices[i], TestCatalogue().at(i)->Name);
+    EXPECT_EQ(dialogs.choiceParent, nullptr);
+    EXPECT_EQ(dialogs.placement.pos, wxDefaultPosition);
+    EXPECT_TRUE(dialogs.placement.centre);
+    EXPECT_EQ(dialogs.placement.size, wxSize(200, 150));
+
+    fixtures::Bytes expected = imageBefore;
+    expected[kLangIdByte] = uint8_t(Lang("en_gb").LangId);
+    EXPECT_EQ(fixtures::read_file(base + "_000.bin"), expected);
+    EXPECT_FALSE(fixtures::exists(base + "_000.bin.tmp"));
+    EXPECT_EQ(fixtures::read_file(source), voiceBefore);  // reaches a voice file by Save as only
+    EXPECT_EQ(Status(frame), "Language ID set to English (British)");
+    // Reloaded: the voice is still Deutsch, and the title names the language its
+    // LangId now matches (the last of those with that LangId).
+    EXPECT_EQ(frame->GetLanguage(), &Lang("de"));
+    EXPECT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch - Lang ID: English (British 2)");
+
+    // The next Save as carries the new byte.
+    dialogs.files.push_back(tmp / "changed.vpm");
+    Menu(ID_SAVE_AS);
+    EXPECT_EQ(fixtures::read_file(tmp / "changed.vpm").at(kLangIdByte), expected[kLangIdByte]);
+}
+
+// A chooser that names no language changes nothing and says nothing; a failed
+// change says so. The loaded voice is reloaded after each.
+TEST_F(FileCommands, ChangeLanguageIdReloadsAfterEveryOutcome) {
+    const struct {
+        const char* what;
+        int index;
+        bool blockTemp;
+        const char* status;
+    } cases[] = {
+        {"cancelled", -1, false, kUntouched},
+        {"index past the catalogue", int(TestCatalogue().size()), false, kUntouched},
+        {"temporary file cannot be made", 0, true, "Changing language ID... Failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenVoice();
+        const fixtures::Bytes image = fixtures::read_file(base + "_000.bin");
+        if (c.blockTemp) std::filesystem::create_directory(base + "_000.bin.tmp");
+        std::filesystem::remove(gui::SampleFile(base, 2));
+        dialogs.indices.push_back(c.index);
+        Menu(ID_CHANGE_LANGID);
+
+        EXPECT_EQ(fixtures::read_file(base + "_000.bin"), image);
+        EXPECT_EQ(Status(frame), c.status);
+        EXPECT_EQ(frame->GetLanguage(), &Lang("de"));
+        EXPECT_FALSE(frame->GetSampleButton(1)->IsEnabled()) << "not reloaded";
+        EXPECT_TRUE(frame->GetSampleButton(2)->IsEnabled());
+        std::filesystem::remove_all(tmp / "German");
+    }
+}
+
+TEST_F(FileCommands, ChangeLanguageIdWithoutAVoiceRewritesTheChosenFile) {
+    const std::string voice = tmp / "Other.vpm";
+    const fixtures::Bytes before = gui::GermanVoice().build();
+    fixtures::write_file(voice, before);
+    dialogs.files.push_back(voice);
+    dialogs.indices.push_back(IndexOf(TestCatalogue(), "xx_big"));
+    Menu(ID_CHANGE_LANGID);
+
+    EXPECT_EQ(dialogs.asked,
+              (std::vector<wxString>{"file: Select a Voice file", wxString("choice: ") + kLangIdMessage}));
+    EXPECT_EQ(dialogs.wildcard, kVoiceWildcard);
+    fixtures::Bytes expected = before;
+    expected[kLangIdByte] = 250;
+    EXPECT_EQ(fixtures::read_file(voice), expected);
+    EXPECT_EQ(FilesIn(tmp.path()), std::vector<std::string>{"Other.vpm"});  // nothing extracted
+    EXPECT_EQ(Status(frame), "Language ID set to Big test language");
+    // Nothing is loaded.
+    EXPECT_EQ(frame->GetLanguage(), nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Tembrix 0.8, an editor for Garmin VPM voice files");
+}
+
+TEST_F(FileCommands, ChangeLanguageIdWithoutAVoiceCancelledAtEitherDialog) {
+    const std::string voice = tmp / "Other.vpm";
+    const fixtures::Bytes before = gui::GermanVoice().build();
+    fixtures::write_file(voice, before);
+    frame->SetStatusText(kUntouched, 0);
+
+    dialogs.files.push_back("");
+    Menu(ID_CHANGE_LANGID);
+    EXPECT_EQ(dialogs.asked, std::vector<wxString>{"file: Select a Voice file"});  // no chooser
+
+    dialogs.asked.clear();
+    dialogs.files.push_back(voice);
+    dialogs.indices.push_back(-1);
+    Menu(ID_CHANGE_LANGID);
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+
+    EXPECT_EQ(fixtures::read_file(voice), before);
+    EXPECT_EQ(FilesIn(tmp.path()), std::vector<std::string>{"Other.vpm"});
+    EXPECT_EQ(Status(frame), kUntouched);
+    EXPECT_EQ(frame->GetTitle(), "Tembrix 0.8, an editor for Garmin VPM voice files");
+}
+
+TEST_F(FileCommands, ChangeLanguageIdOnAFileThatIsNoVoiceFails) {
+    fixtures::write_file(tmp / "tiny.vpm", fixtures::Bytes(10, 1));
+    const struct { std::string file; } cases[] = {{tmp / "tiny.vpm"}, {tmp / "missing.vpm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        frame->SetStatusText(kUntouched, 0);
+        dialogs.files.push_back(c.file);
+        dialogs.indices.push_back(0);
+        Menu(ID_CHANGE_LANGID);
+        EXPECT_EQ(Status(frame), "Changing language ID... Failed");
+    }
+    EXPECT_EQ(fixtures::read_file(tmp / "tiny.vpm"), fixtures::Bytes(10, 1));
+    EXPECT_EQ(FilesIn(tmp.path()), std::vector<std::string>{"tiny.vpm"});
+}
+
+// A language of config.ini with LangId 300: only its low 8 bits fit the byte.
+TEST_F(FileCommands, LangId300FromConfigIniWrites44) {
+    const std::string dataDir = tmp / "user";
+    std::filesystem::create_directory(dataDir);
+    fixtures::write_text(dataDir + "/config.ini", "[Languages/zz]\nName=Three hundred\nLangId=300\n");
+    language_list_t catalogue;
+    load_builtin_languages(catalogue);
+    std::unique_ptr<wxFileConfig> userConfig = read_user_config(dataDir, catalogue);
+    ASSERT_NE(userConfig, nullptr);
+    ASSERT_EQ(catalogue.at(catalogue.size() - 1)->LangId, 300);
+    DestroyNow(frame);
+    frame = new Tembrix(catalogue, userConfig.get(), ConfigPath(), dialogs);
+
+    const std::string voice = tmp / "Other.vpm";
+    fixtures::write_file(voice, gui::GermanVoice().build());
+    dialogs.files.push_back(voice);
+    dialogs.indices.push_back(int(catalogue.size()) - 1);
+    Menu(ID_CHANGE_LANGID);
+    EXPECT_EQ(fixtures::read_file(voice).at(kLangIdByte), 44);
+    EXPECT_EQ(Status(frame), "Language ID set to Three hundred");
+    DestroyNow(frame);
+    frame = nullptr;
+}
+
+// ---- The chooser itself ----
+
+TEST(ChooseLanguage, ReturnsTheRecordAtTheChosenPositionOrNone) {
+    FakeDialogs dialogs;
+    const language_list_t& catalogue = TestCatalogue();
+    const int last = int(catalogue.size()) - 1;
+    const struct { int index; const language_t* expected; } cases[] = {
+        {0, catalogue.at(0)}, {last, catalogue.at(size_t(last))}, {-1, nullptr}, {last + 1, nullptr}, {-7, nullptr},
+    };
+    for (const auto& c : cases) {
+        dialogs.indices.push_back(c.index);
+        EXPECT_EQ(choose_language(dialogs, catalogue, "message", "caption"), c.expected) << c.index;
+        EXPECT_EQ(dialogs.choiceCaption, "caption");
+    }
+    dialogs.ExpectAllAnswersUsed();
+}
+
+// ---- The real dialogs, answered through wxTEST_DIALOG: the toolkit gets the window's words ----
+
+struct FileAsked {
+    wxString message, wildcard;
+    long style = -1;
+};
+
+class ExpectFileAsked : public wxExpectModalBase<wxFileDialog, ExpectFileAsked> {
+public:
+    ExpectFileAsked(const wxString& path, FileAsked* asked) : m_path(path), m_asked(asked) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dlg) const override {
+        m_asked->message = dlg->GetMessage();
+        m_asked->wildcard = dlg->GetWildcard();
+        m_asked->style = dlg->GetWindowStyle();
+        // GTK's chooser takes the path asynchronously.
+        dlg->SetPath(m_path);
+        if (!WaitFor([&] { return dlg->GetPath() == m_path; }, 2000)) {
+            ADD_FAILURE() << "GtkFileChooser did not accept " << m_path.utf8_str();
+            return wxID_CANCEL;
+        }
+        return wxID_OK;
+    }
+    wxString m_path;
+    FileAsked* m_asked;
+};
+
+class ExpectChoiceAsked : public wxExpectModalBase<wxSingleChoiceDialog, ExpectChoiceAsked> {
+public:
+    ExpectChoiceAsked(int index, wxString* caption, wxArrayString* names)
+        : m_index(index), m_caption(caption), m_names(names) {}
+
+protected:
+    int OnInvoked(wxSingleChoiceDialog* dlg) const override {
+        *m_caption = dlg->GetTitle();
+        for (wxWindow* child : dlg->GetChildren())
+            if (auto* list = wxDynamicCast(child, wxListBox)) *m_names = list->GetStrings();
+        dlg->SetSelection(m_index);
+        return wxID_OK;
+    }
+    int m_index;
+    wxString* m_caption;
+    wxArrayString* m_names;
+};
+
+class RealFileCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        config = EmptyConfig();
+        frame = new Tembrix(TestCatalogue(), config.get(), tmp / "config.ini", real);
+    }
+    void TearDown() override { DestroyNow(frame); }
+    fixtures::TempDir tmp;
+    WxDialogService real;
+    std::unique_ptr<wxFileConfig> config;
+    Tembrix* frame = nullptr;
+};
+
+TEST_F(RealFileCommands, SaveAsAsksInSaveModeWithoutAnOverwritePrompt) {
+    ASSERT_TRUE(frame->LoadSampleSet(gui::MakeSampleSet(tmp, gui::GermanVoice())));
+    const std::string target = tmp / "New.vpm";
+    FileAsked asked;
+    wxTEST_DIALOG(frame->ProcessCommand(ID_SAVE_AS), ExpectFileAsked(target, &asked));
+    EXPECT_EQ(asked.message, "Save to...");
+    EXPECT_EQ(asked.wildcard, kVoiceWildcard);
+    EXPECT_TRUE(asked.style & wxFD_SAVE);
+    EXPECT_FALSE(asked.style & wxFD_OVERWRITE_PROMPT);
+    EXPECT_TRUE(fixtures::exists(target));
+}
+
+TEST_F(RealFileCommands, ChangeLanguageIdAsksForAVoiceFileThenALanguage) {
+    const std::string voice = tmp / "Other.vpm";
+    fixtures::write_file(voice, gui::GermanVoice().build());
+    const int last = int(TestCatalogue().size()) - 1;
+    FileAsked asked;
+    wxString caption;
+    wxArrayString names;
+    wxTEST_DIALOG(frame->ProcessCommand(ID_CHANGE_LANGID), ExpectFileAsked(voice, &asked),
+                  ExpectChoiceAsked(last, &caption, &names));
+    EXPECT_EQ(asked.message, "Select a Voice file");
+    EXPECT_EQ(asked.wildcard, kVoiceWildcard);
+    EXPECT_FALSE(asked.style & wxFD_SAVE);
+    EXPECT_EQ(caption, "LangID hack...");
+    ASSERT_EQ(names.size(), TestCatalogue().size());
+    EXPECT_EQ(names[0], TestCatalogue().at(0)->Name);
+    EXPECT_EQ(names[size_t(last)], "Big test language");
+    EXPECT_EQ(fixtures::read_file(voice).at(kLangIdByte), 250);
+}
+
+}  // namespace
