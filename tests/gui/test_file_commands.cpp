@@ -355,7 +355,9 @@ protected:
     int OnInvoked(wxSingleChoiceDialog* dlg) const override {
         *m_caption = dlg->GetTitle();
         for (wxWindow* child : dlg->GetChildren())
-            if (auto* list = wxDynamicCast(child, wxListBox)) *m_names = list->GetStrings();
+            // dynamic_cast, not wxDynamicCast: the macro casts down before it checks,
+            // which UBSan stops on for every child that is not a list box.
+            if (auto* list = dynamic_cast<wxListBox*>(child)) *m_names = list->GetStrings();
         dlg->SetSelection(m_index);
         return wxID_OK;
     }
