@@ -1,5 +1,7 @@
 #include "sentences/user_sentences.h"
 
+#include <algorithm>
+
 #include <wx/confbase.h>
 
 #include "lang/language.h"
@@ -50,7 +52,7 @@ long UserSentences::Count() const {
     if (!m_language || !m_config) return 0;
     long n = 0;
     if (!m_config->Read(m_prefix + kCountKey, &n, 0L)) return 0;
-    return n < 0 ? 0 : n;
+    return n < 0 ? 0 : std::min(n, kMaxUserSentences);
 }
 
 bool UserSentences::Normalise(const wxString& text, long sampleCount, wxString& out) {

@@ -8,6 +8,10 @@
 class wxConfigBase;
 struct language_t;
 
+// A hand-edited count above this is taken as this many: the list shows and
+// renumbers every counted row, so an absurd count would hang the window.
+constexpr long kMaxUserSentences = 9999;
+
 class UserSentences {
 public:
     explicit UserSentences(wxConfigBase* config) : m_config(config) {}
@@ -15,7 +19,8 @@ public:
     void SetLanguage(const language_t* language);
     const language_t* Language() const { return m_language; }
 
-    // The stored count (0 when missing, unreadable or negative; without a language 0).
+    // The stored count (0 when missing, unreadable or negative; without a language 0),
+    // at most kMaxUserSentences.
     long Count() const;
     // Checks and normalises `text`; appends it and returns true, or returns false
     // and stores nothing. Refuses when no language is set.

@@ -157,6 +157,18 @@ TEST(UserSentences, UnreadableOrNegativeCountCountsAsNone) {
     }
 }
 
+TEST(UserSentences, AnAbsurdHandEditedCountIsCappedSoDeletingStaysBounded) {
+    const language_t de = Language("de", 110);
+    auto config = Config("[Languages/de]\nUserSentenceCount=2147483647\nUserSentence_001=005\n");
+    UserSentences sentences(config.get());
+    sentences.SetLanguage(&de);
+    EXPECT_EQ(sentences.Count(), kMaxUserSentences);
+    EXPECT_EQ(sentences.RowText(0), "#001: (005) w5");
+    EXPECT_EQ(sentences.RowText(kMaxUserSentences - 1), "#9999:");
+    EXPECT_EQ(sentences.DeleteRows({0}), kMaxUserSentences - 1);
+    EXPECT_EQ(Stored(*config, "de/UserSentence_001"), "");
+}
+
 TEST(UserSentences, DeletingRowsRenumbersTheRestAndLeavesOldEntriesAbove) {
     const language_t de = Language("de", 110);
     auto config = Config();
