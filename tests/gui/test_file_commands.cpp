@@ -366,18 +366,7 @@ protected:
     wxArrayString* m_names;
 };
 
-class RealFileCommands : public testing::Test {
-protected:
-    void SetUp() override {
-        config = EmptyConfig();
-        frame = new Tembrix(TestCatalogue(), config.get(), tmp / "config.ini", real);
-    }
-    void TearDown() override { DestroyNow(frame); }
-    fixtures::TempDir tmp;
-    WxDialogService real;
-    std::unique_ptr<wxFileConfig> config;
-    Tembrix* frame = nullptr;
-};
+using RealFileCommands = RealDialogs;
 
 TEST_F(RealFileCommands, SaveAsAsksInSaveModeWithoutAnOverwritePrompt) {
     ASSERT_TRUE(frame->LoadSampleSet(gui::MakeSampleSet(tmp, gui::GermanVoice())));

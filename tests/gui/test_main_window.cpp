@@ -283,18 +283,6 @@ protected:
     wxString* m_wildcard;
 };
 
-class RealDialogs : public testing::Test {
-protected:
-    void SetUp() override {
-        config = EmptyConfig();
-        frame = new Tembrix(TestCatalogue(), config.get(), tmp / "config.ini", real);
-    }
-    void TearDown() override { DestroyNow(frame); }
-    fixtures::TempDir tmp;
-    WxDialogService real;
-    std::unique_ptr<wxFileConfig> config;
-    Tembrix* frame = nullptr;
-};
 
 TEST_F(RealDialogs, AboutBoxIsAnInformationMessage) {
     wxString message, caption;

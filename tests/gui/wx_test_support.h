@@ -143,6 +143,21 @@ inline std::unique_ptr<wxFileConfig> EmptyConfig() {
 // A fresh frame per test, wired to a FakeDialogs and a configuration of its own,
 // saved to a config.ini in the test's temporary folder. Not shown: event-level
 // tests don't need a mapped window.
+// A frame wired to the real toolkit dialogs, for the tests that answer them
+// through wx/testing.h expectations.
+class RealDialogs : public testing::Test {
+protected:
+    void SetUp() override {
+        config = EmptyConfig();
+        frame = new Tembrix(TestCatalogue(), config.get(), tmp / "config.ini", real);
+    }
+    void TearDown() override { DestroyNow(frame); }
+    fixtures::TempDir tmp;
+    WxDialogService real;
+    std::unique_ptr<wxFileConfig> config;
+    Tembrix* frame = nullptr;
+};
+
 class FrameTest : public testing::Test {
 protected:
     void SetUp() override {
