@@ -16,17 +16,8 @@ case $mode in
   *) echo "usage: $0 run|test|sanitize" >&2; exit 2 ;;
 esac
 
-missing=""
-for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
-fi
+# shellcheck disable=SC2086
+./scripts/install-packages.sh $packages
 
 jobs=$(nproc 2>/dev/null || echo 2)
 if [ "$mode" = run ]; then

@@ -22,17 +22,7 @@ all="fuzz_voice fuzz_header fuzz_config fuzz_sentence_text fuzz_wav"
 targets=${*:-$all}
 
 # clang with libFuzzer, and what the project itself builds with.
-missing=""
-for p in clang libclang-rt-14-dev build-essential cmake pkg-config libwxgtk3.2-dev libsdl2-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
-fi
+./scripts/install-packages.sh clang libclang-rt-14-dev build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libsdl2-dev
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMBRIX_FUZZ=ON \
   -DTEMBRIX_TESTS=OFF -DTEMBRIX_BENCH=OFF -DTEMBRIX_GUI=OFF >/dev/null
 # shellcheck disable=SC2086
