@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/wav.h"
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
@@ -24,7 +26,6 @@ namespace {
 
 constexpr int kSlots = 194;
 constexpr int kMinHeaderSize = 20 + 4 * kSlots;  // 796: the sentence table
-constexpr double kPi = 3.14159265358979323846;
 
 void put16(Bytes& b, size_t off, uint16_t v) {
     if (b.size() < off + 2) b.resize(off + 2);
@@ -51,12 +52,6 @@ bool write(const fs::path& path, const Bytes& data) {
 bool write(const fs::path& path, const std::string& text) { return write(path, Bytes(text.begin(), text.end())); }
 
 // ---- WAV files -------------------------------------------------------------
-
-std::vector<int16_t> tone(size_t n, int rate, double hz = 440.0) {
-    std::vector<int16_t> s(n);
-    for (size_t i = 0; i < n; ++i) s[i] = int16_t(12000 * std::sin(2 * kPi * hz * double(i) / rate));
-    return s;
-}
 
 // RIFF/WAVE around a fmt chunk body, optional extra chunks, and the data.
 Bytes riff(const Bytes& fmt, const Bytes& data, const std::vector<std::pair<std::string, Bytes>>& extra = {}) {
@@ -93,18 +88,15 @@ Bytes fmt_body(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t blockAli
     return f;
 }
 
-Bytes pcm16(int rate, uint16_t channels, size_t frames) {
-    const auto s = tone(frames * channels, rate);
-    Bytes data;
-    for (int16_t v : s) append16(data, uint16_t(v));
-    return riff(fmt_body(1, channels, uint32_t(rate), uint16_t(2 * channels), 16), data);
+// A WAV of `frames` frames of a tone, in one of the formats the tests make.
+Bytes tone_wav(wav::Format format, int rate, int channels, size_t frames, int blockAlign = 0) {
+    wav::Options options;
+    options.blockAlign = blockAlign;
+    return wav::encode(format, rate, channels, wav::tone(rate, channels, double(frames) / rate), options);
 }
 
-Bytes pcm8(int rate, size_t frames) {
-    Bytes data;
-    for (int16_t v : tone(frames, rate)) data.push_back(uint8_t((v >> 8) + 128));
-    return riff(fmt_body(1, 1, uint32_t(rate), 1, 8), data);
-}
+// A mono tone of `n` frames as samples, for the formats written here.
+wav::Frames tone(size_t n, int rate) { return wav::tone(rate, 1, double(n) / rate); }
 
 Bytes float32(int rate, size_t frames) {
     Bytes data;
@@ -116,124 +108,6 @@ Bytes float32(int rate, size_t frames) {
         append32(data, u);
     }
     return riff(fmt_body(3, 1, uint32_t(rate), 4, 32, {}, true), data);
-}
-
-// G.711 encoders, as the telephone companders define them.
-uint8_t alaw(int16_t pcm) {
-    int v = pcm >> 3;
-    uint8_t mask = 0xD5;
-    if (v < 0) {
-        mask = 0x55;
-        v = -v - 1;
-    }
-    static const int seg_end[8] = {0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
-    int seg = 0;
-    while (seg < 8 && v > seg_end[seg]) ++seg;
-    if (seg >= 8) return uint8_t(0x7F ^ mask);
-    int aval = seg << 4;
-    aval |= seg < 2 ? (v >> 1) & 0x0F : (v >> seg) & 0x0F;
-    return uint8_t(aval ^ mask);
-}
-
-uint8_t ulaw(int16_t pcm) {
-    const int kBias = 0x84, kClip = 32635;
-    int sign = (pcm >> 8) & 0x80;
-    int v = sign ? -int(pcm) : int(pcm);
-    if (v > kClip) v = kClip;
-    v += kBias;
-    int exponent = 7;
-    for (int mask = 0x4000; (v & mask) == 0 && exponent > 0; mask >>= 1) --exponent;
-    const int mantissa = (v >> (exponent + 3)) & 0x0F;
-    return uint8_t(~(sign | (exponent << 4) | mantissa));
-}
-
-Bytes g711(bool a, int rate, size_t frames) {
-    Bytes data;
-    for (int16_t v : tone(frames, rate)) data.push_back(a ? alaw(v) : ulaw(v));
-    return riff(fmt_body(a ? 6 : 7, 1, uint32_t(rate), 1, 8, {}, true), data, {{"fact", {uint8_t(frames), uint8_t(frames >> 8), 0, 0}}});
-}
-
-// IMA ADPCM, mono, as voice files usually carry it.
-const int kImaSteps[89] = {7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
-                           25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
-                           88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
-                           307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
-                           1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
-                           3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
-                           12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-const int kImaIndex[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
-
-Bytes ima_adpcm(int rate, size_t frames, uint16_t blockAlign = 256) {
-    const size_t perBlock = (blockAlign - 4u) * 2u + 1u;
-    const auto s = tone(frames, rate);
-    Bytes data;
-    int predictor = 0, index = 0;
-    for (size_t at = 0; at < s.size(); at += perBlock) {
-        predictor = s[at];
-        append16(data, uint16_t(int16_t(predictor)));
-        data.push_back(uint8_t(index));
-        data.push_back(0);
-        uint8_t pending = 0;
-        bool high = false;
-        for (size_t i = 1; i < perBlock; ++i) {
-            const int sample = at + i < s.size() ? s[at + i] : 0;
-            const int step = kImaSteps[index];
-            int diff = sample - predictor;
-            int code = 0;
-            if (diff < 0) {
-                code = 8;
-                diff = -diff;
-            }
-            int delta = step >> 3;
-            if (diff >= step) { code |= 4; diff -= step; delta += step; }
-            if (diff >= step >> 1) { code |= 2; diff -= step >> 1; delta += step >> 1; }
-            if (diff >= step >> 2) { code |= 1; delta += step >> 2; }
-            predictor += (code & 8) ? -delta : delta;
-            if (predictor > 32767) predictor = 32767;
-            if (predictor < -32768) predictor = -32768;
-            index += kImaIndex[code];
-            if (index < 0) index = 0;
-            if (index > 88) index = 88;
-            if (!high) {
-                pending = uint8_t(code);
-                high = true;
-            } else {
-                data.push_back(uint8_t(pending | (code << 4)));
-                high = false;
-            }
-        }
-        if (high) data.push_back(pending);
-    }
-    Bytes ext;
-    append16(ext, uint16_t(perBlock));
-    const uint32_t n = uint32_t(frames);
-    return riff(fmt_body(0x11, 1, uint32_t(rate), blockAlign, 4, ext), data,
-                {{"fact", {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)}}});
-}
-
-// MS ADPCM: a valid format block with the standard coefficients; the block
-// headers are real, the nibbles a simple pattern (any nibble decodes).
-Bytes ms_adpcm(int rate, size_t blocks, uint16_t blockAlign = 256) {
-    const uint16_t perBlock = uint16_t((blockAlign - 7) * 2 + 2);
-    static const int16_t coef[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
-    Bytes ext;
-    append16(ext, perBlock);
-    append16(ext, 7);
-    for (const auto& c : coef) {
-        append16(ext, uint16_t(c[0]));
-        append16(ext, uint16_t(c[1]));
-    }
-    Bytes data;
-    for (size_t k = 0; k < blocks; ++k) {
-        data.push_back(uint8_t(k % 7));  // predictor
-        append16(data, 16);              // delta
-        append16(data, uint16_t(1000));  // sample 1
-        append16(data, uint16_t(900));   // sample 2
-        for (size_t i = 7; i < blockAlign; ++i) data.push_back(uint8_t(0x17 * i));
-    }
-    const uint32_t n = uint32_t(blocks * perBlock);
-    return riff(fmt_body(2, 1, uint32_t(rate), blockAlign, 4, ext), data,
-                {{"fact", {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)}}});
 }
 
 Bytes extensible_pcm16(int rate, size_t frames) {
@@ -340,14 +214,14 @@ std::vector<BuiltinVoice> read_builtin(const std::string& path) {
 void voices(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
     // A German-like voice: 110 tiny WAVs, sentences in the first 60 slots.
     Voice de;
-    for (size_t k = 0; k < 110; ++k) de.samples.push_back(k % 3 == 0 ? pcm8(22050, 8 + k % 5) : pcm16(22050, 1, 4 + k % 7));
+    for (size_t k = 0; k < 110; ++k) de.samples.push_back(k % 3 == 0 ? tone_wav(wav::Format::Pcm8, 22050, 1, 8 + k % 5) : tone_wav(wav::Format::Pcm16, 22050, 1, 4 + k % 7));
     de.sentences = sample_sentences(110, 60);
     write(dir / "german.vpm", de.build());
 
     // The smallest header, three samples, no sentences.
     Voice tiny;
     tiny.headerSize = kMinHeaderSize;
-    tiny.samples = {pcm16(22050, 1, 3), Bytes{}, ima_adpcm(22050, 20, 36)};
+    tiny.samples = {tone_wav(wav::Format::Pcm16, 22050, 1, 3), Bytes{}, tone_wav(wav::Format::ImaAdpcm, 22050, 1, 20, 36)};
     write(dir / "tiny.vpm", tiny.build());
 
     // Samples stored out of table order, with a gap and a shared sample.
@@ -487,14 +361,14 @@ void sentence_texts(const fs::path& dir) {
 }
 
 void wavs(const fs::path& dir) {
-    write(dir / "pcm16_22050.wav", pcm16(22050, 1, 300));
-    write(dir / "pcm16_stereo_44100.wav", pcm16(44100, 2, 200));
-    write(dir / "pcm8_22050.wav", pcm8(22050, 400));
-    write(dir / "ima_adpcm_22050.wav", ima_adpcm(22050, 1000));
-    write(dir / "ima_adpcm_short_block.wav", ima_adpcm(22050, 150, 36));
-    write(dir / "ms_adpcm_22050.wav", ms_adpcm(22050, 2));
-    write(dir / "alaw_8000.wav", g711(true, 8000, 300));
-    write(dir / "ulaw_8000.wav", g711(false, 8000, 300));
+    write(dir / "pcm16_22050.wav", tone_wav(wav::Format::Pcm16, 22050, 1, 300));
+    write(dir / "pcm16_stereo_44100.wav", tone_wav(wav::Format::Pcm16, 44100, 2, 200));
+    write(dir / "pcm8_22050.wav", tone_wav(wav::Format::Pcm8, 22050, 1, 400));
+    write(dir / "ima_adpcm_22050.wav", tone_wav(wav::Format::ImaAdpcm, 22050, 1, 1000));
+    write(dir / "ima_adpcm_short_block.wav", tone_wav(wav::Format::ImaAdpcm, 22050, 1, 150, 36));
+    write(dir / "ms_adpcm_22050.wav", tone_wav(wav::Format::MsAdpcm, 22050, 1, 1000));
+    write(dir / "alaw_8000.wav", tone_wav(wav::Format::ALaw, 8000, 1, 300));
+    write(dir / "ulaw_8000.wav", tone_wav(wav::Format::MuLaw, 8000, 1, 300));
     write(dir / "float_48000.wav", float32(48000, 200));
     write(dir / "extensible_16000.wav", extensible_pcm16(16000, 200));
     // A LIST chunk before the data and an odd-sized chunk with its pad byte.
