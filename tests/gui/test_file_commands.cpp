@@ -320,32 +320,6 @@ TEST(ChooseLanguage, ReturnsTheRecordAtTheChosenPositionOrNone) {
 
 // ---- The real dialogs, answered through wxTEST_DIALOG: the toolkit gets the window's words ----
 
-struct FileAsked {
-    wxString message, wildcard;
-    long style = -1;
-};
-
-class ExpectFileAsked : public wxExpectModalBase<wxFileDialog, ExpectFileAsked> {
-public:
-    ExpectFileAsked(const wxString& path, FileAsked* asked) : m_path(path), m_asked(asked) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dlg) const override {
-        m_asked->message = dlg->GetMessage();
-        m_asked->wildcard = dlg->GetWildcard();
-        m_asked->style = dlg->GetWindowStyle();
-        // GTK's chooser takes the path asynchronously.
-        dlg->SetPath(m_path);
-        if (!WaitFor([&] { return dlg->GetPath() == m_path; }, 2000)) {
-            ADD_FAILURE() << "GtkFileChooser did not accept " << m_path.utf8_str();
-            return wxID_CANCEL;
-        }
-        return wxID_OK;
-    }
-    wxString m_path;
-    FileAsked* m_asked;
-};
-
 class ExpectChoiceAsked : public wxExpectModalBase<wxSingleChoiceDialog, ExpectChoiceAsked> {
 public:
     ExpectChoiceAsked(int index, wxString* caption, wxArrayString* names)
@@ -372,7 +346,7 @@ TEST_F(RealFileCommands, SaveAsAsksInSaveModeWithoutAnOverwritePrompt) {
     ASSERT_TRUE(frame->LoadSampleSet(gui::MakeSampleSet(tmp, gui::GermanVoice())));
     const std::string target = tmp / "New.vpm";
     FileAsked asked;
-    wxTEST_DIALOG(frame->ProcessCommand(ID_SAVE_AS), ExpectFileAsked(target, &asked));
+    wxTEST_DIALOG(frame->ProcessCommand(ID_SAVE_AS), ExpectFile(target, &asked));
     EXPECT_EQ(asked.message, "Save to...");
     EXPECT_EQ(asked.wildcard, kVoiceWildcard);
     EXPECT_TRUE(asked.style & wxFD_SAVE);
@@ -387,7 +361,7 @@ TEST_F(RealFileCommands, ChangeLanguageIdAsksForAVoiceFileThenALanguage) {
     FileAsked asked;
     wxString caption;
     wxArrayString names;
-    wxTEST_DIALOG(frame->ProcessCommand(ID_CHANGE_LANGID), ExpectFileAsked(voice, &asked),
+    wxTEST_DIALOG(frame->ProcessCommand(ID_CHANGE_LANGID), ExpectFile(voice, &asked),
                   ExpectChoiceAsked(last, &caption, &names));
     EXPECT_EQ(asked.message, "Select a Voice file");
     EXPECT_EQ(asked.wildcard, kVoiceWildcard);

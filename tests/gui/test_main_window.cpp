@@ -261,29 +261,6 @@ protected:
     long* m_style;
 };
 
-class ExpectOpenFile : public wxExpectModalBase<wxFileDialog, ExpectOpenFile> {
-public:
-    ExpectOpenFile(const wxString& path, wxString* message, wxString* wildcard)
-        : m_path(path), m_message(message), m_wildcard(wildcard) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dlg) const override {
-        *m_message = dlg->GetMessage();
-        *m_wildcard = dlg->GetWildcard();
-        dlg->SetPath(m_path);
-        // GTK's chooser takes the path asynchronously.
-        if (!WaitFor([&] { return dlg->GetPath() == m_path; }, 2000)) {
-            ADD_FAILURE() << "GtkFileChooser did not accept " << m_path.utf8_str();
-            return wxID_CANCEL;
-        }
-        return wxID_OK;
-    }
-    wxString m_path;
-    wxString* m_message;
-    wxString* m_wildcard;
-};
-
-
 TEST_F(RealDialogs, AboutBoxIsAnInformationMessage) {
     wxString message, caption;
     long style = 0;
@@ -296,11 +273,10 @@ TEST_F(RealDialogs, AboutBoxIsAnInformationMessage) {
 
 TEST_F(RealDialogs, OpenAsksTheFileSelectorForAVoiceOrExtractedFile) {
     const std::string base = gui::MakeSampleSet(tmp, gui::GermanVoice());
-    wxString message, wildcard;
-    wxTEST_DIALOG(frame->ProcessCommand(ID_OPEN),
-                  ExpectOpenFile(base + "_000.bin", &message, &wildcard));
-    EXPECT_EQ(message, kOpenTitle);
-    EXPECT_EQ(wildcard,
+    FileAsked asked;
+    wxTEST_DIALOG(frame->ProcessCommand(ID_OPEN), ExpectFile(base + "_000.bin", &asked));
+    EXPECT_EQ(asked.message, kOpenTitle);
+    EXPECT_EQ(asked.wildcard,
               "All (*.vpm, *.bin)|*.vpm;*.bin|Voice files (*.vpm)|*.vpm|Wave files (*.wav)|*.wav;*.bin");
     EXPECT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch");
 }
