@@ -1,8 +1,13 @@
 // A failed expectation in a fuzz target: print what broke and abort, so that
 // libFuzzer keeps the input as a crash.
 #pragma once
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #define FUZZ_CHECK(cond)                                                                      \
     do {                                                                                      \
@@ -11,6 +16,23 @@
             std::abort();                                                                     \
         }                                                                                     \
     } while (0)
+
+// A private folder under the system's temporary folder for the whole run,
+// removed at exit. `name` tells the targets' folders apart.
+inline std::string fuzz_private_dir(const char* name) {
+    static std::string dir;
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string("tembrix-fuzz-") + name + "-XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    dir = tmpl;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
+    return dir;
+}
 
 #ifdef FUZZ_WITH_WX
 #include <wx/debug.h>

@@ -25,13 +25,8 @@ namespace {
 // Rows built per language; beyond these a stored count only repeats the same reads.
 constexpr long kRowsShown = 48;
 
-// A private user data folder for the whole run, removed at exit.
+// A private user data folder for the whole run.
 std::string g_dataDir;
-
-void remove_data_dir() {
-    std::error_code ec;
-    std::filesystem::remove_all(g_dataDir, ec);
-}
 
 // The catalogue as start-up has it before config.ini: the built-in table,
 // loaded once and copied for every input.
@@ -60,13 +55,7 @@ void check_sentences(wxFileConfig& config, const language_list_t& catalogue) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_abort_on_wx_asserts();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tembrix-fuzz-config-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    g_dataDir = tmpl;
-    std::atexit(remove_data_dir);
+    g_dataDir = fuzz_private_dir("config");
     return 0;
 }
 

@@ -25,12 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string g_dir;  // private folder for the whole run, removed at exit
-
-void remove_dir() {
-    std::error_code ec;
-    fs::remove_all(g_dir, ec);
-}
+std::string g_dir;  // private folder for the whole run
 
 std::vector<uint8_t> read_all(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
@@ -45,13 +40,7 @@ bool same(const std::vector<uint8_t>& file, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_abort_on_wx_asserts();
-    std::string tmpl = (fs::temp_directory_path() / "tembrix-fuzz-voice-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    g_dir = tmpl;
-    std::atexit(remove_dir);
+    g_dir = fuzz_private_dir("voice");
     return 0;
 }
 
