@@ -20,8 +20,13 @@ esac
 ./scripts/install-packages.sh $packages
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# Every mode states each option it depends on, so that what one mode cached in a
+# build folder never changes what another builds. TEMBRIX_WERROR=ON (as CI sets it)
+# makes any compiler warning an error.
+common="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMBRIX_GUI=ON -DTEMBRIX_FUZZ=OFF -DTEMBRIX_WERROR=${TEMBRIX_WERROR:-OFF}"
 if [ "$mode" = run ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMBRIX_TESTS=OFF -DTEMBRIX_BENCH=OFF
+  # shellcheck disable=SC2086
+  cmake -S . -B "$build" $common -DTEMBRIX_SANITIZE=OFF -DTEMBRIX_TESTS=OFF -DTEMBRIX_BENCH=OFF
   cmake --build "$build" -j "$jobs" --target tembrix
   exec "$build/app/tembrix"
 fi
@@ -29,13 +34,16 @@ fi
 if [ "$mode" = sanitize ]; then
   # Benchmarks measure speed, which the sanitizers change: left out here.
   build=${TEMBRIX_ASAN_BUILD_DIR:-build-asan}
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMBRIX_SANITIZE=ON -DTEMBRIX_BENCH=OFF
+  # shellcheck disable=SC2086
+  cmake -S . -B "$build" $common -DTEMBRIX_SANITIZE=ON -DTEMBRIX_TESTS=ON -DTEMBRIX_BENCH=OFF
   # Leak checking is ASan's default; the GUI tests turn it off for themselves.
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 else
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # shellcheck disable=SC2086
+  cmake -S . -B "$build" $common -DTEMBRIX_SANITIZE=OFF -DTEMBRIX_TESTS=ON -DTEMBRIX_BENCH=ON
 fi
 cmake --build "$build" -j "$jobs"
 # No sound card and no display: SDL's disk driver, a private Xvfb per GUI test binary.
+# A build folder that holds no test is a failure, never a pass.
 export SDL_AUDIODRIVER=disk
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"

@@ -5,9 +5,9 @@
 
 #include "audio/sound.h"
 #include "lang/language.h"
-#include "ui/dialog_service.h"
-#include "ui/main_frame.h"
-#include "ui/startup.h"
+#include "gui/dialog_service.h"
+#include "gui/main_frame.h"
+#include "gui/startup.h"
 
 class MyApp : public wxApp {
 public:

@@ -222,7 +222,11 @@ bool Sound::Load(std::vector<uint8_t> bytes) {
     return IsOk();
 }
 
-void Sound::Append(const Sound& other) { m_pcm.insert(m_pcm.end(), other.m_pcm.begin(), other.m_pcm.end()); }
+void Sound::Append(const Sound& other, size_t maxFrames) {
+    if (m_pcm.size() >= maxFrames) return;
+    const size_t take = std::min(other.m_pcm.size(), maxFrames - m_pcm.size());
+    m_pcm.insert(m_pcm.end(), other.m_pcm.begin(), other.m_pcm.begin() + std::ptrdiff_t(take));
+}
 
 bool Sound::Play(unsigned flags) const {
     if (!IsOk()) return false;

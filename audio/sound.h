@@ -23,7 +23,8 @@ public:
     const std::string& LastError() const { return m_error; }
     double Duration() const { return double(m_pcm.size()) / kRate; }
     const std::vector<int16_t>& Samples() const { return m_pcm; }
-    void Append(const Sound& other);  // sentences: join sounds of the same format
+    // Sentences: appends `other`, but never beyond `maxFrames` frames in all.
+    void Append(const Sound& other, size_t maxFrames = SIZE_MAX);
 
     // Stops whatever is playing, then plays this sound. SYNC returns when the sound
     // has been heard to its end. False when the sound is not ok or no audio device

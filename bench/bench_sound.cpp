@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "audio/sound.h"
-#include "tests/support/wav.h"
+#include "support/wav.h"
 
 namespace {
 

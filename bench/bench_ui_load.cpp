@@ -18,8 +18,8 @@
 
 #include "lang/builtin_table.h"
 #include "lang/language.h"
-#include "ui/dialog_service.h"
-#include "ui/main_frame.h"
+#include "gui/dialog_service.h"
+#include "gui/main_frame.h"
 
 namespace {
 

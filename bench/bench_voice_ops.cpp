@@ -219,7 +219,7 @@ void BM_Import(benchmark::State& state) {
             if ((turn == 0) == opFirst) {
                 const size_t before = reset_heap_peak();
                 const auto t = std::chrono::steady_clock::now();
-                const ImportResult r = import_voice(voice_path(v));
+                const Result r = import_voice(voice_path(v));
                 op += seconds_since(t);
                 peakGrowth = std::max(peakGrowth, g_heapPeak - before);
                 if (!r.ok()) state.SkipWithError("import failed");
@@ -250,10 +250,10 @@ void BM_Export(benchmark::State& state) {
             const auto t = std::chrono::steady_clock::now();
             if (which == 0) {
                 const size_t before = reset_heap_peak();
-                const ExportResult r = export_voice(sample_base(v), lang, target);
+                const Result r = export_voice(sample_base(v), lang.HeaderSize, lang.SampleCount, target);
                 op += seconds_since(t);
                 peakGrowth = std::max(peakGrowth, g_heapPeak - before);
-                if (!r.ok) state.SkipWithError("export failed");
+                if (!r) state.SkipWithError("export failed");
             } else if (which == 1) {
                 baseline_export(v, target, true);
                 baseline += seconds_since(t);

@@ -5,7 +5,7 @@
 #include "cli/commands.h"
 #include "lang/identify.h"
 #include "lang/language.h"
-#include "voice/byte_source.h"
+#include "io/byte_source.h"
 #include "voice/export.h"
 #include "voice/names.h"
 
@@ -44,7 +44,7 @@ int cmd_build(const Args& args) {
         return fail("the sample set '" + base +
                     "' matches no catalogue language (header size, sample count and stamp); nothing written");
 
-    const ExportResult r = export_voice(base, *language, from_utf8(args[1]));
-    if (!r.ok) return fail(r.detail);
+    const Result r = export_voice(base, language->HeaderSize, language->SampleCount, from_utf8(args[1]));
+    if (!r) return fail(r.message());
     return kExitOk;
 }

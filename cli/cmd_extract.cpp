@@ -4,7 +4,7 @@
 
 #include "cli/commands.h"
 #include "lang/identify.h"
-#include "voice/byte_source.h"
+#include "io/byte_source.h"
 #include "voice/import.h"
 #include "voice/names.h"
 
@@ -31,11 +31,12 @@ int cmd_extract(const Args& args) {
     const wxString voice = from_utf8(args[0]);
     if (!has_extension(voice, ".vpm")) return usage_error("extract", kUsage, "'" + voice + "' is not a .vpm file");
 
-    const ImportResult r = import_voice(voice);
-    if (!r.ok()) return fail(r.detail);
+    wxString base;
+    const Result r = import_voice(voice, &base);
+    if (!r) return fail(r.message());
     // Opening the new set identifies it; an unknown voice gets its description file.
-    if (std::unique_ptr<FileSource> image = FileSource::Open(header_image_path(r.sampleBase)))
-        identify_voice(*image, nullptr, r.sampleBase, cli_catalogue());
-    print_line(r.sampleBase);
+    if (std::unique_ptr<FileSource> image = FileSource::Open(header_image_path(base)))
+        identify_voice(*image, nullptr, base, cli_catalogue());
+    print_line(base);
     return kExitOk;
 }

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "lang/identify.h"
 #include "lang/language.h"
-#include "voice/byte_source.h"
+#include "io/byte_source.h"
 #include "voice/header.h"
 #include "voice/names.h"
 

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "audio/sentence_player.h"
 #include "audio/sound.h"
 #include "cli/commands.h"
 #include "sentences/sentence_table.h"
-#include "voice/byte_source.h"
+#include "io/byte_source.h"
 #include "voice/header.h"
 #include "voice/names.h"
 
@@ -22,8 +23,8 @@ void print_help() {
         "or any file of a work folder (the sample files are played by number).\n"
         "  --sample N     sample number N (1-based)\n"
         "  --sentence N   sentence N (1 to %d) of the voice file's header: its samples one\n"
-        "                 after another; values that name no sample are skipped\n",
-        kUsage, kSentenceSlots);
+        "                 after another, at most %d s; values that name no sample are skipped\n",
+        kUsage, kSentenceSlots, kMaxSentenceSeconds);
 }
 
 // Where the samples come from: a voice file's sample table, or the files of a work folder.
@@ -178,14 +179,12 @@ int cmd_play(const Args& args) {
     }
     std::vector<long> numbers;
     if (!samples.Sentence(int(n - 1), numbers, reason)) return fail(reason);
-    // Every sample is decoded before the first is heard: a sentence plays whole or not at all.
+    // Every sample is decoded before the first is heard: a sentence plays whole (up to
+    // the sentence cap) or not at all.
     Sound joined;
-    for (long number : numbers) {
-        Sound sound;
-        if (!samples.Load(number, sound, reason))
-            return fail(wxString::Format("sentence %ld: ", n) + reason);
-        joined.Append(sound);
-    }
+    if (!join_sentence(numbers.size(), [&](size_t i, Sound& sound) { return samples.Load(numbers[i], sound, reason); },
+                       joined))
+        return fail(wxString::Format("sentence %ld: ", n) + reason);
     if (!joined.IsOk()) return kExitOk;  // an empty sentence: nothing to hear
     return play(joined);
 }

@@ -5,7 +5,7 @@
 #include "cli/commands.h"
 #include "lang/identify.h"
 #include "sentences/sentence_table.h"
-#include "voice/byte_source.h"
+#include "io/byte_source.h"
 #include "voice/header.h"
 #include "voice/names.h"
 

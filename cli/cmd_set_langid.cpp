@@ -37,7 +37,7 @@ int cmd_set_langid(const Args& args) {
     wxString reason;
     if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
     const wxString path = target.isVoiceFile ? target.path : header_image_path(target.sampleBase);
-    const LangIdResult r = change_language_id(path, *language);
-    if (!r.ok) return fail(r.detail);
+    const Result r = change_language_id(path, uint8_t(language->LangId & 0xFF));
+    if (!r) return fail(r.message());
     return kExitOk;
 }

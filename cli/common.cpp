@@ -6,7 +6,7 @@
 #include <memory>
 #include <wx/fileconf.h>
 
-#include "app/configuration.h"
+#include "config/configuration.h"
 #include "lang/builtin_table.h"
 #include "lang/language.h"
 #include "voice/names.h"

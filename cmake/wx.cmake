@@ -1,5 +1,6 @@
 # wxWidgets through wx-config, as two imported targets:
-#   wx_base  - wxBase only (strings, files, wxFileConfig); the core links this alone
+#   wx_base  - wxBase only (strings, files, wxFileConfig); targets that link it alone
+#              add wxUSE_GUI=0 themselves
 #   wx_gui   - the GUI toolkit on top of it
 find_program(WX_CONFIG NAMES wx-config wx-config-gtk3 REQUIRED)
 
@@ -20,6 +21,9 @@ function(_tembrix_wx_target name)
   foreach(f IN LISTS cflags)
     if(f MATCHES "^-I(.*)")
       list(APPEND incs "${CMAKE_MATCH_1}")
+    elseif(f MATCHES "^-DwxUSE_GUI=0$")
+      # Not an interface property: a target that links wxBase alone defines it
+      # privately, so it does not leak into the window's targets.
     elseif(f MATCHES "^-D(.*)")
       list(APPEND defs "${CMAKE_MATCH_1}")
     else()
@@ -35,6 +39,3 @@ endfunction()
 
 _tembrix_wx_target(wx_base base)
 _tembrix_wx_target(wx_gui core,base)
-# wx_base's wxUSE_GUI=0 reaches the window's targets through tembrix_core; cancel it
-# there (options follow the -D flags on the compiler's command line).
-target_compile_options(wx_gui INTERFACE -UwxUSE_GUI)

@@ -13,9 +13,9 @@
 #include <wx/fileconf.h>
 #include <wx/log.h>
 
-#include "app/configuration.h"
+#include "config/configuration.h"
 #define FUZZ_WITH_WX
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include "lang/builtin_table.h"
 #include "lang/language.h"
 #include "sentences/user_sentences.h"

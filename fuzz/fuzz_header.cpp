@@ -6,7 +6,7 @@
 #include <vector>
 
 #define FUZZ_WITH_WX
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include <wx/fileconf.h>
 #include <wx/mstream.h>
 
@@ -14,7 +14,7 @@
 #include "lang/identify.h"
 #include "lang/language.h"
 #include "sentences/sentence_table.h"
-#include "voice/byte_source.h"
+#include "io/byte_source.h"
 #include "voice/header.h"
 
 namespace {

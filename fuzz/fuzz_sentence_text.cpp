@@ -7,7 +7,7 @@
 #include <wx/string.h>
 
 #define FUZZ_WITH_WX
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include "sentences/user_sentences.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #define FUZZ_WITH_WX
-#include "fuzz/fuzz_check.h"
-#include "voice/byte_source.h"
+#include "fuzz_check.h"
+#include "io/byte_source.h"
 #include "voice/header.h"
 #include "voice/import.h"
 #include "voice/names.h"
@@ -68,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
         FUZZ_CHECK(f.good());
     }
-    const ImportResult result = import_voice(wxString::FromUTF8(voice.string()));
+    const Result result = import_voice(wxString::FromUTF8(voice.string()));
     if (accepted) {
-        FUZZ_CHECK(result.kind == ImportResult::Done);
+        FUZZ_CHECK(result.ok());
         const wxString base = sample_base_of_folder(wxString::FromUTF8(folder.string()));
         FUZZ_CHECK(same(read_all(header_image_path(base).utf8_string()), data, size_t(header.HeaderSize) + 8));
         for (size_t k = 0; k < table.size(); ++k)
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             table[k].length));
         FUZZ_CHECK(!fs::exists(sample_file_path(base, long(table.size() + 1)).utf8_string()));
     } else {
-        FUZZ_CHECK(result.kind == ImportResult::NotAVoice && !result.message.empty());
+        FUZZ_CHECK(result.kind() == Failure::Malformed && !result.message().empty());
         FUZZ_CHECK(!fs::exists(folder));
     }
     std::error_code ec;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "audio/sound.h"
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 
 namespace {
 

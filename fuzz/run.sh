@@ -34,7 +34,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
 
 seeds=$build/fuzz-seeds
 rm -rf "$seeds"
-"$build/fuzz/make_fuzz_seeds" "$seeds" lang/builtin_languages.ini
+"$build/fuzz/make_fuzz_seeds" "$seeds" core/lang/builtin_languages.ini
 
 # One target: its seed folders and dictionary, then libFuzzer with a memory cap
 # that no input of a few kilobytes has a reason to come near.

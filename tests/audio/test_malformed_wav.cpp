@@ -3,7 +3,7 @@
 // shows that it gets there without undefined behaviour.
 #include <string>
 
-#include "audio/sound_fixture.h"
+#include "sound_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "support/disk_output.h"
-#include "audio/sound_fixture.h"
+#include "sound_fixture.h"
 #include "support/wav.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "support/disk_output.h"
-#include "audio/sound_fixture.h"
+#include "sound_fixture.h"
 #include "support/wav.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // replaces the old one, a sync sentence lasts as long as its samples, and a
 // machine without an audio device fails cleanly.
 #include "support/disk_output.h"
-#include "audio/sound_fixture.h"
+#include "sound_fixture.h"
 #include "support/wav.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // Peak heap use is counted at the C allocator, so SDL's own buffers count too.
 #include <string>
 
-#include "audio/sound_fixture.h"
+#include "sound_fixture.h"
 #include "support/wav.h"
 // This test program's allocator counts (once per program).
 #define TEMBRIX_ALLOC_METER_IMPL

@@ -165,6 +165,27 @@ TEST_F(CliPlay, WhatCannotBePlayedFailsWithOneLine) {
     EXPECT_FALSE(fixtures::exists(m_dir / "German")) << "a work folder was created";
 }
 
+// A sentence naming one sample thousands of times plays the window's cap of
+// sound, not hours of it (the driver runs unpaced here, so the test is quick).
+TEST_F(CliPlay, ASentenceRepeatingASampleIsCutAtTheSentenceCap) {
+    Voice voice;
+    voice.samples.push_back(wav::encode(wav::Format::Pcm16, 22050, 1, wav::tone(22050, 1, 1.0, 440.0, 0.5)));
+    voice.sentences.resize(194);
+    voice.sentences[0] = std::vector<uint16_t>(15985, 0);
+    voice.headerSize = int16_t(796 + 2 * 15985);  // the sentence fills the largest header
+    const std::string vpm = m_dir / "Repeats.vpm";
+    fixtures::write_file(vpm, voice.build());
+
+    const run_tool::Result r = Play({vpm, "--sentence", "1"}, {{"SDL_DISKAUDIODELAY", "0"}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const disk::Pcm out = disk::read_output(m_output);
+    size_t heard = 0;
+    for (int16_t v : out) heard += v != 0;
+    // Sixty one-second tones: all but the few zero crossings of each are heard.
+    EXPECT_GT(heard, size_t(59) * Sound::kRate);
+    EXPECT_LT(heard, size_t(61) * Sound::kRate);
+}
+
 TEST_F(CliPlay, HelpDescribesTheCommand) {
     const run_tool::Result r = Play({"--help"});
     EXPECT_EQ(r.status, 0);

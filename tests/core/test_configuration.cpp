@@ -12,7 +12,7 @@
 #include <wx/fileconf.h>
 #include <wx/log.h>
 
-#include "app/configuration.h"
+#include "config/configuration.h"
 #include "lang/language.h"
 #include "support/fixtures.h"
 
@@ -268,7 +268,7 @@ TEST_F(ConfigurationTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     small.rlim_cur = 1024;
     const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = save_config(*config, configIni());
+    const bool ok = save_config(*config, configIni()).ok();
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);

@@ -1,13 +1,14 @@
 // Rebuilding a voice file from a work folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
 #include "support/fixtures.h"
 #include "voice/export.h"
 #include "voice/import.h"
-#include "voice_ops_support.h"
+#include "support/voice_ops.h"
 
 using fixtures::Bytes;
 using fixtures::get32;
@@ -15,10 +16,6 @@ using fixtures::TempDir;
 using fixtures::Voice;
 
 namespace {
-
-const char kExporting[] = "Exporting VPM file...";
-const char kDone[] = "Exporting VPM file... Done!";
-const char kFailed[] = "Exporting VPM file... Failed";
 
 Voice voice_with_sentences(size_t samples) {
     Voice v = Voice::German(samples);
@@ -32,9 +29,8 @@ struct WorkFolder {
     wxString base;
     explicit WorkFolder(const Bytes& voice) {
         fixtures::write_file(dir / "v.vpm", voice);
-        const ImportResult r = import_voice(dir / "v.vpm");
-        EXPECT_EQ(r.kind, ImportResult::Done) << r.detail;
-        base = r.sampleBase;
+        const Result r = import_voice(dir / "v.vpm", &base);
+        EXPECT_TRUE(r.ok()) << r.message();
     }
     std::string sample(int n) const { return sample_path(n).ToStdString(); }
     wxString sample_path(int n) const { return wxString::Format("%s_%03d.wav", base, n); }
@@ -48,17 +44,17 @@ struct WorkFolder {
 };
 
 struct Exported {
-    ExportResult result;
-    std::vector<wxString> statuses;
+    Result result;
+    std::vector<std::string> events;
 };
 
 Exported run_export(const wxString& base, const language_t& lang, const wxString& target,
                     std::function<void()> measured = {}) {
     Exported e;
     ExportObserver o;
-    o.status = [&e](const wxString& t) { e.statuses.push_back(t); };
+    o.started = [&e] { e.events.push_back("started"); };
     o.measured = std::move(measured);
-    e.result = export_voice(base, lang, target, o);
+    e.result = export_voice(base, lang.HeaderSize, lang.SampleCount, target, o);
     return e;
 }
 
@@ -69,9 +65,8 @@ TEST(Export, ImportThenExportOfABackToBackVoiceGivesTheSameBytes) {
     WorkFolder wf(v.build());
     fixtures::write_file(wf.sample(21), Bytes(100, 9));  // above SampleCount: not included
     const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
-    ASSERT_TRUE(e.result.ok) << e.result.detail;
-    EXPECT_EQ(e.result.message, kDone);
-    EXPECT_EQ(e.statuses, (std::vector<wxString>{kExporting, kDone}));
+    ASSERT_TRUE(e.result.ok()) << e.result.message();
+    EXPECT_EQ(e.events, std::vector<std::string>{"started"});
     EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), v.build());
     EXPECT_TRUE(wf.temporaries().empty());
 }
@@ -81,7 +76,7 @@ TEST(Export, GapsAndOutOfOrderSamplesComeOutInTheCanonicalLayout) {
     v.samples[6].clear();
     WorkFolder wf(voiceops::scrambled(v));
     const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
-    ASSERT_TRUE(e.result.ok) << e.result.detail;
+    ASSERT_TRUE(e.result.ok()) << e.result.message();
     EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), v.build());
 }
 
@@ -91,7 +86,7 @@ TEST(Export, ALongerSample3MovesTheOffsetsOfTheLaterSamplesByTheDifferenceOnly) 
     Bytes longer(v.samples[2].size() + 1000, 0x33);
     fixtures::write_file(wf.sample(3), longer);
     const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
-    ASSERT_TRUE(e.result.ok) << e.result.detail;
+    ASSERT_TRUE(e.result.ok()) << e.result.message();
     const Bytes before = v.build(), after = fixtures::read_file(wf.dir / "out.vpm");
     for (size_t k = 0; k < 8; ++k) {
         const size_t entry = 1356 + 8 * k;
@@ -107,7 +102,7 @@ TEST(Export, AnEmptySampleGivesAZeroLengthEntryAtTheNextSamplesOffset) {
     WorkFolder wf(v.build());
     fixtures::write_file(wf.sample(4), Bytes());
     const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
-    ASSERT_TRUE(e.result.ok) << e.result.detail;
+    ASSERT_TRUE(e.result.ok()) << e.result.message();
     const Bytes out = fixtures::read_file(wf.dir / "out.vpm");
     EXPECT_EQ(get32(out, 1356 + 8 * 3 + 4), 0u);
     EXPECT_EQ(get32(out, 1356 + 8 * 3), get32(out, 1356 + 8 * 4));
@@ -118,7 +113,7 @@ TEST(Export, TakesTheHeaderFromTheWavNamedImageWhenTheBinIsGone) {
     WorkFolder wf(v.build());
     std::filesystem::rename(wf.base.ToStdString() + "_000.bin", wf.base.ToStdString() + "_000.wav");
     const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
-    ASSERT_TRUE(e.result.ok) << e.result.detail;
+    ASSERT_TRUE(e.result.ok()) << e.result.message();
     EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), v.build());
 }
 
@@ -156,11 +151,10 @@ TEST(Export, AFailedExportLeavesAnExistingTargetAsItWasAndNoTemporaryFile) {
         if (c.setup) c.setup(wf);
         const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm",
                                       c.measured ? std::function<void()>([&] { c.measured(wf); }) : nullptr);
-        EXPECT_FALSE(e.result.ok) << c.name;
-        EXPECT_EQ(e.result.message, kFailed) << c.name;
-        EXPECT_EQ(e.statuses, (std::vector<wxString>{kExporting, kFailed})) << c.name;
-        EXPECT_NE(e.result.detail.find(c.detailHas), wxString::npos) << c.name << ": " << e.result.detail;
-        EXPECT_EQ(e.result.detail.find('\n'), wxString::npos) << c.name;
+        EXPECT_FALSE(e.result.ok()) << c.name;
+        EXPECT_EQ(e.events, std::vector<std::string>{"started"}) << c.name;
+        EXPECT_NE(e.result.message().find(c.detailHas), wxString::npos) << c.name << ": " << e.result.message();
+        EXPECT_EQ(e.result.message().find('\n'), wxString::npos) << c.name;
         EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), precious) << c.name;
         EXPECT_TRUE(wf.temporaries().empty()) << c.name;
     }
@@ -170,8 +164,8 @@ TEST(Export, ATargetThatCannotBeCreatedFailsBeforeAnythingElse) {
     const Voice v = voice_with_sentences(3);
     WorkFolder wf(v.build());
     const Exported missing = run_export(wf.base, voiceops::language_of(v), wf.dir / "no/such/folder/out.vpm");
-    EXPECT_FALSE(missing.result.ok);
-    EXPECT_EQ(missing.statuses, std::vector<wxString>{kFailed});
+    EXPECT_FALSE(missing.result.ok());
+    EXPECT_TRUE(missing.events.empty());
 
     std::filesystem::create_directory(wf.dir / "locked");
     const Bytes precious(100, 1);
@@ -179,8 +173,8 @@ TEST(Export, ATargetThatCannotBeCreatedFailsBeforeAnythingElse) {
     voiceops::Unwritable locked(wf.dir / "locked");
     if (!locked.ok()) GTEST_SKIP() << "cannot make a folder refuse writes here";
     const Exported refused = run_export(wf.base, voiceops::language_of(v), wf.dir / "locked/out.vpm");
-    EXPECT_FALSE(refused.result.ok);
-    EXPECT_EQ(refused.statuses, std::vector<wxString>{kFailed});
+    EXPECT_FALSE(refused.result.ok());
+    EXPECT_TRUE(refused.events.empty());
     EXPECT_EQ(fixtures::read_file(wf.dir / "locked/out.vpm"), precious);
     EXPECT_EQ(voiceops::list_dir(wf.dir / "locked"), std::set<std::string>{"out.vpm"});
 }
@@ -193,9 +187,10 @@ TEST(Export, ADiskFillingUpMidExportIsReportedAndLosesNothing) {
     fixtures::write_file(wf.dir / "out.vpm", precious);
     // The new file may grow to 9000 bytes: the header and table fit, the samples do not.
     const int code = voiceops::run_with_file_size_limit(9000, [&] {
-        const ExportResult r = export_voice(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
-        if (r.ok) return 1;
-        if (r.message != kFailed) return 2;
+        const language_t lang = voiceops::language_of(v);
+        const Result r = export_voice(wf.base, lang.HeaderSize, lang.SampleCount, wf.dir / "out.vpm");
+        if (r.ok()) return 1;
+        if (r.kind() != Failure::CannotWrite || r.sysError() != EFBIG) return 2;
         return 0;
     });
     EXPECT_EQ(code, 0);

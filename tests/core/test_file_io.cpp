@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fixtures.h"
-#include "voice/file_io.h"
+#include "io/file_io.h"
 
 using fixtures::Bytes;
 using fixtures::TempDir;

@@ -10,7 +10,7 @@
 #include "lang/identify.h"
 #include "lang/language.h"
 #include "support/fixtures.h"
-#include "voice/byte_source.h"
+#include "io/byte_source.h"
 #include "voice/names.h"
 
 using fixtures::Bytes;

@@ -1,11 +1,12 @@
 // Importing a voice file into its work folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "support/fixtures.h"
 #include "voice/import.h"
-#include "voice_ops_support.h"
+#include "support/voice_ops.h"
 
 using fixtures::Bytes;
 using fixtures::TempDir;
@@ -13,23 +14,17 @@ using fixtures::Voice;
 
 namespace {
 
-const char kImporting[] = "Importing VPM file...";
-const char kDone[] = "Importing VPM file... Done";
-const char kCannotOpenForWriting[] = "Importing VPM file... Failed (cannot open file for writing)";
-
-// Everything the window sees, in order: status texts and the write bracket.
+// Everything the window sees, in order: the start and the write bracket.
 struct Recorder {
     std::vector<std::string> events;
     ImportObserver observer() {
         ImportObserver o;
-        o.status = [this](const wxString& t) { events.push_back("status: " + t.ToStdString()); };
+        o.started = [this] { events.push_back("started"); };
         o.beginWrite = [this] { events.push_back("begin"); };
         o.endWrite = [this] { events.push_back("end"); };
         return o;
     }
 };
-
-std::string status(const std::string& text) { return "status: " + text; }
 
 Voice voice_with_sentences(size_t samples) {
     Voice v = Voice::German(samples);
@@ -45,11 +40,11 @@ TEST(Import, SplitsAVoiceIntoItsHeaderImageAndOneFilePerSample) {
     // Only the last "." ends the work folder's name.
     fixtures::write_file(dir / "German.backup.vpm", v.build());
     Recorder rec;
-    const ImportResult r = import_voice(dir / "German.backup.vpm", rec.observer());
-    ASSERT_EQ(r.kind, ImportResult::Done) << r.detail;
-    EXPECT_EQ(r.sampleBase, dir / "German.backup/sample");
-    EXPECT_EQ(r.message, kDone);
-    EXPECT_EQ(rec.events, (std::vector<std::string>{status(kImporting), "begin", "end", status(kDone)}));
+    wxString base;
+    const Result r = import_voice(dir / "German.backup.vpm", &base, rec.observer());
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(base, dir / "German.backup/sample");
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"started", "begin", "end"}));
 
     const Bytes image = fixtures::read_file(dir / "German.backup/sample_000.bin");
     EXPECT_EQ(image.size(), 1364u);
@@ -68,8 +63,8 @@ TEST(Import, TakesEachSampleFromItsOwnOffsetAndLength) {
     Voice v = voice_with_sentences(6);
     v.samples[3].clear();  // an empty sample gives an empty file
     fixtures::write_file(dir / "v.vpm", voiceops::scrambled(v));
-    const ImportResult r = import_voice(dir / "v.vpm");
-    ASSERT_EQ(r.kind, ImportResult::Done) << r.detail;
+    const Result r = import_voice(dir / "v.vpm");
+    ASSERT_TRUE(r.ok()) << r.message();
     for (size_t n = 1; n <= 6; ++n) {
         const std::string path = wxString::Format("%s/v/sample_%03zu.wav", dir.path(), n).ToStdString();
         ASSERT_TRUE(fixtures::exists(path)) << n;
@@ -85,7 +80,7 @@ TEST(Import, ReusesTheWorkFolderOverwritingItsFilesAndLeavingTheOthers) {
         fixtures::write_file(dir / "v" + "/" + name, junk);
     const Voice v = voice_with_sentences(5);
     fixtures::write_file(dir / "v.vpm", v.build());
-    ASSERT_EQ(import_voice(dir / "v.vpm").kind, ImportResult::Done);
+    ASSERT_TRUE(import_voice(dir / "v.vpm").ok());
     EXPECT_EQ(fixtures::read_file(dir / "v/sample_000.bin"), v.image());
     EXPECT_EQ(fixtures::read_file(dir / "v/sample_002.wav"), v.samples[1]);
     for (const char* name : {"sample_006.wav", "sample_1000.wav", "notes.txt"})
@@ -108,13 +103,13 @@ TEST(Import, RefusesAMalformedVoiceBeforeCreatingAnything) {
         c.damage(b);
         fixtures::write_file(dir / "v.vpm", b);
         Recorder rec;
-        const ImportResult r = import_voice(dir / "v.vpm", rec.observer());
-        EXPECT_EQ(r.kind, ImportResult::NotAVoice) << c.name;
-        EXPECT_EQ(r.message.find("Importing VPM file... Failed (not a voice file: "), 0u) << c.name << ": " << r.message;
-        EXPECT_TRUE(r.message.EndsWith(")")) << r.message;
-        EXPECT_EQ(r.message.find('\n'), wxString::npos) << r.message;
-        EXPECT_EQ(rec.events, std::vector<std::string>{status(r.message.ToStdString())}) << c.name;
-        EXPECT_TRUE(r.sampleBase.empty());
+        wxString base;
+        const Result r = import_voice(dir / "v.vpm", &base, rec.observer());
+        EXPECT_EQ(r.kind(), Failure::Malformed) << c.name;
+        EXPECT_EQ(r.detail().find("not a voice file: "), 0u) << c.name << ": " << r.detail();
+        EXPECT_EQ(r.message().find('\n'), wxString::npos) << r.message();
+        EXPECT_TRUE(rec.events.empty()) << c.name;
+        EXPECT_TRUE(base.empty());
         EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"}) << c.name;
     }
 }
@@ -122,10 +117,10 @@ TEST(Import, RefusesAMalformedVoiceBeforeCreatingAnything) {
 TEST(Import, AVoiceFileThatCannotBeReadCreatesNothing) {
     TempDir dir;
     Recorder rec;
-    const ImportResult r = import_voice(dir / "missing.vpm", rec.observer());
-    EXPECT_EQ(r.kind, ImportResult::CannotRead);
-    EXPECT_EQ(r.message, "Importing VPM file... Failed (cannot open file for reading)");
-    EXPECT_EQ(rec.events, std::vector<std::string>{status(r.message.ToStdString())});
+    const Result r = import_voice(dir / "missing.vpm", nullptr, rec.observer());
+    EXPECT_EQ(r.kind(), Failure::CannotOpen);
+    EXPECT_EQ(r.sysError(), ENOENT);
+    EXPECT_TRUE(rec.events.empty());
     EXPECT_TRUE(voiceops::list_dir(dir.path()).empty());
 }
 
@@ -135,12 +130,12 @@ TEST(Import, ASampleFileThatCannotBeCreatedStopsTheImportKeepingWhatWasWritten) 
     fixtures::write_file(dir / "v.vpm", v.build());
     std::filesystem::create_directories(dir / "v/sample_005.wav");  // in the way of sample 5
     Recorder rec;
-    const ImportResult r = import_voice(dir / "v.vpm", rec.observer());
-    EXPECT_EQ(r.kind, ImportResult::CannotWrite);
-    EXPECT_EQ(r.message, kCannotOpenForWriting);
-    EXPECT_EQ(r.sampleBase, dir / "v/sample");
-    EXPECT_NE(r.detail.find("sample_005.wav"), wxString::npos) << r.detail;
-    EXPECT_EQ(rec.events, (std::vector<std::string>{status(kImporting), "begin", status(kCannotOpenForWriting), "end"}));
+    wxString base;
+    const Result r = import_voice(dir / "v.vpm", &base, rec.observer());
+    EXPECT_EQ(r.kind(), Failure::CannotCreate);
+    EXPECT_EQ(base, dir / "v/sample");
+    EXPECT_NE(r.message().find("sample_005.wav"), wxString::npos) << r.message();
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"started", "begin", "end"}));
     EXPECT_EQ(fixtures::read_file(dir / "v/sample_000.bin"), v.image());
     for (size_t n = 1; n <= 4; ++n)
         EXPECT_EQ(fixtures::read_file(wxString::Format("%s/v/sample_%03zu.wav", dir.path(), n).ToStdString()),
@@ -155,9 +150,8 @@ TEST(Import, AWorkFolderThatCannotBeCreatedFailsAtTheHeaderImage) {
         TempDir dir;
         fixtures::write_file(dir / "v.vpm", v.build());
         fixtures::write_text(dir / "v", "not a folder");
-        const ImportResult r = import_voice(dir / "v.vpm");
-        EXPECT_EQ(r.kind, ImportResult::CannotWrite);
-        EXPECT_EQ(r.message, kCannotOpenForWriting);
+        const Result r = import_voice(dir / "v.vpm");
+        EXPECT_EQ(r.kind(), Failure::CannotCreate);
         EXPECT_EQ(fixtures::read_text(dir / "v"), "not a folder");
     }
     {
@@ -166,9 +160,8 @@ TEST(Import, AWorkFolderThatCannotBeCreatedFailsAtTheHeaderImage) {
         fixtures::write_file(dir / "v.vpm", v.build());
         voiceops::Unwritable locked(dir.path());
         if (!locked.ok()) GTEST_SKIP() << "cannot make a folder refuse writes here";
-        const ImportResult r = import_voice(dir / "v.vpm");
-        EXPECT_EQ(r.kind, ImportResult::CannotWrite);
-        EXPECT_EQ(r.message, kCannotOpenForWriting);
+        const Result r = import_voice(dir / "v.vpm");
+        EXPECT_EQ(r.kind(), Failure::CannotCreate);
         EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
     }
 }
@@ -178,10 +171,9 @@ TEST(Import, AVoiceNamedOnlyDotVpmWritesNothingOutsideItsFolder) {
     fixtures::write_file(dir / ".vpm", voice_with_sentences(2).build());
     const std::filesystem::path cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    const ImportResult r = import_voice(".vpm");
+    const Result r = import_voice(".vpm");
     std::filesystem::current_path(cwd);
-    EXPECT_EQ(r.kind, ImportResult::CannotWrite);
-    EXPECT_EQ(r.message, kCannotOpenForWriting);
+    EXPECT_EQ(r.kind(), Failure::CannotCreate);
     EXPECT_FALSE(fixtures::exists("/sample_000.bin"));
     EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{".vpm"});
 }
@@ -193,9 +185,9 @@ TEST(Import, ADiskFillingUpIsReportedAsAFailure) {
     fixtures::write_file(dir / "v.vpm", v.build());
     // Files may grow to 4000 bytes: the header image fits, sample 1 does not.
     const int code = voiceops::run_with_file_size_limit(4000, [&] {
-        const ImportResult r = import_voice(dir / "v.vpm");
-        if (r.kind != ImportResult::CannotWrite) return 1;
-        if (r.message != "Importing VPM file... Failed (cannot write file)") return 2;
+        const Result r = import_voice(dir / "v.vpm");
+        if (r.kind() != Failure::CannotWrite) return 1;
+        if (r.sysError() != EFBIG) return 2;
         return 0;
     });
     EXPECT_EQ(code, 0);

@@ -1,49 +1,33 @@
 // Changing the language identifier byte of a voice file or header image.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "support/fixtures.h"
 #include "voice/export.h"
 #include "voice/import.h"
 #include "voice/lang_id.h"
-#include "voice_ops_support.h"
+#include "support/voice_ops.h"
 
 using fixtures::Bytes;
 using fixtures::TempDir;
 using fixtures::Voice;
 
-namespace {
-
-const char kFailed[] = "Changing language ID... Failed";
-
-language_t language_with_id(int32_t id, const char* name = "Deutsch") {
-    language_t lang;
-    lang.key = "x";
-    lang.Name = name;
-    lang.LangId = id;
-    return lang;
-}
-
-}  // namespace
 
 TEST(ChangeLanguageId, WritesTheLowEightBitsAtByte18AndKeepsEveryOtherByte) {
-    struct Case {
-        int32_t langId;
-        uint8_t written;
-    } cases[] = {{7, 7}, {1, 1} /* the id it already has */, {300, 44}, {255, 255}};
-    for (const Case& c : cases) {
+    for (const uint8_t id : {7, 1 /* the id it already has */, 0, 255}) {
         TempDir dir;
         Voice v = Voice::German(5);
         v.sentences = {{0, 1}};
         const Bytes original = v.build();
         fixtures::write_file(dir / "v.vpm", original);
-        const LangIdResult r = change_language_id(dir / "v.vpm", language_with_id(c.langId, "English (British)"));
-        ASSERT_TRUE(r.ok) << r.detail;
-        EXPECT_EQ(r.message, "Language ID set to English (British)");
+        const Result r = change_language_id(dir / "v.vpm", id);
+        ASSERT_TRUE(r.ok()) << r.message();
         Bytes expected = original;
-        expected[18] = c.written;
-        EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), expected) << c.langId;
+        expected[18] = id;
+        EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), expected) << int(id);
         EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
     }
 }
@@ -53,30 +37,49 @@ TEST(ChangeLanguageId, WorksOnATargetOfExactly19Bytes) {
     Bytes b(19);
     for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i + 100);
     fixtures::write_file(dir / "h.bin", b);
-    ASSERT_TRUE(change_language_id(dir / "h.bin", language_with_id(3)).ok);
+    ASSERT_TRUE(change_language_id(dir / "h.bin", 3).ok());
     b[18] = 3;
     EXPECT_EQ(fixtures::read_file(dir / "h.bin"), b);
 }
 
-TEST(ChangeLanguageId, OverwritesALeftoverTemporaryFile) {
-    TempDir dir;
-    const Bytes original = Voice::German(3).image();
-    fixtures::write_file(dir / "sample_000.bin", original);
-    fixtures::write_file(dir / "sample_000.bin.tmp", Bytes(9000, 0xAB));
-    ASSERT_TRUE(change_language_id(dir / "sample_000.bin", language_with_id(44)).ok);
-    Bytes expected = original;
-    expected[18] = 44;
-    EXPECT_EQ(fixtures::read_file(dir / "sample_000.bin"), expected);
-    EXPECT_FALSE(fixtures::exists(dir / "sample_000.bin.tmp"));
+// "<file>.tmp" may be another run's temporary file, a folder, or a link planted to
+// redirect the write: it is left as it is, and the change goes through another name.
+TEST(ChangeLanguageId, NeverWritesThroughWhatAlreadyHoldsTheTemporaryName) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> plant;
+    } cases[] = {
+        {"leftover file", [](const TempDir& d) { fixtures::write_file(d / "sample_000.bin.tmp", Bytes(9000, 0xAB)); }},
+        {"folder", [](const TempDir& d) { std::filesystem::create_directory(d / "sample_000.bin.tmp"); }},
+        {"link to another file",
+         [](const TempDir& d) {
+             fixtures::write_text(d / "notes.txt", "precious");
+             std::filesystem::create_symlink(d / "notes.txt", d / "sample_000.bin.tmp");
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const Bytes original = Voice::German(3).image();
+        fixtures::write_file(dir / "sample_000.bin", original);
+        c.plant(dir);
+        const auto before = voiceops::list_dir(dir.path());
+        ASSERT_TRUE(change_language_id(dir / "sample_000.bin", 44).ok()) << c.name;
+        Bytes expected = original;
+        expected[18] = 44;
+        EXPECT_EQ(fixtures::read_file(dir / "sample_000.bin"), expected) << c.name;
+        EXPECT_EQ(voiceops::list_dir(dir.path()), before) << c.name;
+        if (fixtures::exists(dir / "notes.txt")) {
+            EXPECT_EQ(fixtures::read_text(dir / "notes.txt"), "precious");
+        }
+    }
 }
 
 TEST(ChangeLanguageId, AFailureChangesNothingAndLeavesNoTemporaryFile) {
     const Bytes voice = Voice::German(3).build();
     {
         TempDir dir;
-        const LangIdResult r = change_language_id(dir / "missing.vpm", language_with_id(3));
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, kFailed);
+        const Result r = change_language_id(dir / "missing.vpm", 3);
+        EXPECT_EQ(r.kind(), Failure::CannotOpen);
         EXPECT_TRUE(voiceops::list_dir(dir.path()).empty());
     }
     {
@@ -84,22 +87,23 @@ TEST(ChangeLanguageId, AFailureChangesNothingAndLeavesNoTemporaryFile) {
         TempDir dir;
         const Bytes shortFile(voice.begin(), voice.begin() + 18);
         fixtures::write_file(dir / "v.vpm", shortFile);
-        const LangIdResult r = change_language_id(dir / "v.vpm", language_with_id(3));
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, kFailed);
-        EXPECT_NE(r.detail.find("too short"), wxString::npos) << r.detail;
+        const Result r = change_language_id(dir / "v.vpm", 3);
+        EXPECT_EQ(r.kind(), Failure::Malformed);
+        EXPECT_NE(r.message().find("too short"), wxString::npos) << r.message();
         EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), shortFile);
         EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
     }
     {
-        // The temporary file cannot be created: a folder holds its name.
+        // The disk fills up while the copy is written.
         TempDir dir;
         fixtures::write_file(dir / "v.vpm", voice);
-        std::filesystem::create_directory(dir / "v.vpm.tmp");
-        const LangIdResult r = change_language_id(dir / "v.vpm", language_with_id(3));
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, kFailed);
+        const int code = voiceops::run_with_file_size_limit(100, [&] {
+            const Result r = change_language_id(dir / "v.vpm", 3);
+            return r.kind() == Failure::CannotWrite && r.sysError() == EFBIG ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0);
         EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), voice);
+        EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
     }
     {
         // The replacement fails: the target refuses to be replaced.
@@ -107,10 +111,8 @@ TEST(ChangeLanguageId, AFailureChangesNothingAndLeavesNoTemporaryFile) {
         fixtures::write_file(dir / "v.vpm", voice);
         voiceops::Unwritable locked(dir / "v.vpm");
         if (::geteuid() != 0 || !locked.ok()) GTEST_SKIP() << "needs an immutable file to make the rename fail";
-        const LangIdResult r = change_language_id(dir / "v.vpm", language_with_id(3));
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, kFailed);
-        EXPECT_NE(r.detail.find("cannot replace"), wxString::npos) << r.detail;
+        const Result r = change_language_id(dir / "v.vpm", 3);
+        EXPECT_EQ(r.kind(), Failure::CannotWrite);
         EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), voice);
         EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
     }
@@ -124,12 +126,13 @@ TEST(ChangeLanguageId, ReachesTheVoiceFileThroughTheNextExportWithAllOtherBytesK
     v.sentences = {{0, 5}, {3}};
     const Bytes original = v.build();
     fixtures::write_file(dir / "v.vpm", original);
-    const ImportResult imported = import_voice(dir / "v.vpm");
-    ASSERT_TRUE(imported.ok()) << imported.detail;
-    ASSERT_TRUE(change_language_id(imported.sampleBase + "_000.bin", language_with_id(300)).ok);
+    wxString base;
+    const Result imported = import_voice(dir / "v.vpm", &base);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    ASSERT_TRUE(change_language_id(base + "_000.bin", 44).ok());
     EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), original);  // the voice file itself is not touched
-    const ExportResult exported = export_voice(imported.sampleBase, voiceops::language_of(v), dir / "out.vpm");
-    ASSERT_TRUE(exported.ok) << exported.detail;
+    const Result exported = export_voice(base, v.headerSize, int32_t(v.samples.size()), dir / "out.vpm");
+    ASSERT_TRUE(exported.ok()) << exported.message();
     Bytes expected = original;
     expected[18] = 44;
     EXPECT_EQ(fixtures::read_file(dir / "out.vpm"), expected);

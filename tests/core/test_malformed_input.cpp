@@ -7,7 +7,7 @@
 #include <wx/debug.h>
 #include <wx/fileconf.h>
 
-#include "app/configuration.h"
+#include "config/configuration.h"
 #include "lang/language.h"
 #include "support/fixtures.h"
 

@@ -12,7 +12,7 @@
 // This test program's allocator counts (once per program).
 #define TEMBRIX_ALLOC_METER_IMPL
 #include "support/alloc_meter.h"
-#include "voice/byte_source.h"
+#include "io/byte_source.h"
 #include "voice/header.h"
 #include "voice/import.h"
 
@@ -69,10 +69,10 @@ TEST(ResourceBounds, VoiceClaimingSixtyThousandSamplesInTenIsRefusedWithoutSizin
     // The import refuses it the same way, from the file, before creating anything.
     fixtures::TempDir dir;
     fixtures::write_file(dir / "claims.vpm", file);
-    ImportResult result;
+    Result result;
     const size_t importPeak =
         alloc_meter::peak_of([&] { result = import_voice(wxString::FromUTF8(dir / "claims.vpm")); });
-    EXPECT_EQ(result.kind, ImportResult::NotAVoice);
+    EXPECT_EQ(result.kind(), Failure::Malformed);
     EXPECT_FALSE(fixtures::exists(dir / "claims"));
     EXPECT_LT(importPeak, 16 * KiB);
 }

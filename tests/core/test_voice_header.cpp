@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "support/fixtures.h"
-#include "voice/byte_source.h"
+#include "io/byte_source.h"
 #include "voice/header.h"
 #include "voice/names.h"
 

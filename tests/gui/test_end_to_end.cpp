@@ -7,10 +7,10 @@
 
 #include "gui_fixtures.h"
 #include "real_input_support.h"
-#include "sentences/user_sentence_list.h"
-#include "sentences/vpm_sentence_list.h"
-#include "ui/sample_list.h"
-#include "ui/startup.h"
+#include "gui/user_sentence_list.h"
+#include "gui/vpm_sentence_list.h"
+#include "gui/sample_list.h"
+#include "gui/startup.h"
 #include "wx_dialog_expectations.h"
 
 namespace {

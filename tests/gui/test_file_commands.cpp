@@ -5,9 +5,10 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
-#include "app/configuration.h"
+#include "config/configuration.h"
 #include "gui_fixtures.h"
-#include "lang/choose_language.h"
+#include "gui/choose_language.h"
+#include "support/voice_ops.h"
 #include "wx_dialog_expectations.h"
 #include "wx_test_support.h"
 
@@ -205,10 +206,17 @@ TEST_F(FileCommands, ChangeLanguageIdReloadsAfterEveryOutcome) {
         SCOPED_TRACE(c.what);
         OpenVoice();
         const fixtures::Bytes image = fixtures::read_file(base + "_000.bin");
-        if (c.blockTemp) std::filesystem::create_directory(base + "_000.bin.tmp");
         std::filesystem::remove(gui::SampleFile(base, 2));
-        dialogs.indices.push_back(c.index);
-        Menu(ID_CHANGE_LANGID);
+        {
+            // A work folder that refuses new entries has no room for the temporary file.
+            std::unique_ptr<voiceops::Unwritable> locked;
+            if (c.blockTemp) {
+                locked = std::make_unique<voiceops::Unwritable>(tmp / "German");
+                if (!locked->ok()) GTEST_SKIP() << "cannot make a folder refuse writes here";
+            }
+            dialogs.indices.push_back(c.index);
+            Menu(ID_CHANGE_LANGID);
+        }
 
         EXPECT_EQ(fixtures::read_file(base + "_000.bin"), image);
         EXPECT_EQ(Status(frame), c.status);
@@ -237,7 +245,7 @@ TEST_F(FileCommands, ChangeLanguageIdWithoutAVoiceRewritesTheChosenFile) {
     EXPECT_EQ(Status(frame), "Language ID set to Big test language");
     // Nothing is loaded.
     EXPECT_EQ(frame->GetLanguage(), nullptr);
-    EXPECT_EQ(frame->GetTitle(), "Tembrix 0.8, an editor for Garmin VPM voice files");
+    EXPECT_EQ(frame->GetTitle(), std::string("Tembrix ") + TEMBRIX_VERSION_TEXT + ", an editor for Garmin VPM voice files");
 }
 
 TEST_F(FileCommands, ChangeLanguageIdWithoutAVoiceCancelledAtEitherDialog) {
@@ -259,7 +267,7 @@ TEST_F(FileCommands, ChangeLanguageIdWithoutAVoiceCancelledAtEitherDialog) {
     EXPECT_EQ(fixtures::read_file(voice), before);
     EXPECT_EQ(FilesIn(tmp.path()), std::vector<std::string>{"Other.vpm"});
     EXPECT_EQ(Status(frame), kUntouched);
-    EXPECT_EQ(frame->GetTitle(), "Tembrix 0.8, an editor for Garmin VPM voice files");
+    EXPECT_EQ(frame->GetTitle(), std::string("Tembrix ") + TEMBRIX_VERSION_TEXT + ", an editor for Garmin VPM voice files");
 }
 
 TEST_F(FileCommands, ChangeLanguageIdOnAFileThatIsNoVoiceFails) {

@@ -9,15 +9,15 @@
 #include <wx/textctrl.h>
 
 #include "gui_fixtures.h"
-#include "sentences/user_sentence_list.h"
-#include "sentences/vpm_sentence_list.h"
-#include "ui/sample_list.h"
+#include "gui/user_sentence_list.h"
+#include "gui/vpm_sentence_list.h"
+#include "gui/sample_list.h"
 #include "wx_dialog_expectations.h"
 #include "wx_test_support.h"
 
 namespace {
 
-const char kInitialTitle[] = "Tembrix 0.8, an editor for Garmin VPM voice files";
+const std::string kInitialTitle = std::string("Tembrix ") + TEMBRIX_VERSION_TEXT + ", an editor for Garmin VPM voice files";
 const char kOpenTitle[] = "Open a Voice file or an extracted Wave file";
 
 wxString NotAvailable(int n) { return wxString::Format("%03d - Sample is not available !!", n); }

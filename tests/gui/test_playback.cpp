@@ -4,9 +4,9 @@
 #include <wx/textctrl.h>
 
 #include "gui_fixtures.h"
-#include "sentences/user_sentence_list.h"
-#include "sentences/vpm_sentence_list.h"
-#include "ui/sample_list.h"
+#include "gui/user_sentence_list.h"
+#include "gui/vpm_sentence_list.h"
+#include "gui/sample_list.h"
 #include "wx_test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "gui_fixtures.h"
 #include "real_input_support.h"
-#include "sentences/user_sentence_list.h"
-#include "ui/sample_list.h"
+#include "gui/user_sentence_list.h"
+#include "gui/sample_list.h"
 #include "wx_test_support.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
-#include "app/configuration.h"
+#include "config/configuration.h"
 #include "gui_fixtures.h"
-#include "sentences/user_sentence_list.h"
-#include "ui/startup.h"
+#include "gui/user_sentence_list.h"
+#include "gui/startup.h"
 #include "wx_test_support.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST_F(Startup, FirstRunCreatesTheDataFolderAndKnowsTheBuiltInLanguages) {
     Start();
     EXPECT_TRUE(std::filesystem::is_directory(DataDir()));
     EXPECT_EQ(catalogue->size(), 40u);
-    EXPECT_EQ(frame->GetTitle(), "Tembrix 0.8, an editor for Garmin VPM voice files");
+    EXPECT_EQ(frame->GetTitle(), std::string("Tembrix ") + TEMBRIX_VERSION_TEXT + ", an editor for Garmin VPM voice files");
     EXPECT_FALSE(fixtures::exists(ConfigIni()));
     Exit();
     EXPECT_TRUE(fixtures::exists(ConfigIni()));  // the sentence list saves when it goes

@@ -20,8 +20,8 @@
 #include "lang/builtin_table.h"
 #include "lang/language.h"
 #include "support/fixtures.h"
-#include "ui/dialog_service.h"
-#include "ui/main_frame.h"
+#include "gui/dialog_service.h"
+#include "gui/main_frame.h"
 
 // gtest shows a wxString as text.
 inline void PrintTo(const wxString& s, std::ostream* os) { *os << '"' << s.utf8_string() << '"'; }

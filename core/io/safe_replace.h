@@ -1,0 +1,33 @@
+// The one way a file is replaced: the new bytes go to a temporary file beside the
+// file really written, reach the disk, and only then take its name.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <wx/string.h>
+
+#include "io/file_io.h"
+#include "io/result.h"
+
+struct ReplaceOptions {
+    // Name the temporary file is created under, when that name is free; empty, or
+    // taken (another run's file, a planted link), gives "<file>.<random>.tmp".
+    wxString tempPath;
+};
+
+// Replaces the file `path` with what `write` puts into `out` (open for binary
+// writing, positioned at its start). A symbolic link at `path` is followed: the file
+// it names is replaced and the link stays. An existing file keeps its permission
+// bits (and its owner, where the system allows). The temporary file is created
+// exclusively and never through a link; it is flushed and synced, renamed into
+// place, and the folder is synced. On any failure, of `write` or afterwards, the
+// temporary file is removed, the old file is left byte for byte as it was, and the
+// result says why.
+Result safe_replace(const wxString& path, const std::function<Result(File& out)>& write,
+                    const ReplaceOptions& options = {});
+
+// The same with the whole new content at hand.
+Result safe_replace_contents(const wxString& path, const void* data, size_t size);
+inline Result safe_replace_contents(const wxString& path, const std::string& bytes) {
+    return safe_replace_contents(path, bytes.data(), bytes.size());
+}

@@ -1,0 +1,37 @@
+// Identifying a voice against the catalogue by its header values.
+#pragma once
+#include <string>
+#include <wx/string.h>
+#include "io/result.h"
+#include "voice/header.h"
+
+struct language_t;
+class language_list_t;
+class ByteSource;
+
+struct Identification {
+    const language_t* full = nullptr;    // HeaderSize, SampleCount and Tatoo all equal
+    const language_t* langId = nullptr;  // LangId equal
+    bool haveHeader = false;             // the image gave every value
+    VoiceHeader header;
+};
+
+// Pure matching: walks the whole catalogue; the last qualifying record wins each answer.
+Identification match_voice(const language_list_t& catalogue, const VoiceHeader& header);
+
+// Reads the header summary of an open header image and matches it. An image too
+// short to give every value has no full match and no LangId match. Writes nothing.
+Identification identify_header(const language_list_t& catalogue, const ByteSource& image);
+
+// The identification a sample set load performs: returns the full match (or null),
+// stores the LangId match through `langIdMatch` (null first), and, when there is no
+// full match but the image gave every value, writes base + "_langdesc.ini".
+const language_t* identify_voice(const ByteSource& image, const language_t** langIdMatch,
+                                 const wxString& sampleBase,
+                                 const language_list_t& catalogue);
+
+// Writes the language description file for a voice without a full match:
+// the five entries of group Languages/la_na, as wxFileConfig saves them.
+Result write_language_description(const wxString& path, const VoiceHeader& header);
+// The text of that file (ISO-8859-1 bytes).
+std::string language_description_text(const VoiceHeader& header);

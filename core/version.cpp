@@ -1,0 +1,3 @@
+#include "version.h"
+
+const char* tembrix_version() { return TEMBRIX_VERSION; }

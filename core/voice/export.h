@@ -1,0 +1,18 @@
+// Export: rebuild a voice file from a work folder.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <wx/string.h>
+
+#include "io/result.h"
+
+struct ExportObserver {
+    std::function<void()> started;   // the temporary target exists; the header is copied next
+    std::function<void()> measured;  // the sample files are measured and about to be copied
+};
+
+// Writes `target` from the header image (its first `headerSize` bytes) and sample
+// files 1..`sampleCount` of `sampleBase`. The target is replaced only when the new
+// file is complete and on disk; on failure it is left untouched.
+Result export_voice(const wxString& sampleBase, int32_t headerSize, int32_t sampleCount, const wxString& target,
+                    const ExportObserver& observer = {});

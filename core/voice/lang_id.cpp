@@ -1,0 +1,33 @@
+#include "voice/lang_id.h"
+
+#include <cerrno>
+
+#include "io/file_io.h"
+#include "io/safe_replace.h"
+#include "voice/header.h"
+
+Result change_language_id(const wxString& target, uint8_t langId) {
+    File in;
+    if (!in.Open(target, "rb")) return Result::FailErrno(Failure::CannotOpen, target, "cannot open for reading");
+    const uint64_t size = file_size(target);
+    if (size < kLangIdOffset + 1)
+        return Result::Fail(Failure::Malformed, target,
+                            wxString::Format("%llu bytes, too short to hold a language identifier",
+                                             (unsigned long long)size));
+
+    ReplaceOptions options;
+    options.tempPath = target + ".tmp";
+    return safe_replace(target, [&](File& out) -> Result {
+        bool writeFailed = false;
+        const uint64_t head = copy_bytes(in.fp(), out.fp(), kLangIdOffset, &writeFailed);
+        if (writeFailed) return Result::FailErrno(Failure::CannotWrite, target, "cannot write");
+        if (std::fwrite(&langId, 1, 1, out.fp()) != 1) return Result::FailErrno(Failure::CannotWrite, target, "cannot write");
+        const uint64_t tail =
+            seek_to(in.fp(), kLangIdOffset + 1) ? copy_bytes(in.fp(), out.fp(), kCopyAll, &writeFailed) : 0;
+        if (writeFailed) return Result::FailErrno(Failure::CannotWrite, target, "cannot write");
+        // Everything but byte 18 must come across, or the target would lose data.
+        if (head != kLangIdOffset || tail != size - (kLangIdOffset + 1) || std::ferror(in.fp()))
+            return Result::Fail(Failure::CannotRead, target, "cannot read to the end");
+        return Result();
+    }, options);
+}

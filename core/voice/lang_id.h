@@ -1,0 +1,11 @@
+// Changing the one-byte language identifier (byte 18) of a voice file or header image.
+#pragma once
+#include <cstdint>
+#include <wx/string.h>
+
+#include "io/result.h"
+
+// Rewrites `target` through `target + ".tmp"` (a unique name when that one is
+// taken) with byte 18 set to `langId`; every other byte is kept. The target is
+// replaced only when the temporary file is complete and on disk.
+Result change_language_id(const wxString& target, uint8_t langId);

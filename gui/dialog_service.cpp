@@ -1,0 +1,25 @@
+#include "gui/dialog_service.h"
+
+#include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+wxString WxDialogService::PickOpenFile(wxWindow* parent, const wxString& title, const wxString& wildcard) {
+    return wxFileSelector(title, "", "", "", wildcard, 0, parent);
+}
+
+// Save mode, so that GTK's chooser takes a name that does not exist yet; no
+// overwrite prompt: an existing file is replaced without a question.
+wxString WxDialogService::PickSaveFile(wxWindow* parent, const wxString& title, const wxString& wildcard) {
+    return wxFileSelector(title, "", "", "", wildcard, wxFD_SAVE, parent);
+}
+
+int WxDialogService::ChooseIndex(wxWindow* parent, const wxString& message, const wxString& caption,
+                                 const wxArrayString& choices, int initial, const ChoicePlacement& placement) {
+    return wxGetSingleChoiceIndex(message, caption, choices, parent, placement.pos.x, placement.pos.y,
+                                  placement.centre, placement.size.x, placement.size.y, initial);
+}
+
+int WxDialogService::Message(wxWindow* parent, const wxString& message, const wxString& caption, long style) {
+    return wxMessageBox(message, caption, style, parent);
+}

@@ -1,0 +1,111 @@
+// The file commands: Open (import of a voice file or an extracted set), Close,
+// Save as (export) and Change language ID.
+#include "gui/main_frame.h"
+
+#include "gui/choose_language.h"
+#include "gui/dialog_service.h"
+#include "lang/language.h"
+#include "voice/export.h"
+#include "voice/import.h"
+#include "voice/lang_id.h"
+#include "voice/names.h"
+
+namespace {
+const char kOpenTitle[] = "Open a Voice file or an extracted Wave file";
+const char kOpenWildcard[] =
+    "All (*.vpm, *.bin)|*.vpm;*.bin|Voice files (*.vpm)|*.vpm|Wave files (*.wav)|*.wav;*.bin";
+const char kVoiceWildcard[] = "Voice files (*.vpm)|*.vpm";
+const char kSaveTitle[] = "Save to...";
+const char kSelectVoiceTitle[] = "Select a Voice file";
+const char kLangIdCaption[] = "LangID hack...";
+const char kLangIdMessage[] = "Please choose a language ID for this voice";
+
+const char kImporting[] = "Importing VPM file...";
+const char kImportDone[] = "Importing VPM file... Done";
+const char kExporting[] = "Exporting VPM file...";
+const char kExportDone[] = "Exporting VPM file... Done!";
+const char kExportFailed[] = "Exporting VPM file... Failed";
+const char kLangIdFailed[] = "Changing language ID... Failed";
+
+// The status text that ends an import.
+wxString import_status(const Result& r) {
+    switch (r.kind()) {
+        case Failure::None: return kImportDone;
+        case Failure::CannotOpen: return "Importing VPM file... Failed (cannot open file for reading)";
+        case Failure::Malformed: return "Importing VPM file... Failed (" + r.detail() + ")";
+        case Failure::CannotWrite: return "Importing VPM file... Failed (cannot write file)";
+        case Failure::CannotRead: return "Importing VPM file... Failed (cannot read voice file)";
+        case Failure::CannotCreate:
+        case Failure::Refused: break;
+    }
+    return "Importing VPM file... Failed (cannot open file for writing)";
+}
+
+// Asks for a language and writes its LangId into `target`'s byte 18. The status
+// text of the outcome; empty when the user chose none, which changes nothing.
+wxString change_language_of(DialogService& dialogs, const language_list_t& catalogue, const wxString& target) {
+    const language_t* language = choose_language(dialogs, catalogue, kLangIdMessage, kLangIdCaption);
+    if (!language) return {};
+    const Result r = change_language_id(target, uint8_t(language->LangId & 0xFF));
+    return r ? "Language ID set to " + language->Name : wxString(kLangIdFailed);
+}
+
+void show_status(wxFrame* frame, const wxString& text) {
+    if (!text.empty()) frame->SetStatusText(text, 0);
+}
+}  // namespace
+
+void Tembrix::OnOpen(wxCommandEvent&) {
+    const wxString path = m_dialogs.PickOpenFile(nullptr, kOpenTitle, kOpenWildcard);
+    if (path.empty()) return;
+    if (has_extension(path, ".vpm"))
+        ImportVoice(path);
+    else if (has_extension(path, ".wav") || has_extension(path, ".bin"))
+        OpenExtractedFile(path);
+}
+
+void Tembrix::ImportVoice(const wxString& path) {
+    int frozen = 0;
+    ImportObserver observer;
+    observer.started = [this] { SetStatusText(kImporting, 0); };
+    observer.beginWrite = [this, &frozen] { Freeze(); ++frozen; };
+    observer.endWrite = [this, &frozen] {
+        if (frozen > 0) { Thaw(); --frozen; }
+    };
+    wxString base;
+    const Result result = import_voice(path, &base, observer);
+    while (frozen > 0) { Thaw(); --frozen; }
+
+    // The last status text stays, whatever the outcome; failures change nothing
+    // else, so the views and the sample base path keep showing the previous set.
+    SetStatusText(import_status(result), 0);
+    if (result) {
+        m_sampleBase = base;
+        LoadSampleSet(m_sampleBase);
+    }
+}
+
+void Tembrix::OnClose(wxCommandEvent&) { LoadSampleSet(""); }
+
+void Tembrix::OnSaveAs(wxCommandEvent&) {
+    // The menu item is disabled too; a command sent all the same does nothing.
+    if (!m_language) return;
+    const wxString target = m_dialogs.PickSaveFile(nullptr, kSaveTitle, kVoiceWildcard);
+    if (target.empty()) return;
+    ExportObserver observer;
+    observer.started = [this] { SetStatusText(kExporting, 0); };
+    const Result result = export_voice(m_sampleBase, m_language->HeaderSize, m_language->SampleCount, target, observer);
+    SetStatusText(result ? kExportDone : kExportFailed, 0);
+}
+
+void Tembrix::OnChangeLangId(wxCommandEvent&) {
+    if (m_language) {
+        show_status(this, change_language_of(m_dialogs, m_catalogue, header_image_path(m_sampleBase)));
+        // Whatever happened, the views show the header image as it is now.
+        LoadSampleSet(m_sampleBase);
+        return;
+    }
+    const wxString voice = m_dialogs.PickOpenFile(nullptr, kSelectVoiceTitle, kVoiceWildcard);
+    if (voice.empty()) return;
+    show_status(this, change_language_of(m_dialogs, m_catalogue, voice));
+}

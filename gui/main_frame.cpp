@@ -1,0 +1,190 @@
+// The main window: construction, the event table and the small handlers.
+#include "gui/main_frame.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "audio/sound.h"
+#include "gui/user_sentence_list.h"
+#include "gui/vpm_sentence_list.h"
+#include "gui/app_icon.h"
+#include "gui/dialog_service.h"
+#include "gui/sample_list.h"
+#include "version.h"
+#include "voice/names.h"
+
+namespace {
+// GTK's list controls ask for 400 x 170 pixels each; three of them side by side
+// would make the Edit page, and so the window, wider than the Play page's grid.
+const wxSize kListMinSize(120, 120);
+
+wxString initial_title() {
+    return wxString::Format("Tembrix %s, an editor for Garmin VPM voice files", tembrix_version());
+}
+
+wxString about_text() {
+    return wxString::Format("Tembrix\nVersion %s. Not made by Garmin: Garmin is a trademark of its owner, used here "
+                            "only to name the files.",
+                            tembrix_version());
+}
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
+    EVT_MENU(ID_OPEN, Tembrix::OnOpen)
+    EVT_MENU(ID_CLOSE, Tembrix::OnClose)
+    EVT_MENU(ID_SAVE_AS, Tembrix::OnSaveAs)
+    EVT_MENU(ID_EXIT, Tembrix::OnExit)
+    EVT_MENU(ID_CHANGE_LANGID, Tembrix::OnChangeLangId)
+    EVT_MENU(ID_ABOUT, Tembrix::OnAbout)
+    EVT_BUTTON(wxID_ANY, Tembrix::OnButton)
+    EVT_CHOICE(ID_FILTER, Tembrix::OnFilter)
+    EVT_LIST_ITEM_ACTIVATED(ID_SAMPLE_LIST, Tembrix::OnSampleActivated)
+wxEND_EVENT_TABLE()
+
+Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const wxString& configPath,
+                 DialogService& dialogs, const wxPoint& pos, const wxSize& size)
+    : wxFrame(nullptr, wxID_ANY, initial_title(), pos, size, wxDEFAULT_FRAME_STYLE),
+      m_catalogue(catalogue),
+      m_dialogs(dialogs) {
+    CreateMenus();
+    CreateStatusBar();
+    SetStatusText("Starting Tembrix!", 0);
+    SetIcon(tembrix_icon());
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    m_notebook->AddPage(CreatePlayPage(m_notebook), "Play", true);
+    m_notebook->AddPage(CreateEditPage(m_notebook, config, configPath), "Edit", false);
+    sizer->Add(m_notebook, 1, wxEXPAND | wxALL, 2);
+    SetSizer(sizer);
+    // Open at the smallest size the layout allows, and never smaller.
+    sizer->SetSizeHints(this);
+    Layout();
+    SetSize(GetMinSize());
+
+    UpdateMenus();
+}
+
+Tembrix::~Tembrix() { StopSound(); }
+
+void Tembrix::CreateMenus() {
+    auto* file = new wxMenu;
+    file->Append(ID_OPEN, "&Open", "", wxITEM_NORMAL);
+    file->Append(ID_CLOSE, "&Close", "", wxITEM_NORMAL);
+    file->Append(ID_SAVE_AS, "&Save as...", "", wxITEM_NORMAL);
+    file->AppendSeparator();
+    file->Append(ID_EXIT, "E&xit", "", wxITEM_NORMAL);
+    auto* edit = new wxMenu;
+    edit->Append(ID_CHANGE_LANGID, "&Change language ID", "", wxITEM_NORMAL);
+    auto* help = new wxMenu;
+    help->Append(ID_ABOUT, "&About...", "", wxITEM_NORMAL);
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(help, "&Help");
+    SetMenuBar(bar);
+}
+
+wxWindow* Tembrix::CreatePlayPage(wxWindow* parent) {
+    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* grid = new wxGridSizer(kSampleColumns, 0, 0);
+    for (int k = 1; k <= kSampleButtons; ++k) {
+        auto* button = new wxButton(panel, k, wxString::Format("%03d - Sample is not available !!", k));
+        m_sampleButtons[size_t(k - 1)] = button;
+        grid->Add(button, 1, wxEXPAND, 1);
+        button->Disable();
+    }
+    panel->SetSizer(grid);
+    return panel;
+}
+
+wxWindow* Tembrix::CreateEditPage(wxWindow* parent, wxFileConfig* config, const wxString& configPath) {
+    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+
+    auto* samples = new wxStaticBoxSizer(wxHORIZONTAL, panel, "Samples");
+    m_sampleList = new SampleList(panel, ID_SAMPLE_LIST);
+    m_sampleList->SetMinSize(panel->FromDIP(kListMinSize));
+    samples->Add(m_sampleList, 1, wxEXPAND | wxALL, 2);
+    row->Add(samples, 1, wxEXPAND | wxALL, 2);
+
+    auto* user = new wxStaticBoxSizer(wxVERTICAL, panel, "User sentences");
+    auto* entry = new wxBoxSizer(wxHORIZONTAL);
+    m_sentenceText = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0);
+    entry->Add(m_sentenceText, 1, wxEXPAND | wxALL, 2);
+    entry->Add(new wxButton(panel, ID_ADD_SENTENCE, "Add"), 0, wxALL, 2);
+    user->Add(entry, 0, wxEXPAND, 0);
+    m_userSentences = new UserSentenceList(panel, wxID_ANY, config, configPath);
+    m_userSentences->SetMinSize(panel->FromDIP(kListMinSize));
+    user->Add(m_userSentences, 1, wxEXPAND | wxALL, 2);
+    row->Add(user, 2, wxEXPAND | wxALL, 2);
+
+    auto* vpm = new wxStaticBoxSizer(wxHORIZONTAL, panel, "VPM sentences");
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* filter = new wxBoxSizer(wxHORIZONTAL);
+    filter->Add(new wxStaticText(panel, wxID_ANY, "Filter:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    m_filterChoice = new wxChoice(panel, ID_FILTER);
+    filter->Add(m_filterChoice, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    column->Add(filter, 0, wxEXPAND | wxALL, 0);
+    m_vpmSentences = new VPMSentenceList(panel, wxID_ANY);
+    m_vpmSentences->SetMinSize(panel->FromDIP(kListMinSize));
+    column->Add(m_vpmSentences, 1, wxEXPAND | wxALL, 2);
+    vpm->Add(column, 1, wxEXPAND | wxALL, 0);
+    row->Add(vpm, 2, wxEXPAND | wxALL, 2);
+
+    panel->SetSizer(row);
+    return panel;
+}
+
+void Tembrix::OnExit(wxCommandEvent&) { Close(true); }
+
+void Tembrix::OnAbout(wxCommandEvent&) {
+    m_dialogs.Message(this, about_text(), "About Tembrix", wxOK | wxICON_INFORMATION);
+}
+
+void Tembrix::OnButton(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if (id == ID_ADD_SENTENCE) {
+        if (m_userSentences->AddSentence(m_sentenceText->GetValue())) m_sentenceText->SetValue("");
+        return;
+    }
+    if (id >= 1 && id <= kSampleButtons) PlaySample(id);
+}
+
+void Tembrix::PlaySample(int number) {
+    // A new click cuts off the sound of the previous one.
+    StopSound();
+    auto sound = std::make_unique<Sound>(sample_file_path(m_sampleBase, number).utf8_string());
+    if (!sound->IsOk()) return;
+    sound->Play(Sound::ASYNC);
+    m_sound = std::move(sound);
+}
+
+void Tembrix::StopSound() {
+    if (!m_sound) return;
+    Sound::Stop();
+    m_sound.reset();
+}
+
+void Tembrix::OnFilter(wxCommandEvent&) {
+    // No selection counts as the first entry, "Show all sentences".
+    const int k = m_filterChoice->GetSelection();
+    const std::vector<int>& used = m_vpmSentences->GetUsedSamples();
+    if (k >= 1 && size_t(k - 1) < used.size())
+        m_vpmSentences->ApplyFilter(used[size_t(k - 1)]);
+    else
+        m_vpmSentences->ApplyFilter(-1);
+}
+
+void Tembrix::OnSampleActivated(wxListEvent& event) {
+    m_sentenceText->SetValue(m_sentenceText->GetValue() + wxString::Format(" %03ld", event.GetIndex() + 1));
+}

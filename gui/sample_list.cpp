@@ -1,0 +1,45 @@
+#include "gui/sample_list.h"
+
+#include "audio/sound.h"
+#include "lang/language.h"
+#include "voice/names.h"
+
+wxBEGIN_EVENT_TABLE(SampleList, wxListCtrl)
+    EVT_SIZE(SampleList::OnSize)
+    EVT_LIST_ITEM_ACTIVATED(wxID_ANY, SampleList::OnItemActivated)
+wxEND_EVENT_TABLE()
+
+SampleList::SampleList(wxWindow* parent, wxWindowID id)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxLC_SINGLE_SEL) {
+    InsertColumn(0, "Sample", wxLIST_FORMAT_LEFT, -1);
+}
+
+void SampleList::SetVoice(const wxString& samplePath, const language_t* language) {
+    m_sampleBase = samplePath;
+    m_language = language;
+    if (m_language) {
+        const long count = m_language->SampleCount;
+        SetItemCount(count);
+        if (count > 0) RefreshItems(0, count - 1);
+    } else {
+        SetItemCount(0);
+    }
+    Refresh();
+}
+
+wxString SampleList::OnGetItemText(long item, long) const {
+    if (!m_language) return wxString();
+    return wxString::Format("(%03ld) %s", item + 1, m_language->SampleText(item));
+}
+
+void SampleList::OnSize(wxSizeEvent& event) {
+    SetColumnWidth(0, GetClientSize().GetWidth());
+    event.Skip();  // the list lays out its own rows too
+}
+
+void SampleList::OnItemActivated(wxListEvent& event) {
+    const Sound sound(sample_file_path(m_sampleBase, event.GetIndex() + 1).utf8_string());
+    if (sound.IsOk()) sound.Play(Sound::SYNC);
+    event.Skip();  // the main window appends the sample number
+}

@@ -1,0 +1,107 @@
+// Loading a sample set into every view of the main window.
+#include "gui/main_frame.h"
+
+#include <algorithm>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+
+#include "lang/identify.h"
+#include "lang/language.h"
+#include "gui/user_sentence_list.h"
+#include "gui/vpm_sentence_list.h"
+#include "gui/sample_list.h"
+#include "io/byte_source.h"
+#include "voice/names.h"
+
+#if defined(TEMBRIX_GTK_LABELS) && defined(__WXGTK__)
+#include <gtk/gtk.h>
+#endif
+
+namespace {
+// Shows `text` on a sample button as it is ("&" included). GTK builds a new label
+// widget at every button label change, which made loading 135 labels take tens
+// of milliseconds; the button's own label widget takes the text instead.
+void set_button_text(wxButton* button, const wxString& text) {
+#if defined(TEMBRIX_GTK_LABELS) && defined(__WXGTK__)
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(button->GetHandle()));
+    if (child && GTK_IS_LABEL(child)) {
+        button->wxControl::SetLabel(wxControl::EscapeMnemonics(text));  // what GetLabel() answers
+        gtk_label_set_text(GTK_LABEL(child), text.utf8_str());
+        return;
+    }
+#endif
+    button->SetLabelText(text);
+}
+}  // namespace
+
+bool Tembrix::LoadSampleSet(const wxString& base) {
+    wxString title = "Tembrix";
+    Freeze();
+
+    if (auto image = FileSource::Open(header_image_path(base)))
+        m_language = identify_voice(*image, &m_langIdLanguage, base, m_catalogue);
+    else
+        m_language = nullptr;
+
+    int labelled = 0;
+    if (m_language) {
+        m_sampleBase = base;
+        // A language of the user's configuration may have more samples than the
+        // Play page has buttons; those samples get none.
+        labelled = std::min<int>(m_language->SampleCount, kSampleButtons);
+        for (int i = 0; i < labelled; ++i)
+            SetSampleButton(i, wxString::Format("%03d - ", i + 1) + m_language->SampleText(i),
+                            wxFileExists(sample_file_path(m_sampleBase, i + 1)));
+        title << " - " << wxFileName(m_sampleBase).GetName() << " - " << m_language->Name;
+        if (m_langIdLanguage && m_langIdLanguage != m_language)
+            title << " - Lang ID: " << m_langIdLanguage->Name;
+    }
+    SetTitle(title);
+    for (int i = labelled; i < kSampleButtons; ++i)
+        SetSampleButton(i, wxString::Format("%03d - Sample is not available !!", i + 1), false);
+
+    m_sampleList->SetVoice(m_sampleBase, m_language);
+    m_userSentences->SetVoice(m_sampleBase, m_language);
+    m_vpmSentences->SetVoice(m_sampleBase, m_language);
+    RebuildFilterChoice();
+    UpdateMenus();
+
+    Thaw();
+    return m_language != nullptr;
+}
+
+void Tembrix::SetSampleButton(int index, const wxString& label, bool enable) {
+    wxButton* button = m_sampleButtons[size_t(index)];
+    // Sample texts come from configuration files: an "&" is text, not a mnemonic.
+    set_button_text(button, label);
+    button->Enable(enable);
+    button->Refresh();
+}
+
+void Tembrix::RebuildFilterChoice() {
+    // Entry k (k >= 1) stands for entry k - 1 of the used-sample list.
+    wxArrayString items;
+    items.Add("Show all sentences");
+    if (m_language)
+        for (int index : m_vpmSentences->GetUsedSamples())
+            items.Add(wxString::Format("%03d: ", index + 1) + m_language->SampleText(index));
+    m_filterChoice->Clear();
+    m_filterChoice->Append(items);
+    m_filterChoice->SetSelection(0);
+}
+
+void Tembrix::OpenExtractedFile(const wxString& path) {
+    Freeze();
+    wxString base;
+    if (sample_base_of_extracted(path, base)) LoadSampleSet(base);
+    Thaw();
+}
+
+void Tembrix::UpdateMenus() {
+    wxMenuBar* bar = GetMenuBar();
+    bar->Enable(ID_CLOSE, m_language != nullptr);
+    bar->Enable(ID_SAVE_AS, m_language != nullptr);
+}

@@ -1,0 +1,26 @@
+#include "gui/startup.h"
+
+#include <wx/fileconf.h>
+#include <wx/log.h>
+
+#include "config/configuration.h"
+#include "gui/main_frame.h"
+
+Tembrix* start_up(language_list_t& catalogue, DialogService& dialogs, std::unique_ptr<wxFileConfig>& config) {
+    return start_up(start_configuration(catalogue), catalogue, dialogs, config);
+}
+
+Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogService& dialogs,
+                  std::unique_ptr<wxFileConfig>& config) {
+    if (!startup.error.empty()) wxLogError("%s", startup.error);
+    wxString savePath = startup.configPath;
+    if (startup.configUnreadable) {
+        // The configuration does not hold what config.ini holds: saving it there
+        // would replace the user's languages and sentences.
+        wxLogError("Unable to read \"%s\": it is left as it is, and nothing is saved into it this time",
+                   startup.configPath);
+        savePath.clear();
+    }
+    config = std::move(startup.config);
+    return new Tembrix(catalogue, config.get(), savePath, dialogs);
+}
