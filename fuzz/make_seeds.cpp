@@ -17,26 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "support/voice_file.h"
 #include "support/wav.h"
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using fixtures::Bytes;
 
 namespace {
 
 constexpr int kSlots = 194;
 constexpr int kMinHeaderSize = 20 + 4 * kSlots;  // 796: the sentence table
 
-void put16(Bytes& b, size_t off, uint16_t v) {
-    if (b.size() < off + 2) b.resize(off + 2);
-    b[off] = uint8_t(v);
-    b[off + 1] = uint8_t(v >> 8);
-}
-
-void put32(Bytes& b, size_t off, uint32_t v) {
-    if (b.size() < off + 4) b.resize(off + 4);
-    for (int i = 0; i < 4; ++i) b[off + size_t(i)] = uint8_t(v >> (8 * i));
-}
+using fixtures::put16;
+using fixtures::put32;
 
 void append(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
 void append16(Bytes& b, uint16_t v) { put16(b, b.size(), v); }
@@ -124,59 +117,16 @@ Bytes extensible_pcm16(int rate, size_t frames) {
 
 // ---- Voice files and header images --------------------------------------------
 
-struct Voice {
-    uint32_t tatoo = 171057200;
-    int16_t headerSize = 1356;
-    uint8_t langId = 1;
-    std::vector<std::vector<uint16_t>> sentences;
-    std::vector<Bytes> samples;
+using fixtures::Voice;
 
-    Bytes header() const {
-        Bytes b(size_t(headerSize), 0);
-        const char lead[8] = {'G', 'A', 'R', 'M', 'I', 'N', 1, 2};
-        std::copy(lead, lead + 8, b.begin());
-        put32(b, 8, tatoo);
-        put32(b, 12, 0xA1B2C3D4);
-        put16(b, 16, uint16_t(headerSize));
-        b[18] = langId;
-        b[19] = 0x5A;
-        size_t listAt = kMinHeaderSize;
-        for (size_t s = 0; s < sentences.size() && s < kSlots; ++s) {
-            put16(b, 20 + 4 * s, uint16_t(sentences[s].size()));
-            put16(b, 22 + 4 * s, uint16_t(listAt));
-            for (uint16_t v : sentences[s]) {
-                put16(b, listAt, v);
-                listAt += 2;
-            }
-        }
-        b.resize(size_t(headerSize));
-        return b;
-    }
-
-    Bytes build() const {
-        Bytes b = header();
-        uint32_t offset = uint32_t(headerSize) + 8 * uint32_t(samples.size());
-        for (const Bytes& s : samples) {
-            append32(b, offset);
-            append32(b, uint32_t(s.size()));
-            offset += uint32_t(s.size());
-        }
-        for (const Bytes& s : samples) b.insert(b.end(), s.begin(), s.end());
-        return b;
-    }
-
-    Bytes image() const {
-        Bytes b = build();
-        b.resize(size_t(headerSize) + 8);
-        return b;
-    }
-};
-
-// Sentences of a few slots each, as real voices have (a number, then a word).
-std::vector<std::vector<uint16_t>> sample_sentences(size_t sampleCount, size_t slots) {
+// Sentences of a few slots each, as real voices have (a number, then a word), as
+// many as a header of `headerSize` bytes holds.
+std::vector<std::vector<uint16_t>> sample_sentences(size_t sampleCount, size_t slots, int headerSize = 1356) {
     std::vector<std::vector<uint16_t>> s(slots);
+    size_t room = (size_t(std::max(headerSize, kMinHeaderSize)) - kMinHeaderSize) / 2;
     for (size_t i = 0; i < slots; ++i) {
-        const size_t len = i % 4;
+        const size_t len = std::min(i % 4, room);
+        room -= len;
         for (size_t k = 0; k < len; ++k) s[i].push_back(uint16_t((i * 7 + k * 13) % (sampleCount + 2)));
     }
     return s;
@@ -226,6 +176,7 @@ void voices(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
 
     // Samples stored out of table order, with a gap and a shared sample.
     Voice shuffled = tiny;
+    shuffled.headerSize = int16_t(kMinHeaderSize + 12);  // room for the six values below
     shuffled.sentences = {{0, 1, 2}, {2, 2}, {3}};
     Bytes b = shuffled.build();
     const size_t table = size_t(shuffled.headerSize);
@@ -242,7 +193,7 @@ void voices(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
         v.tatoo = uint32_t(l.tatoo);
         v.langId = uint8_t(l.langId);
         for (long k = 0; k < l.sampleCount; ++k) v.samples.push_back(Bytes(1, uint8_t(k)));
-        v.sentences = sample_sentences(size_t(l.sampleCount), kSlots);
+        v.sentences = sample_sentences(size_t(l.sampleCount), kSlots, v.headerSize);
         write(dir / ("builtin_" + l.key + ".vpm"), v.build());
     }
 
@@ -271,7 +222,7 @@ void headers(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
         v.tatoo = uint32_t(l.tatoo);
         v.langId = uint8_t(l.langId);
         v.samples.resize(size_t(l.sampleCount));
-        v.sentences = sample_sentences(size_t(l.sampleCount), kSlots);
+        v.sentences = sample_sentences(size_t(l.sampleCount), kSlots, v.headerSize);
         write(dir / ("builtin_" + l.key + ".bin"), v.image());
     }
     // Unknown voice, values beyond SampleCount and above 0x8000, shared lists.

@@ -8,6 +8,7 @@
 #include "config/configuration.h"
 #include "gui_fixtures.h"
 #include "gui/user_sentence_list.h"
+#include "support/voice_ops.h"
 #include "gui/startup.h"
 #include "wx_test_support.h"
 
@@ -29,25 +30,7 @@ private:
     wxLog* m_previous;
 };
 
-// Writes past `bytes` fail while it lives (SIGXFSZ ignored): a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int);
-};
+using voiceops::FileSizeLimit;
 
 // Each test is a fresh user with their own XDG_CONFIG_HOME.
 class Startup : public testing::Test {
@@ -186,8 +169,7 @@ TEST_F(Startup, ConfigIniIsSavedOnEveryChangeAndKeptWholeWhenASaveFails) {
         Exit();
     }
     EXPECT_EQ(fixtures::read_text(ConfigIni()), saved);
-    for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
-        EXPECT_EQ(entry.path().filename(), "config.ini") << "left behind: " << entry.path();
+    EXPECT_EQ(voiceops::list_dir(DataDir()), std::set<std::string>{"config.ini"});
 }
 
 }  // namespace
