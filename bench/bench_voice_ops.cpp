@@ -95,7 +95,6 @@ language_t language_of(const VoiceShape& v) {
     return lang;
 }
 
-
 double seconds_since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
