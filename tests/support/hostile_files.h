@@ -10,9 +10,13 @@
 #include <system_error>
 #include <vector>
 
+#include "support/voice_file.h"
+
 namespace hostile {
 
-using Bytes = std::vector<uint8_t>;
+using fixtures::Bytes;
+using fixtures::put16;
+using fixtures::put32;
 
 constexpr uint64_t kGiB = 1ull << 30;
 constexpr uint16_t kHeaderSize = 1356;
@@ -23,26 +27,6 @@ constexpr uint32_t kWavHeaderSize = 44;
 constexpr int kWavRate = 22050;
 
 namespace detail {
-
-inline void put16(Bytes& b, size_t off, uint16_t v) {
-    b[off] = uint8_t(v);
-    b[off + 1] = uint8_t(v >> 8);
-}
-inline void put32(Bytes& b, size_t off, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[off + size_t(i)] = uint8_t(v >> (8 * i));
-}
-
-// A header of `headerSize` bytes with a German stamp; sentence 1 names sample 1
-// `repeats` times, every other sentence is empty.
-inline Bytes header(uint16_t headerSize, size_t repeats) {
-    Bytes b(headerSize, 0);
-    put32(b, 8, 171057200);
-    put16(b, 16, headerSize);
-    b[18] = 1;
-    put16(b, 20, uint16_t(repeats));
-    put16(b, 22, 796);  // the index list: `repeats` zeros, as the header already holds
-    return b;
-}
 
 // Writes `head`, then makes the file `size` bytes long without writing the rest.
 inline bool write_sparse(const std::string& path, const Bytes& head, uint64_t size) {
@@ -64,15 +48,15 @@ inline Bytes wav_header(uint32_t dataBytes) {
     const char* ids[] = {"RIFF", "WAVE", "fmt ", "data"};
     const size_t at[] = {0, 8, 12, 36};
     for (int i = 0; i < 4; ++i) std::copy(ids[i], ids[i] + 4, b.begin() + long(at[i]));
-    detail::put32(b, 4, 36 + dataBytes);
-    detail::put32(b, 16, 16);
-    detail::put16(b, 20, 1);  // PCM
-    detail::put16(b, 22, 1);  // mono
-    detail::put32(b, 24, kWavRate);
-    detail::put32(b, 28, kWavRate * 2);
-    detail::put16(b, 32, 2);
-    detail::put16(b, 34, 16);
-    detail::put32(b, 40, dataBytes);
+    put32(b, 4, 36 + dataBytes);
+    put32(b, 16, 16);
+    put16(b, 20, 1);  // PCM
+    put16(b, 22, 1);  // mono
+    put32(b, 24, kWavRate);
+    put32(b, 28, kWavRate * 2);
+    put16(b, 32, 2);
+    put16(b, 34, 16);
+    put32(b, 40, dataBytes);
     return b;
 }
 
@@ -81,24 +65,24 @@ inline Bytes wav_header(uint32_t dataBytes) {
 // (offset 0, length 0): a hundred million "empty samples" in a 1 GB file.
 inline bool sparse_table_voice(const std::string& path, uint64_t size) {
     const uint32_t entries = uint32_t((size - kHeaderSize) / 8 - 1);
-    Bytes b = detail::header(kHeaderSize, 0);
-    b.resize(kHeaderSize + 8u);
-    detail::put32(b, kHeaderSize, kHeaderSize + 8 * entries);
-    detail::put32(b, kHeaderSize + 4u, 4);
+    fixtures::Voice v;
+    v.headerSize = kHeaderSize;
+    Bytes b = v.header();
+    put32(b, kHeaderSize, kHeaderSize + 8 * entries);
+    put32(b, kHeaderSize + 4u, 4);
     return detail::write_sparse(path, b, size);
 }
 
 // A voice file holding one sample: a WAV of `sampleSize` bytes, silence. Sentence 1
 // names it `repeats` times (in the largest header when that many need it).
 inline bool voice_with_one_sample(const std::string& path, uint32_t sampleSize, size_t repeats = 0) {
-    const uint16_t headerSize = repeats > (kHeaderSize - 796) / 2 ? kLargestHeaderSize : kHeaderSize;
-    Bytes b = detail::header(headerSize, repeats);
-    b.resize(headerSize + 8u);
-    detail::put32(b, headerSize, headerSize + 8u);
-    detail::put32(b, headerSize + 4u, sampleSize);
-    const Bytes wav = wav_header(sampleSize - kWavHeaderSize);
-    b.insert(b.end(), wav.begin(), wav.end());
-    return detail::write_sparse(path, b, uint64_t(headerSize) + 8 + sampleSize);
+    fixtures::Voice v;
+    if (repeats > (kHeaderSize - 796) / 2) v.headerSize = kLargestHeaderSize;
+    v.sentences = {std::vector<uint16_t>(repeats, 0)};
+    v.samples = {wav_header(sampleSize - kWavHeaderSize)};
+    Bytes b = v.build();
+    put32(b, size_t(v.headerSize) + 4, sampleSize);  // the entry names the whole sample
+    return detail::write_sparse(path, b, uint64_t(v.headerSize) + 8 + sampleSize);
 }
 
 // A WAV file of `size` bytes of silence.
