@@ -6,7 +6,6 @@
 
 struct IniText::Group {
     struct Entry {
-        wxString name;
         std::wstring folded;
         wxString value;
         bool immutable = false;
@@ -128,8 +127,7 @@ const IniText::Group::Entry* IniText::Group::FindEntry(const std::wstring& folde
 IniText::Group::Entry* IniText::Group::AddEntry(const wxString& key) {
     Entry e;
     e.immutable = !key.empty() && key[0] == kImmutablePrefix;
-    e.name = e.immutable ? key.Mid(1) : key;
-    e.folded = Fold(e.name);
+    e.folded = Fold(e.immutable ? key.Mid(1) : key);
     const size_t at = entries.size();
     if (!repeated && index.count(e.folded)) {
         // The names so far are distinct, so their sorted order is the array's.
@@ -163,7 +161,7 @@ IniText::IniText(const char* data, size_t size) {
 
 IniText::~IniText() = default;
 
-IniText::Group& IniText::Child(Group& parent, const wxString& name) {
+IniText::Group& IniText::AddChild(Group& parent, const wxString& name) {
     std::wstring folded = Fold(name);
     const auto it = parent.byName.find(folded);
     if (it != parent.byName.end()) return *it->second;
@@ -179,7 +177,7 @@ IniText::Group* IniText::Walk(const std::vector<wxString>& parts, bool create) {
     Group* g = m_groups[0].get();
     for (const wxString& part : parts) {
         if (create) {
-            g = &Child(*g, part);
+            g = &AddChild(*g, part);
             continue;
         }
         const auto it = g->byName.find(Fold(part));
@@ -187,6 +185,11 @@ IniText::Group* IniText::Walk(const std::vector<wxString>& parts, bool create) {
         g = it->second;
     }
     return g;
+}
+
+const IniText::Group* IniText::Child(const Group& parent, const wxString& name) const {
+    const auto it = parent.byName.find(Fold(name));
+    return it == parent.byName.end() ? nullptr : it->second;
 }
 
 const IniText::Group* IniText::Find(const wxString& path) const {
@@ -259,11 +262,11 @@ const IniText::Group* IniText::GroupOfKey(const wxString& current, const wxStrin
 bool IniText::Read(const wxString& current, const wxString& key, wxString& value) const {
     wxString name;
     const Group* g = GroupOfKey(current, key, name);
-    return g && ReadEntry(*g, name, value);
+    return g && ReadEntry(*g, Fold(name), value);
 }
 
-bool IniText::ReadEntry(const Group& group, const wxString& name, wxString& value) const {
-    const Group::Entry* e = group.FindEntry(Fold(name));
+bool IniText::ReadEntry(const Group& group, const std::wstring& folded, wxString& value) const {
+    const Group::Entry* e = group.FindEntry(folded);
     if (!e) return false;
     value = e->value;
     return true;

@@ -25,14 +25,16 @@ public:
 
     // The group at the absolute path `path`, or null when there is none.
     const Group* Find(const wxString& path) const;
+    // The direct subgroup `name` of `parent`, or null.
+    const Group* Child(const Group& parent, const wxString& name) const;
     // The group in which wxConfigBase::Read(key) looks when the current path is
     // `current` (absolute), and the entry name it looks for. Null when there is none.
     const Group* GroupOfKey(const wxString& current, const wxString& key, wxString& name) const;
 
     // wxConfigBase::Read(key, &value) with the current path at `current`.
     bool Read(const wxString& current, const wxString& key, wxString& value) const;
-    // The entry `name` of `group`, as wxFileConfig finds it.
-    bool ReadEntry(const Group& group, const wxString& name, wxString& value) const;
+    // The entry of `group` whose folded name (see Fold) is `folded`, as wxFileConfig finds it.
+    bool ReadEntry(const Group& group, const std::wstring& folded, wxString& value) const;
 
     // Names of the direct subgroups of `group`, in the order they first appear.
     std::vector<wxString> Subgroups(const Group& group) const;
@@ -45,7 +47,7 @@ public:
     static std::wstring Fold(const wxString& name);
 
 private:
-    Group& Child(Group& parent, const wxString& name);
+    Group& AddChild(Group& parent, const wxString& name);
     Group* Walk(const std::vector<wxString>& parts, bool create);
     void Parse(const std::wstring& text);
     void ParseLine(const wchar_t* p, Group*& current);

@@ -46,28 +46,35 @@ bool group_less(const wxString& a, const wxString& b) {
     return a < b;  // only case differs: a fixed order all the same
 }
 
+// The entry names the loader reads, folded once as the configuration compares them.
+struct Keys {
+    std::wstring name = IniText::Fold("Name"), langId = IniText::Fold("LangId"),
+                 headerSize = IniText::Fold("HeaderSize"), tatoo = IniText::Fold("Tatoo"),
+                 samples = IniText::Fold("Samples"), sampleCount = IniText::Fold("SampleCount");
+};
+
 // An integer read as wxConfigBase::Read(key, long*) reads it.
-bool read_long(const IniText& config, const wxString& key, long& v) {
+bool read_long(const IniText& config, const IniText::Group* group, const std::wstring& key, long& v) {
     wxString text;
-    if (!config.Read(kLanguagesPath, key, text)) return false;
+    if (!group || !config.ReadEntry(*group, key, text)) return false;
     text.Trim();
     return text.ToLong(&v);
 }
 
 // An integer entry that fits the record's 32-bit field; anything else counts as
 // unreadable and leaves the field as it was.
-bool read_int32(const IniText& config, const wxString& key, int32_t& field) {
+bool read_int32(const IniText& config, const IniText::Group* group, const std::wstring& key, int32_t& field) {
     long v = 0;
-    if (!read_long(config, key, v) || v < INT32_MIN || v > INT32_MAX) return false;
+    if (!read_long(config, group, key, v) || v < INT32_MIN || v > INT32_MAX) return false;
     field = int32_t(v);
     return true;
 }
 
 // The stamp is a 32-bit header field: values from 2^31 up give the same 32 bits
 // as their negative form.
-bool read_tatoo(const IniText& config, const wxString& key, int32_t& field) {
+bool read_tatoo(const IniText& config, const IniText::Group* group, const std::wstring& key, int32_t& field) {
     long v = 0;
-    if (!read_long(config, key, v) || v < INT32_MIN || v > long(UINT32_MAX)) return false;
+    if (!read_long(config, group, key, v) || v < INT32_MIN || v > long(UINT32_MAX)) return false;
     field = int32_t(uint32_t(v));
     return true;
 }
@@ -112,26 +119,30 @@ private:
     std::unordered_map<const IniText::Group*, std::shared_ptr<const SampleTexts::Table>> m_tables;
 };
 
-void load_group(language_list_t& catalogue, const IniText& config, TextTables& tables, const wxString& group) {
+void load_group(language_list_t& catalogue, const IniText& config, const Keys& keys, TextTables& tables,
+                const IniText::Group& languages, const wxString& group) {
     language_t* lang = catalogue.find(group);
     if (!lang) lang = catalogue.append(group);
 
-    wxString prefix = group + "/";
-    config.Read(kLanguagesPath, prefix + "Name", lang->Name);
-    read_int32(config, prefix + "LangId", lang->LangId);
-    read_int32(config, prefix + "HeaderSize", lang->HeaderSize);
-    read_tatoo(config, prefix + "Tatoo", lang->Tatoo);
+    // "<group>/Name" and the others are read in the group itself.
+    const IniText::Group* own = config.Child(languages, group);
+    if (own) config.ReadEntry(*own, keys.name, lang->Name);
+    read_int32(config, own, keys.langId, lang->LangId);
+    read_int32(config, own, keys.headerSize, lang->HeaderSize);
+    read_tatoo(config, own, keys.tatoo, lang->Tatoo);
 
     // One step only, and inside this configuration: the alias's own "Samples" is not followed.
+    // "<alias>/SampleCount" and every "<alias>/Sample_%03d" lie in the group that the
+    // path "<alias>" reaches from /Languages.
+    const IniText::Group* texts = own;
     wxString alias;
-    if (config.Read(kLanguagesPath, prefix + "Samples", alias)) prefix = alias + "/";
-
-    // Every "Sample_%03d" key lies in one group: the one "<prefix>Sample_001" names.
-    wxString name;
-    const IniText::Group* texts = config.GroupOfKey(kLanguagesPath, prefix + "Sample_001", name);
+    if (own && config.ReadEntry(*own, keys.samples, alias)) {
+        wxString name;
+        texts = config.GroupOfKey(kLanguagesPath, alias + "/SampleCount", name);
+    }
 
     long n = 0;
-    if (read_long(config, prefix + "SampleCount", n)) {
+    if (read_long(config, texts, keys.sampleCount, n)) {
         if (n < 0) n = 0;
         if (n <= kMaxSampleCount && n != lang->SampleCount) {
             // The old texts go; the new ones are those the group gives.
@@ -156,7 +167,8 @@ void load_languages(language_list_t& catalogue, const IniText& config) {
     std::vector<wxString> groups = config.Subgroups(*languages);
     std::sort(groups.begin(), groups.end(), group_less);
     TextTables tables(config);
-    for (const wxString& g : groups) load_group(catalogue, config, tables, g);
+    const Keys keys;
+    for (const wxString& g : groups) load_group(catalogue, config, keys, tables, *languages, g);
 }
 
 void load_languages(language_list_t& catalogue, const char* text, size_t size) {
