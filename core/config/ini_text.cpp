@@ -7,15 +7,18 @@
 struct IniText::Group {
     struct Entry {
         std::wstring folded;
-        wxString value;
+        std::wstring value;
         bool immutable = false;
     };
+    // Small groups are searched in turn; a hash index is made past this many names.
+    static constexpr size_t kIndexFrom = 16;
 
     wxString name;
     std::vector<Group*> children;                      // in order of creation
-    std::unordered_map<std::wstring, Group*> byName;   // folded name
+    std::vector<std::wstring> childNames;              // folded, beside `children`
+    std::unordered_map<std::wstring, Group*> byName;   // folded name (many children)
     std::vector<Entry> entries;                        // in order of creation
-    std::unordered_map<std::wstring, size_t> index;    // folded name, while no name repeats
+    std::unordered_map<std::wstring, size_t> index;    // folded name, while no name repeats (large groups)
     // Once two entries share a name (only "!name" after "name" does that),
     // wxFileConfig's sorted array decides which one a read finds: it is kept then.
     std::vector<size_t> sorted;
@@ -45,8 +48,8 @@ wxString filter_in_entry_name(const wxString& s) {
 
 // Values: "\n", "\r", "\t", "\\" and "\"" are escapes (any other escaped character
 // is dropped); a value starting with a quote loses its quotes.
-wxString filter_in_value(const wchar_t* p, const wchar_t* end) {
-    wxString out;
+std::wstring filter_in_value(const wchar_t* p, const wchar_t* end) {
+    std::wstring out;
     if (p == end) return out;
     out.reserve(size_t(end - p));
     const bool quoted = *p == L'"';
@@ -72,14 +75,21 @@ wxString filter_in_value(const wchar_t* p, const wchar_t* end) {
 // wxSplitPath: "/" separates, empty parts are skipped, ".." goes up one level
 // (not above the root), and a "." part is dropped but its dot stays in front of
 // the next part, as wxWidgets does.
+bool is_dots(const wxString& s, size_t n) {
+    if (s.length() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (s[i] != L'.') return false;
+    return true;
+}
+
 std::vector<wxString> split_path(const wxString& path) {
     std::vector<wxString> parts;
     wxString current;
     for (wxString::const_iterator it = path.begin();; ++it) {
         const bool end = it == path.end();
         if (end || *it == kSeparator) {
-            if (current == ".") {
-            } else if (current == "..") {
+            if (is_dots(current, 1)) {
+            } else if (is_dots(current, 2)) {
                 if (!parts.empty()) parts.pop_back();
                 current.clear();
             } else if (!current.empty()) {
@@ -106,6 +116,11 @@ std::wstring IniText::Fold(const wxString& name) {
 
 const IniText::Group::Entry* IniText::Group::FindEntry(const std::wstring& folded) const {
     if (!repeated) {
+        if (entries.size() <= kIndexFrom) {
+            for (const Entry& e : entries)
+                if (e.folded == folded) return &e;
+            return nullptr;
+        }
         const auto it = index.find(folded);
         return it == index.end() ? nullptr : &entries[it->second];
     }
@@ -129,17 +144,23 @@ IniText::Group::Entry* IniText::Group::AddEntry(const wxString& key) {
     e.immutable = !key.empty() && key[0] == kImmutablePrefix;
     e.folded = Fold(e.immutable ? key.Mid(1) : key);
     const size_t at = entries.size();
-    if (!repeated && index.count(e.folded)) {
+    if (!repeated && FindEntry(e.folded)) {
         // The names so far are distinct, so their sorted order is the array's.
         repeated = true;
         sorted.resize(entries.size());
         for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
         std::sort(sorted.begin(), sorted.end(),
                   [this](size_t a, size_t b) { return entries[a].folded < entries[b].folded; });
+        std::unordered_map<std::wstring, size_t>().swap(index);
     }
+    if (entries.empty()) entries.reserve(8);
     entries.push_back(std::move(e));
     if (!repeated) {
-        index.emplace(entries.back().folded, at);
+        if (entries.size() == kIndexFrom + 1) {
+            for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].folded, i);
+        } else if (entries.size() > kIndexFrom + 1) {
+            index.emplace(entries.back().folded, at);
+        }
         return &entries.back();
     }
     // wxSortedArray::Add: in front of every equal name (std::lower_bound).
@@ -161,15 +182,29 @@ IniText::IniText(const char* data, size_t size) {
 
 IniText::~IniText() = default;
 
+IniText::Group* IniText::FindChild(const Group& parent, const std::wstring& folded) {
+    if (parent.children.size() <= kChildIndexFrom) {
+        for (size_t i = 0; i < parent.children.size(); ++i)
+            if (parent.childNames[i] == folded) return parent.children[i];
+        return nullptr;
+    }
+    const auto it = parent.byName.find(folded);
+    return it == parent.byName.end() ? nullptr : it->second;
+}
+
 IniText::Group& IniText::AddChild(Group& parent, const wxString& name) {
     std::wstring folded = Fold(name);
-    const auto it = parent.byName.find(folded);
-    if (it != parent.byName.end()) return *it->second;
+    if (Group* g = FindChild(parent, folded)) return *g;
     m_groups.push_back(std::make_unique<Group>());
     Group* g = m_groups.back().get();
     g->name = name;
     parent.children.push_back(g);
-    parent.byName.emplace(std::move(folded), g);
+    parent.childNames.push_back(folded);
+    if (parent.children.size() == kChildIndexFrom + 1) {
+        for (size_t i = 0; i < parent.children.size(); ++i) parent.byName.emplace(parent.childNames[i], parent.children[i]);
+    } else if (parent.children.size() > kChildIndexFrom + 1) {
+        parent.byName.emplace(std::move(folded), g);
+    }
     return *g;
 }
 
@@ -180,16 +215,14 @@ IniText::Group* IniText::Walk(const std::vector<wxString>& parts, bool create) {
             g = &AddChild(*g, part);
             continue;
         }
-        const auto it = g->byName.find(Fold(part));
-        if (it == g->byName.end()) return nullptr;
-        g = it->second;
+        g = FindChild(*g, Fold(part));
+        if (!g) return nullptr;
     }
     return g;
 }
 
 const IniText::Group* IniText::Child(const Group& parent, const wxString& name) const {
-    const auto it = parent.byName.find(Fold(name));
-    return it == parent.byName.end() ? nullptr : it->second;
+    return FindChild(parent, Fold(name));
 }
 
 const IniText::Group* IniText::Find(const wxString& path) const {
@@ -268,7 +301,7 @@ bool IniText::Read(const wxString& current, const wxString& key, wxString& value
 bool IniText::ReadEntry(const Group& group, const std::wstring& folded, wxString& value) const {
     const Group::Entry* e = group.FindEntry(folded);
     if (!e) return false;
-    value = e->value;
+    value = wxString(e->value);
     return true;
 }
 
@@ -282,10 +315,10 @@ std::vector<wxString> IniText::Subgroups(const Group& group) const {
 void IniText::ForEachName(const Group& group,
                           const std::function<void(const std::wstring& folded, const wxString& value)>& visit) const {
     if (!group.repeated) {
-        for (const auto& [folded, at] : group.index) visit(folded, group.entries[at].value);
+        for (const Group::Entry& e : group.entries) visit(e.folded, wxString(e.value));
         return;
     }
     std::unordered_map<std::wstring, bool> seen;
     for (const Group::Entry& e : group.entries)
-        if (seen.emplace(e.folded, true).second) visit(e.folded, group.FindEntry(e.folded)->value);
+        if (seen.emplace(e.folded, true).second) visit(e.folded, wxString(group.FindEntry(e.folded)->value));
 }

@@ -47,6 +47,9 @@ public:
     static std::wstring Fold(const wxString& name);
 
 private:
+    // Groups with few subgroups are searched in turn; a hash index is made past this many.
+    static constexpr size_t kChildIndexFrom = 8;
+    static Group* FindChild(const Group& parent, const std::wstring& folded);
     Group& AddChild(Group& parent, const wxString& name);
     Group* Walk(const std::vector<wxString>& parts, bool create);
     void Parse(const std::wstring& text);
