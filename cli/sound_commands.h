@@ -1,0 +1,19 @@
+// The commands that play or record sound. They live in a second program,
+// tembrix-vpm-sound, the only one that loads the sound layer (SDL and what it
+// pulls in): every other command starts without it. tembrix-vpm hands such a
+// command over by exec, so its arguments, output and exit status are the helper's.
+// A new sound command joins by a line here and its implementation in the helper.
+#pragma once
+
+struct SoundCommand {
+    const char* name;
+    const char* summary;
+};
+
+inline constexpr SoundCommand kSoundCommands[] = {
+    {"play", "FILE --sample N | --sentence N: play to the end"},
+};
+
+// The helper's file name; it is looked for beside tembrix-vpm, then in
+// ../libexec/tembrix/ from there (where an installation puts it).
+inline constexpr char kSoundHelper[] = "tembrix-vpm-sound";
