@@ -1,11 +1,13 @@
 // Sound latency under SDL's disk driver: how long from Play(ASYNC) until the first
-// frame of the sound leaves the player's queue for the device, and how long Stop
-// takes to cut a playing sound off. Also the cost of decoding a voice sample.
+// frame of the sound leaves the player's queue for the device (goal: under 15 ms
+// for a play over a playing sound), and how long Stop takes to cut a playing sound
+// off. Also the cost of decoding a voice sample.
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null build/bench/bench_sound
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "audio/sound.h"
 #include "support/wav.h"
@@ -21,8 +23,11 @@ Sound MakeTone(double seconds) {
 
 // Spins until the device has taken the first frames of the queued sound.
 bool WaitForFirstFrame(size_t queued, Clock::time_point limit) {
-    while (Sound::PendingFrames() >= queued)
+    // Yields while it waits: on a busy machine a spin would take the CPU SDL's audio thread needs.
+    while (Sound::PendingFrames() >= queued) {
         if (Clock::now() > limit) return false;
+        std::this_thread::yield();
+    }
     return true;
 }
 
