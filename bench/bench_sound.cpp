@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "audio/sound.h"
 #include "support/wav.h"
@@ -23,11 +22,8 @@ Sound MakeTone(double seconds) {
 
 // Spins until the device has taken the first frames of the queued sound.
 bool WaitForFirstFrame(size_t queued, Clock::time_point limit) {
-    // Yields while it waits: on a busy machine a spin would take the CPU SDL's audio thread needs.
-    while (Sound::PendingFrames() >= queued) {
+    while (Sound::PendingFrames() >= queued)
         if (Clock::now() > limit) return false;
-        std::this_thread::yield();
-    }
     return true;
 }
 
