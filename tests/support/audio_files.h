@@ -77,11 +77,12 @@ inline std::vector<float> first_channel(const std::vector<float>& samples, int c
 }
 
 // Frequency of the tone in `mono`, from the rising crossings of a band around
-// zero (a third of the peak), so that noise at the crossings counts no extra cycle.
+// zero (half the RMS level), so that noise at the crossings counts no extra cycle
+// and a few spikes do not move the band.
 inline double frequency(const std::vector<float>& mono, int rate) {
-    float peak = 0;
-    for (float v : mono) peak = std::max(peak, std::fabs(v));
-    const float band = peak / 3;
+    double energy = 0;
+    for (float v : mono) energy += double(v) * v;
+    const float band = mono.empty() ? 0.0f : float(std::sqrt(energy / double(mono.size())) / 2);
     bool low = false;
     long first = -1, last = -1, cycles = 0;
     for (size_t i = 0; i < mono.size(); ++i) {
