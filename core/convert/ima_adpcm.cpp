@@ -1,6 +1,7 @@
 #include "convert/ima_adpcm.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -49,6 +50,17 @@ struct Channel {
         index = std::clamp(index + kIndexAdjust[code], 0, 88);
         return code;
     }
+
+    int decode(uint8_t code) {
+        const int step = kStepSize[index];
+        int delta = step >> 3;
+        if (code & 4) delta += step;
+        if (code & 2) delta += step >> 1;
+        if (code & 1) delta += step >> 2;
+        predicted = std::clamp(predicted + ((code & 8) ? -delta : delta), -32768, 32767);
+        index = std::clamp(index + kIndexAdjust[code], 0, 88);
+        return predicted;
+    }
 };
 
 }  // namespace
@@ -89,5 +101,39 @@ std::vector<uint8_t> ima_adpcm_encode(const int16_t* pcm, size_t frames, int cha
                     out.push_back(uint8_t(lo | (hi << 4)));
                 }
     }
+    return out;
+}
+
+std::vector<int16_t> ima_adpcm_decode(const uint8_t* data, size_t size, int channels, int blockAlign,
+                                      size_t maxFrames) {
+    std::vector<int16_t> out;
+    const size_t ch = size_t(std::max(channels, 0)), header = kHeaderBytesPerChannel * ch, group = 4 * ch;
+    if (ch == 0 || blockAlign <= 0 || size_t(blockAlign) < header) return out;
+    const size_t limit = maxFrames ? maxFrames : SIZE_MAX;
+    const size_t perBlock = 1 + (size_t(blockAlign) - header) / std::max<size_t>(group, 1) * kSamplesPerGroup;
+    out.reserve(std::min(limit, (size / size_t(blockAlign) + 1) * perBlock) * ch);
+    std::vector<Channel> state(ch);
+    std::vector<int16_t> groupSamples(kSamplesPerGroup * ch);
+    for (size_t at = 0; size - at >= header && out.size() / ch < limit;) {
+        const size_t block = std::min(size - at, size_t(blockAlign));
+        const uint8_t* p = data + at;
+        for (size_t c = 0; c < ch; ++c) {
+            state[c].predicted = int16_t(uint16_t(p[4 * c] | (p[4 * c + 1] << 8)));
+            state[c].index = std::min<int>(p[4 * c + 2], 88);
+            out.push_back(int16_t(state[c].predicted));
+        }
+        // Whole groups only: 8 samples of every channel, 4 bytes each, channels taking turns.
+        for (size_t g = header; block - g >= group && out.size() / ch < limit; g += group) {
+            for (size_t c = 0; c < ch; ++c)
+                for (size_t k = 0; k < 4; ++k) {
+                    const uint8_t b = p[g + 4 * c + k];
+                    groupSamples[(2 * k) * ch + c] = int16_t(state[c].decode(b & 0x0F));
+                    groupSamples[(2 * k + 1) * ch + c] = int16_t(state[c].decode(b >> 4));
+                }
+            out.insert(out.end(), groupSamples.begin(), groupSamples.end());
+        }
+        at += block;
+    }
+    if (out.size() / ch > limit) out.resize(limit * ch);
     return out;
 }

@@ -1,5 +1,6 @@
-// IMA ADPCM encoding as WAV files hold it, with any block size (libsndfile fixes
-// the block size itself, and a replaced sample must keep the voice's).
+// IMA ADPCM as WAV files hold it, with any block size: encoding (libsndfile fixes
+// the block size itself, and a replaced sample must keep the voice's) and decoding
+// (libsndfile decodes a last block that is cut short into noise; players do not).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,3 +14,9 @@ int ima_samples_per_block(int blockAlign, int channels);
 // first sample and the step index, then groups of 8 samples (4 bytes) per channel,
 // channels taking turns group by group.
 std::vector<uint8_t> ima_adpcm_encode(const int16_t* pcm, size_t frames, int channels, int blockAlign);
+
+// Decodes whole and cut-short blocks of `blockAlign` bytes: a last block decodes
+// as far as its whole groups go. Stops after `maxFrames` frames (the "fact" count;
+// 0 for no limit). Interleaved 16-bit output.
+std::vector<int16_t> ima_adpcm_decode(const uint8_t* data, size_t size, int channels, int blockAlign,
+                                      size_t maxFrames);

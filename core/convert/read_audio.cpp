@@ -1,10 +1,15 @@
 #include "convert/read_audio.h"
 
+#include "convert/ima_adpcm.h"
+#include "convert/wav_format.h"
+#include "io/byte_source.h"
+
 #include <fcntl.h>
 #include <sndfile.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -27,13 +32,52 @@ wxString library_reason(SNDFILE* file) {
     return why;
 }
 
+Result too_long(const wxString& path, double seconds) {
+    return Result::Fail(Failure::Refused, quoted(path),
+                        wxString::Format("longer than %.0f s (%.1f s); pick a shorter file", kMaxInputSeconds,
+                                         seconds));
+}
+
+// IMA ADPCM WAV files are decoded here, as the sound layer decodes them: up to the
+// "fact" frame count, and a last block cut short only as far as it goes.
+Result read_ima_wav(const wxString& path, const FileSource& src, const WavLayout& layout, AudioFrames& out) {
+    const WavFormat& f = layout.format;
+    const int perBlock = ima_samples_per_block(f.blockAlign, f.channels);
+    if (!layout.hasData || perBlock < 1)
+        return Result::Fail(Failure::Malformed, quoted(path), "holds no audio frames");
+    const double blocks = std::ceil(double(layout.dataSize) / f.blockAlign);
+    double frames = blocks * perBlock;
+    if (layout.factFrames) frames = std::min(frames, double(layout.factFrames));
+    if (frames > kMaxInputSeconds * f.rate) return too_long(path, frames / f.rate);
+    std::vector<uint8_t> data(size_t(layout.dataSize));
+    if (!data.empty() && !src.read_at(layout.dataOffset, data.data(), data.size()))
+        return Result::Fail(Failure::CannotRead, quoted(path), "cannot be read to its end");
+    const std::vector<int16_t> pcm =
+        ima_adpcm_decode(data.data(), data.size(), f.channels, f.blockAlign, layout.factFrames);
+    if (pcm.empty()) return Result::Fail(Failure::Malformed, quoted(path), "holds no audio frames");
+    AudioFrames a;
+    a.rate = f.rate;
+    a.channels = f.channels;
+    a.samples.resize(pcm.size());
+    for (size_t i = 0; i < pcm.size(); ++i) a.samples[i] = float(pcm[i]) / 32768.0f;
+    out = std::move(a);
+    return Result();
+}
+
 }  // namespace
 
 Result read_audio(const wxString& path, AudioFrames& out) {
-    // Open it ourselves first: libsndfile's message for a missing or unreadable file
-    // is vaguer than the system's.
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    // Opened here first: libsndfile's message for a missing or unreadable file is
+    // vaguer than the system's.
+    std::unique_ptr<FileSource> src = FileSource::Open(path);
+    if (!src) return Result::FailErrno(Failure::CannotOpen, quoted(path), "cannot open the audio file");
+    WavLayout layout;
+    if (read_wav_layout(*src, layout).ok() && layout.format.codec == WavCodec::ImaAdpcm)
+        return read_ima_wav(path, *src, layout, out);
+    const int fd = ::dup(::fileno(src->handle()));
     if (fd < 0) return Result::FailErrno(Failure::CannotOpen, quoted(path), "cannot open the audio file");
+    src.reset();
+    ::lseek(fd, 0, SEEK_SET);
     SF_INFO info{};
     SndfilePtr file(sf_open_fd(fd, SFM_READ, &info, SF_TRUE));
     if (!file) {
@@ -44,11 +88,7 @@ Result read_audio(const wxString& path, AudioFrames& out) {
         return Result::Fail(Failure::Malformed, quoted(path), "the file names no channels or no sample rate");
 
     const double maxFrames = kMaxInputSeconds * info.samplerate;
-    auto tooLong = [&](double frames) {
-        return Result::Fail(Failure::Refused, quoted(path),
-                            wxString::Format("longer than %.0f s (%.1f s); pick a shorter file", kMaxInputSeconds,
-                                             frames / info.samplerate));
-    };
+    auto tooLong = [&](double frames) { return too_long(path, frames / info.samplerate); };
     if (info.frames > 0 && double(info.frames) > maxFrames) return tooLong(double(info.frames));
 
     AudioFrames frames;

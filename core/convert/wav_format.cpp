@@ -34,6 +34,38 @@ WavCodec codec_of(uint16_t tag) {
 
 Result malformed(const wxString& why) { return Result::Fail(Failure::Malformed, wxString(), why); }
 
+Result read_fmt(const ByteSource& src, uint64_t body, uint32_t len, WavFormat& out) {
+    uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
+    uint32_t rate = 0;
+    if (!src.u16(body, tag) || !src.u16(body + 2, channels) || !src.u32(body + 4, rate) ||
+        !src.u16(body + 12, blockAlign) || !src.u16(body + 14, bits))
+        return malformed("the \"fmt \" chunk cannot be read");
+    WavFormat f;
+    uint16_t cbSize = 0;
+    const bool hasExtra = len >= kMinFmtSize + 2 && src.u16(body + 16, cbSize);
+    if (tag == kTagExtensible) {
+        // The real tag is the first two bytes of the sub-format GUID, after the valid
+        // bits (2 bytes) and the channel mask (4) of the extension.
+        if (!hasExtra || cbSize < 22 || len < kMinFmtSize + 2 + 22 || !src.u16(body + 16 + 2 + 6, tag))
+            return malformed("the extensible \"fmt \" chunk is cut short");
+    }
+    f.tag = tag;
+    f.codec = codec_of(tag);
+    f.rate = int(std::min<uint32_t>(rate, INT32_MAX));
+    f.channels = channels;
+    f.bits = bits;
+    f.blockAlign = blockAlign;
+    if (f.codec == WavCodec::ImaAdpcm || f.codec == WavCodec::MsAdpcm) {
+        uint16_t spb = 0;
+        if (hasExtra && cbSize >= 2 && len >= kMinFmtSize + 4 && src.u16(body + 18, spb)) f.samplesPerBlock = spb;
+    }
+    if (f.channels == 0) return malformed("the \"fmt \" chunk states no channels");
+    if (f.rate == 0) return malformed("the \"fmt \" chunk states a sample rate of 0");
+    if (f.blockAlign == 0) return malformed("the \"fmt \" chunk states a block size of 0");
+    out = f;
+    return Result();
+}
+
 }  // namespace
 
 bool WavFormat::operator<(const WavFormat& o) const {
@@ -41,54 +73,46 @@ bool WavFormat::operator<(const WavFormat& o) const {
            std::make_tuple(int(o.codec), o.tag, o.rate, o.channels, o.bits, o.blockAlign);
 }
 
-Result read_wav_format(const ByteSource& src, WavFormat& out) {
+Result read_wav_layout(const ByteSource& src, WavLayout& out) {
     uint32_t riff = 0, wave = 0;
     if (!src.u32(0, riff) || !src.u32(8, wave) || riff != fourcc("RIFF") || wave != fourcc("WAVE"))
         return malformed("not a WAV file (no RIFF/WAVE header)");
     const uint64_t size = src.size();
+    WavLayout layout;
+    bool hasFormat = false;
     uint64_t off = 12;
     // Chunks are walked by subtraction against what is left, so no length can overflow.
     while (size - off >= 8) {
         uint32_t id = 0, len = 0;
         if (!src.u32(off, id) || !src.u32(off + 4, len)) break;
         const uint64_t body = off + 8;
-        if (id == fourcc("fmt ")) {
+        if (id == fourcc("fmt ") && !hasFormat) {
             if (len < kMinFmtSize || len > size - body) return malformed("the \"fmt \" chunk is cut short");
-            uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
-            uint32_t rate = 0;
-            if (!src.u16(body, tag) || !src.u16(body + 2, channels) || !src.u32(body + 4, rate) ||
-                !src.u16(body + 12, blockAlign) || !src.u16(body + 14, bits))
-                return malformed("the \"fmt \" chunk cannot be read");
-            WavFormat f;
-            uint16_t cbSize = 0;
-            const bool hasExtra = len >= kMinFmtSize + 2 && src.u16(body + 16, cbSize);
-            if (tag == kTagExtensible) {
-                // The real tag is the first two bytes of the sub-format GUID, after the valid
-                // bits (2 bytes) and the channel mask (4) of the extension.
-                if (!hasExtra || cbSize < 22 || len < kMinFmtSize + 2 + 22 || !src.u16(body + 16 + 2 + 6, tag))
-                    return malformed("the extensible \"fmt \" chunk is cut short");
-            }
-            f.tag = tag;
-            f.codec = codec_of(tag);
-            f.rate = int(std::min<uint32_t>(rate, INT32_MAX));
-            f.channels = channels;
-            f.bits = bits;
-            f.blockAlign = blockAlign;
-            if (f.codec == WavCodec::ImaAdpcm || f.codec == WavCodec::MsAdpcm) {
-                uint16_t spb = 0;
-                if (hasExtra && cbSize >= 2 && len >= kMinFmtSize + 4 && src.u16(body + 18, spb)) f.samplesPerBlock = spb;
-            }
-            if (f.channels == 0) return malformed("the \"fmt \" chunk states no channels");
-            if (f.rate == 0) return malformed("the \"fmt \" chunk states a sample rate of 0");
-            if (f.blockAlign == 0) return malformed("the \"fmt \" chunk states a block size of 0");
-            out = f;
-            return Result();
+            Result r = read_fmt(src, body, len, layout.format);
+            if (!r) return r;
+            hasFormat = true;
+        } else if (id == fourcc("fact") && len >= 4) {
+            src.u32(body, layout.factFrames);
+        } else if (id == fourcc("data") && !layout.hasData) {
+            // A data chunk that claims more than the file holds (a cut download) is read as far as it goes.
+            layout.hasData = true;
+            layout.dataOffset = body;
+            layout.dataSize = std::min<uint64_t>(len, size - body);
         }
         if (len > size - body) break;
         off = body + len + (len & 1);
         if (off > size) break;
     }
-    return malformed("no \"fmt \" chunk");
+    if (!hasFormat) return malformed("no \"fmt \" chunk");
+    out = layout;
+    return Result();
+}
+
+Result read_wav_format(const ByteSource& src, WavFormat& out) {
+    WavLayout layout;
+    Result r = read_wav_layout(src, layout);
+    if (r) out = layout.format;
+    return r;
 }
 
 Result read_wav_format(const wxString& path, WavFormat& out) {

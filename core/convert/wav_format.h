@@ -26,9 +26,20 @@ struct WavFormat {
     bool operator<(const WavFormat& o) const;  // any strict order, for counting formats
 };
 
+// Where the parts of a WAV file lie.
+struct WavLayout {
+    WavFormat format;
+    uint64_t dataOffset = 0;  // first byte of the "data" chunk's content
+    uint64_t dataSize = 0;    // its length, cut to what the file holds
+    bool hasData = false;
+    uint32_t factFrames = 0;  // the "fact" chunk's frame count; 0 when there is none
+};
+
 // Reads the format of the WAV file in `src`. Fails (Malformed) with the reason when
 // it is no RIFF/WAVE file or its "fmt " chunk is missing, short or states nonsense.
 Result read_wav_format(const ByteSource& src, WavFormat& out);
+// The same, and where the data and the frame count are.
+Result read_wav_layout(const ByteSource& src, WavLayout& out);
 Result read_wav_format(const wxString& path, WavFormat& out);
 
 // How the check names a format: "PCM 16-bit 22050 Hz mono", "IMA ADPCM 22050 Hz

@@ -10,6 +10,7 @@
 #include "convert/limiter.h"
 #include "convert/loudness.h"
 #include "convert/mix_down.h"
+#include "convert/read_audio.h"
 #include "convert/take_analysis.h"
 #include "convert/trim.h"
 #include "convert/wav_format.h"
@@ -253,4 +254,24 @@ TEST(MixDown, AveragesChannelsIntoMonoAndCopiesMonoOut) {
     EXPECT_EQ(mix_down(frames_of({0.25f}, 8000, 1), 2).samples, (std::vector<float>{0.25f, 0.25f}));
     const AudioFrames six = frames_of({1, 2, 3, 4, 5, 6}, 8000, 6);
     EXPECT_EQ(mix_down(six, 2).samples, (std::vector<float>{3, 4}));  // (1+3+5)/3, (2+4+6)/3
+}
+
+TEST(ImaAdpcmReading, StopsAtTheFactCountAndDecodesACutShortLastBlockAsFarAsItGoes) {
+    // The tests' encoder ends with a block holding only the groups it needs, as some
+    // voices do; libsndfile would decode the rest of that block as noise.
+    const int rate = 22050;
+    const wav::Frames tone = wav::tone(rate, 1, 0.301, 440, 0.2);  // 6637 frames: 6 whole blocks and 535 more
+    for (bool fact : {true, false}) {
+        SCOPED_TRACE(fact ? "with fact" : "without fact");
+        wav::Options opt;
+        opt.blockAlign = 512;
+        opt.fact = fact;
+        fixtures::TempDir dir;
+        fixtures::write_file(dir / "x.wav", wav::encode(wav::Format::ImaAdpcm, rate, 1, tone, opt));
+        AudioFrames a;
+        ASSERT_TRUE(read_audio(dir / "x.wav", a).ok());
+        // Without a count the last block gives its whole groups: 1 + 8 * ceil(534 / 8).
+        EXPECT_EQ(a.frames(), fact ? tone.size() : size_t(6 * 1017 + 1 + 8 * 67));
+        EXPECT_NEAR(peak_dbfs(a), to_dbfs(0.2), 0.3);
+    }
 }
