@@ -44,9 +44,12 @@ Result convert_take(const AudioFrames& take, const WavFormat& target, double tar
             const double missing = targetLufs - loudness;
             if (round > 0 && missing < kLevelToleranceLu) break;
             apply_gain(audio, missing);
-            const bool limited = options.limit && limit_peaks(audio, ceiling);
+            if (!(options.limit && limit_peaks(audio, ceiling))) {
+                // Gain alone moves the loudness by exactly that gain: nothing to measure again.
+                loudness += missing;
+                break;
+            }
             loudness = integrated_loudness(audio);
-            if (!limited) break;
         }
     } else if (options.limit) {
         limit_peaks(audio, ceiling);

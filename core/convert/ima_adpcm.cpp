@@ -109,31 +109,37 @@ std::vector<int16_t> ima_adpcm_decode(const uint8_t* data, size_t size, int chan
     std::vector<int16_t> out;
     const size_t ch = size_t(std::max(channels, 0)), header = kHeaderBytesPerChannel * ch, group = 4 * ch;
     if (ch == 0 || blockAlign <= 0 || size_t(blockAlign) < header) return out;
-    const size_t limit = maxFrames ? maxFrames : SIZE_MAX;
-    const size_t perBlock = 1 + (size_t(blockAlign) - header) / std::max<size_t>(group, 1) * kSamplesPerGroup;
-    out.reserve(std::min(limit, (size / size_t(blockAlign) + 1) * perBlock) * ch);
+    // Frames of every block, the last one as far as its whole groups go.
+    auto framesIn = [&](size_t bytes) { return bytes < header ? 0 : 1 + (bytes - header) / group * kSamplesPerGroup; };
+    const size_t whole = size / size_t(blockAlign);
+    size_t total = whole * framesIn(size_t(blockAlign)) + framesIn(size % size_t(blockAlign));
+    if (maxFrames) total = std::min(total, maxFrames);
+    out.resize(total * ch);
+    int16_t* to = out.data();
+    int16_t* const end = to + out.size();
     std::vector<Channel> state(ch);
-    std::vector<int16_t> groupSamples(kSamplesPerGroup * ch);
-    for (size_t at = 0; size - at >= header && out.size() / ch < limit;) {
+    for (size_t at = 0; size - at >= header && to < end;) {
         const size_t block = std::min(size - at, size_t(blockAlign));
         const uint8_t* p = data + at;
         for (size_t c = 0; c < ch; ++c) {
             state[c].predicted = int16_t(uint16_t(p[4 * c] | (p[4 * c + 1] << 8)));
             state[c].index = std::min<int>(p[4 * c + 2], 88);
-            out.push_back(int16_t(state[c].predicted));
+            to[c] = int16_t(state[c].predicted);
         }
+        to += ch;
         // Whole groups only: 8 samples of every channel, 4 bytes each, channels taking turns.
-        for (size_t g = header; block - g >= group && out.size() / ch < limit; g += group) {
-            for (size_t c = 0; c < ch; ++c)
-                for (size_t k = 0; k < 4; ++k) {
-                    const uint8_t b = p[g + 4 * c + k];
-                    groupSamples[(2 * k) * ch + c] = int16_t(state[c].decode(b & 0x0F));
-                    groupSamples[(2 * k + 1) * ch + c] = int16_t(state[c].decode(b >> 4));
+        for (size_t g = header; block - g >= group && to < end; g += group) {
+            const size_t room = std::min<size_t>(kSamplesPerGroup, size_t(end - to) / ch);
+            for (size_t c = 0; c < ch; ++c) {
+                const uint8_t* q = p + g + 4 * c;
+                for (size_t k = 0; k < room; ++k) {
+                    const uint8_t b = q[k / 2];
+                    to[k * ch + c] = int16_t(state[c].decode(k % 2 ? b >> 4 : b & 0x0F));
                 }
-            out.insert(out.end(), groupSamples.begin(), groupSamples.end());
+            }
+            to += room * ch;
         }
         at += block;
     }
-    if (out.size() / ch > limit) out.resize(limit * ch);
     return out;
 }

@@ -39,7 +39,7 @@ double integrated_loudness(const AudioFrames& in) {
 
 double peak_dbfs(const AudioFrames& in) {
     float peak = 0;
-    for (float v : in.samples) peak = std::max(peak, std::fabs(v));
+    for (float v : in.samples) peak = std::max(peak, v < 0 ? -v : v);
     return to_dbfs(peak);
 }
 

@@ -3,24 +3,58 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "convert/loudness.h"
 #include "convert/read_audio.h"
 #include "voice/names.h"
 
-SampleFacts inspect_sample(const wxString& path, long number) {
+namespace {
+
+// Kept measurements are dropped all at once beyond this many files.
+constexpr size_t kMaxKept = 8192;
+
+// What tells that a file is the one measured before.
+struct FileIdentity {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    timespec mtime, ctime;
+    bool operator==(const FileIdentity& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+struct Kept {
+    FileIdentity identity;
+    SampleFacts facts;
+};
+
+std::mutex g_keptMutex;
+std::unordered_map<std::string, Kept> g_kept;
+
+SampleFacts measure(const wxString& path, long number) {
     SampleFacts s;
     s.number = number;
-    struct stat st;
-    s.present = ::stat(path.fn_str(), &st) == 0;
-    if (!s.present) return s;
-    Result r = read_wav_format(path, s.format);
-    s.hasFormat = r.ok();
     AudioFrames audio;
-    if (r) r = read_audio(path, audio);
+    AudioFileInfo info;
+    const Result r = read_audio(path, audio, &info);
+    s.present = info.opened || r.sysError() != ENOENT;
+    s.hasFormat = info.isWav;
+    s.format = info.format;
+    if (!s.present) return s;
+    if (!info.isWav) {
+        // Whatever else it is, a device plays only WAV samples.
+        s.why = "not a WAV file";
+        return s;
+    }
     if (!r) {
         s.why = r.detail();
         return s;
@@ -29,9 +63,39 @@ SampleFacts inspect_sample(const wxString& path, long number) {
     s.frames = audio.frames();
     s.seconds = audio.seconds();
     s.loudnessLufs = integrated_loudness(audio);
-    for (float v : audio.samples) s.peak = std::max(s.peak, double(std::fabs(v)));
+    s.peak = from_dbfs(peak_dbfs(audio));
     s.sound = find_sound(audio);
     return s;
+}
+
+}  // namespace
+
+SampleFacts inspect_sample(const wxString& path, long number) {
+    const std::string key(path.fn_str());
+    struct stat st;
+    // A file that cannot be looked at is measured afresh (and reported) every time.
+    if (::stat(key.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return measure(path, number);
+    const FileIdentity identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    {
+        std::lock_guard<std::mutex> lock(g_keptMutex);
+        const auto it = g_kept.find(key);
+        if (it != g_kept.end() && it->second.identity == identity) {
+            SampleFacts s = it->second.facts;
+            s.number = number;
+            return s;
+        }
+    }
+    // Stat before reading: a file changed in between is measured again next time.
+    SampleFacts s = measure(path, number);
+    std::lock_guard<std::mutex> lock(g_keptMutex);
+    if (g_kept.size() >= kMaxKept) g_kept.clear();
+    g_kept[key] = Kept{identity, s};
+    return s;
+}
+
+void forget_sample_measurements() {
+    std::lock_guard<std::mutex> lock(g_keptMutex);
+    g_kept.clear();
 }
 
 std::vector<SampleFacts> survey_samples(const wxString& sampleBase, long count) {

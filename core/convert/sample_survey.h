@@ -21,8 +21,13 @@ struct SampleFacts {
     SoundSpan sound;          // frames above the silence level
 };
 
-// Reads and measures sample file `path`.
+// Reads and measures sample file `path`. What was measured is kept for the run of
+// the program and reused while the file stays the same (same inode, size and
+// modification and change times): a replace measures the voice's other samples,
+// and they seldom change between two replaces.
 SampleFacts inspect_sample(const wxString& path, long number);
+// Forgets every kept measurement (for timing the first survey of a voice).
+void forget_sample_measurements();
 
 // Sample files 1..count of the work folder `sampleBase`.
 std::vector<SampleFacts> survey_samples(const wxString& sampleBase, long count);
