@@ -20,6 +20,9 @@ const Command kCommands[] = {
     {"build", cmd_build, "FILE OUT.vpm: rebuild a voice file from a work folder"},
     {"set-langid", cmd_set_langid, "FILE KEY: set the language identifier byte"},
     {"play", cmd_play, "FILE --sample N | --sentence N: play to the end"},
+    {"replace", cmd_replace, "FILE N AUDIO [--no-trim] [--no-loudness]: sample N from any audio file"},
+    {"revert", cmd_revert, "FILE N: sample N back from the voice file the set was extracted from"},
+    {"check", cmd_check, "FILE [--strict] [--fix]: format, length, loudness, peak and problems of each sample"},
 };
 
 void print_help(FILE* out) {

@@ -7,6 +7,7 @@
 #include "convert/sample_survey.h"
 #include "io/byte_source.h"
 #include "io/safe_replace.h"
+#include "lang/language.h"
 #include "voice/header.h"
 #include "voice/names.h"
 
@@ -33,10 +34,6 @@ Result replace_in_voice(const wxString& sampleBase, long n, long count, const Au
                             "no sample of the voice is a readable WAV file, so its format is unknown");
     return replace_sample_as(sampleBase, n, take, subject, target, median_loudness(samples, n), options, report);
 }
-
-// Sentences name samples with 16-bit numbers: a header image claiming more samples
-// than that is refused before a folder of that many names is looked through.
-constexpr uint32_t kMaxSampleCount = 0xFFFF;
 
 }  // namespace
 
@@ -70,6 +67,13 @@ Result replace_sample_as(const wxString& sampleBase, long n, const AudioFrames& 
     return Result();
 }
 
+wxString replace_summary(const ReplaceReport& report) {
+    wxString text = wxString::Format("Sample %03ld replaced (%.1f s", report.number, report.seconds);
+    // A difference that rounds to nothing reads +0.0, never -0.0.
+    if (report.levelled) text << wxString::Format(", %+.1f LU", std::round(report.loudnessDiffLu * 10) / 10 + 0.0);
+    return text + ")";
+}
+
 Result voice_sample_count(const wxString& sampleBase, long& count) {
     const wxString imagePath = header_image_path(sampleBase);
     std::unique_ptr<FileSource> image = FileSource::Open(imagePath);
@@ -77,7 +81,9 @@ Result voice_sample_count(const wxString& sampleBase, long& count) {
     VoiceHeader header;
     wxString why;
     if (!check_header_image(*image, header, &why)) return Result::Fail(Failure::Malformed, "'" + imagePath + "'", why);
-    if (header.SampleCount > kMaxSampleCount)
+    // A header image claiming more samples than sentences can name is refused before
+    // a folder of that many names is looked through.
+    if (header.SampleCount > uint32_t(kMaxSampleCount))
         return Result::Fail(Failure::Malformed, "'" + imagePath + "'",
                             wxString::Format("claims %u samples, more than sentences can name (%u)",
                                              unsigned(header.SampleCount), unsigned(kMaxSampleCount)));
