@@ -34,6 +34,8 @@ Result convert_take(const AudioFrames& take, const WavFormat& target, double tar
     Result r = resample(audio, target.rate, resampled);
     if (!r) return r;
     audio = std::move(resampled);
+    if (audio.frames() == 0)
+        return Result::Fail(Failure::Refused, wxString(), "too short to make a sample at the voice's rate");
 
     const bool level = options.matchLoudness && std::isfinite(targetLufs);
     // Without levelling only what would clip is limited; the take keeps its level.

@@ -50,6 +50,13 @@ Result too_long(const wxString& path, double seconds) {
                                          seconds));
 }
 
+Result check_rate(const wxString& path, int rate) {
+    if (rate >= kMinInputRate && rate <= kMaxInputRate) return Result();
+    return Result::Fail(Failure::Malformed, quoted(path),
+                        wxString::Format("states a sample rate of %d Hz, outside %d..%d Hz", rate, kMinInputRate,
+                                         kMaxInputRate));
+}
+
 bool read_all(int fd, uint8_t* to, size_t n) {
     while (n > 0) {
         const ssize_t got = ::read(fd, to, n);
@@ -94,8 +101,9 @@ Result read_with_libsndfile(const wxString& path, SNDFILE* opened, const SF_INFO
     if (!file)
         return Result::Fail(Failure::Malformed, quoted(path),
                             "not an audio file Tembrix can read (" + library_reason(nullptr) + ")");
-    if (info.channels < 1 || info.samplerate < 1)
-        return Result::Fail(Failure::Malformed, quoted(path), "the file names no channels or no sample rate");
+    if (info.channels < 1) return Result::Fail(Failure::Malformed, quoted(path), "the file names no channels");
+    Result r = check_rate(path, info.samplerate);
+    if (!r) return r;
     const double maxFrames = kMaxInputSeconds * info.samplerate;
     if (info.frames > 0 && double(info.frames) > maxFrames) return too_long(path, double(info.frames) / info.samplerate);
 
@@ -145,6 +153,8 @@ Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info) {
         learnt.isWav = read_wav_layout(MemorySource(bytes.data(), bytes.size()), layout).ok();
         learnt.format = layout.format;
         if (learnt.isWav && can_decode_wav(layout.format)) {
+            r = check_rate(path, layout.format.rate);
+            if (!r) return r;
             const double count = wav_frame_count(layout);
             if (count > kMaxInputSeconds * layout.format.rate) return too_long(path, count / layout.format.rate);
             decode_wav(bytes.data(), bytes.size(), layout, frames);

@@ -40,16 +40,23 @@ Result replace_in_voice(const wxString& sampleBase, long n, long count, const Au
 Result replace_sample_as(const wxString& sampleBase, long n, const AudioFrames& take, const wxString& subject,
                          const WavFormat& target, double targetLufs, const ConvertOptions& options,
                          ReplaceReport* report) {
-    if (take.rate < 1 || take.channels < 1)
-        return Result::Fail(Failure::Malformed, subject, "states no sample rate or no channels");
+    if (take.channels < 1) return Result::Fail(Failure::Malformed, subject, "has no channels");
+    if (take.rate < kMinInputRate || take.rate > kMaxInputRate)
+        return Result::Fail(Failure::Malformed, subject,
+                            wxString::Format("has a sample rate of %d Hz, outside %d..%d Hz", take.rate, kMinInputRate,
+                                             kMaxInputRate));
     if (take.frames() == 0) return Result::Fail(Failure::Malformed, subject, "holds no audio frames");
     if (take.seconds() > kMaxInputSeconds)
         return Result::Fail(Failure::Refused, subject,
                             wxString::Format("longer than %.0f s (%.1f s)", kMaxInputSeconds, take.seconds()));
+    const wxString path = sample_file_path(sampleBase, n);
+    if (!can_write(target))
+        return Result::Fail(Failure::Refused, "'" + path + "'",
+                            "the voice's samples are " + format_text(target) + ", which Tembrix cannot write");
     Converted converted;
     Result r = convert_take(take, target, targetLufs, options, converted);
     if (!r) return Result::Fail(r.kind(), r.subject().empty() ? subject : r.subject(), r.detail());
-    r = safe_replace_contents(sample_file_path(sampleBase, n), converted.wav.data(), converted.wav.size());
+    r = safe_replace_contents(path, converted.wav.data(), converted.wav.size());
     if (!r) return r;
 
     if (report) {

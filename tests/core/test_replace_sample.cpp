@@ -135,6 +135,9 @@ TEST(ReplaceSample, BadInputIsOneLineAndLeavesTheWorkFolderByteIdentical) {
                                    std::vector<float>(22050, 0.001f)));
     ASSERT_TRUE(audio_files::write(dir / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1,
                                    audio_files::tone(8000, 1, 61.0)));
+    fixtures::Bytes fast = wav::encode(wav::Format::Pcm16, 8000, 1, wav::tone(8000, 1, 0.5));
+    fixtures::put32(fast, 24, 2000000000);  // a broken header's rate
+    fixtures::write_file(dir / "fast.wav", fast);
     struct Case {
         const char* name;
         std::string input;
@@ -148,6 +151,8 @@ TEST(ReplaceSample, BadInputIsOneLineAndLeavesTheWorkFolderByteIdentical) {
         {"no frames", dir / "empty.wav", 1, Failure::Malformed, "empty.wav': holds no audio frames"},
         {"only silence", dir / "silence.flac", 1, Failure::Refused, "silence.flac': only silence"},
         {"over 60 s", dir / "long.wav", 1, Failure::Refused, "long.wav': longer than 60 s (61.0 s)"},
+        {"absurd rate", dir / "fast.wav", 1, Failure::Malformed,
+         "fast.wav': states a sample rate of 2000000000 Hz, outside 1000..768000 Hz"},
         {"number 0", good, 0, Failure::Refused, "sample number 0 is outside 1..3"},
         {"number past the count", good, 4, Failure::Refused, "sample number 4 is outside 1..3"},
     };
@@ -190,4 +195,18 @@ TEST(ReplaceSample, AFailedWriteLeavesTheOldSampleWhole) {
     auto after = voice_folder::snapshot(dir / "Voice");
     after[sample] = before.at(sample);
     EXPECT_EQ(after, before) << "no temporary file is left behind";
+}
+
+TEST(ReplaceSample, AVoiceInAFormatThatCannotBeWrittenIsRefusedUntouched) {
+    TempDir dir;
+    const std::string base = voice_folder::make(dir, voice_folder::tone_voice(3, wav::Format::MsAdpcm, 22050, 0.5, 0.2, 512));
+    const std::string input = write_input(dir, kInputs[0]);
+    const auto before = voice_folder::snapshot(dir / "Voice");
+    const Result r = replace_sample(base, 1, input, ConvertOptions(), nullptr);
+    EXPECT_EQ(r.kind(), Failure::Refused);
+    EXPECT_NE(r.message().Find("the voice's samples are MS ADPCM 22050 Hz mono (512-byte blocks), which Tembrix "
+                               "cannot write"),
+              wxNOT_FOUND)
+        << r.message();
+    EXPECT_EQ(voice_folder::snapshot(dir / "Voice"), before);
 }
