@@ -24,12 +24,12 @@
 #include "convert/replace_sample.h"
 #include "convert/sample_survey.h"
 #include "support/audio_files.h"
+#include "support/voice_file.h"
 #include "support/wav.h"
 
 namespace {
 
 constexpr int kSamples = 135;
-constexpr int kHeaderSize = 1356;
 constexpr int kRate = 22050;
 
 std::string g_root;
@@ -44,17 +44,16 @@ void write_bytes(const std::string& path, const std::vector<uint8_t>& b) {
 std::string make_voice(const char* name, wav::Format format) {
     const std::string folder = g_root + "/" + name;
     ::mkdir(folder.c_str(), 0777);
-    std::vector<uint8_t> image(kHeaderSize + 8, 0);
-    image[16] = kHeaderSize & 0xFF;
-    image[17] = kHeaderSize >> 8;
-    const uint32_t first = kHeaderSize + 8 * kSamples;  // the sample count follows from it
-    for (int i = 0; i < 4; ++i) image[kHeaderSize + size_t(i)] = uint8_t(first >> (8 * i));
-    write_bytes(folder + "/sample_000.bin", image);
-    char suffix[32];
+    fixtures::Voice voice;
     for (int k = 1; k <= kSamples; ++k) {
         const double seconds = 0.4 + 1.2 * double((k * 37) % kSamples) / kSamples;
+        voice.samples.push_back(wav::encode(format, kRate, 1, wav::tone(kRate, 1, seconds, 200.0 + 5 * k, 0.2)));
+    }
+    write_bytes(folder + "/sample_000.bin", voice.image());
+    char suffix[32];
+    for (int k = 1; k <= kSamples; ++k) {
         std::snprintf(suffix, sizeof suffix, "/sample_%03d.wav", k);
-        write_bytes(folder + suffix, wav::encode(format, kRate, 1, wav::tone(kRate, 1, seconds, 200.0 + 5 * k, 0.2)));
+        write_bytes(folder + suffix, voice.samples[size_t(k - 1)]);
     }
     return folder + "/sample";
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/voice_ops.h"
 #include "support/wav.h"
 
 namespace voice_folder {
@@ -44,11 +45,12 @@ inline std::string make(const fixtures::TempDir& dir, const fixtures::Voice& voi
     return base;
 }
 
-// Every file below `dir` with its bytes: a folder compared before and after an operation.
+// Every path below `dir` with the bytes of each file: a folder compared before and
+// after an operation, byte for byte.
 inline std::map<std::string, fixtures::Bytes> snapshot(const std::string& dir) {
     std::map<std::string, fixtures::Bytes> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        if (e.is_regular_file()) files[e.path().string()] = fixtures::read_file(e.path().string());
+    for (const std::string& path : voiceops::list_tree(dir))
+        files[path] = std::filesystem::is_regular_file(path) ? fixtures::read_file(path) : fixtures::Bytes();
     return files;
 }
 
