@@ -8,25 +8,6 @@
 
 namespace {
 
-// The level from which a sample counts as clipped: the largest value its format can
-// hold, less half a step. ADPCM decodes to 16 bits; A-law and mu-law stop short of
-// full scale.
-double clip_level(const WavFormat& f) {
-    switch (f.codec) {
-        case WavCodec::Pcm:
-            if (f.bits >= 8 && f.bits <= 32) {
-                const double steps = std::ldexp(1.0, f.bits - 1);
-                return (steps - 1.5) / steps;
-            }
-            break;
-        case WavCodec::Float: return 1.0;
-        case WavCodec::ALaw: return 32256.0 / 32768 - 0.001;
-        case WavCodec::MuLaw: return 32124.0 / 32768 - 0.001;
-        default: break;
-    }
-    return (32768 - 1.5) / 32768;
-}
-
 SampleCheck row_of(const SampleFacts& s, bool haveVoiceFormat, const WavFormat& voiceFormat, double median) {
     SampleCheck row;
     row.number = s.number;
@@ -47,7 +28,7 @@ SampleCheck row_of(const SampleFacts& s, bool haveVoiceFormat, const WavFormat& 
     row.seconds = s.seconds;
     row.loudnessLufs = s.loudnessLufs;
     row.peakDbfs = to_dbfs(s.peak);
-    if (s.peak >= clip_level(s.format)) flag(SampleProblem::Clipped);
+    if (s.clipped) flag(SampleProblem::Clipped);
     if (s.sound.empty()) {
         flag(SampleProblem::OnlySilence);
         return row;

@@ -37,6 +37,38 @@ struct Kept {
     SampleFacts facts;
 };
 
+// The level from which a sample counts as at full scale: the largest value its
+// format can hold, less half a step. ADPCM decodes to 16 bits; A-law and mu-law
+// stop short of full scale.
+double clip_level(const WavFormat& f) {
+    switch (f.codec) {
+        case WavCodec::Pcm:
+            if (f.bits >= 8 && f.bits <= 32) {
+                const double steps = std::ldexp(1.0, f.bits - 1);
+                return (steps - 1.5) / steps;
+            }
+            break;
+        case WavCodec::Float: return 1.0;
+        case WavCodec::ALaw: return 32256.0 / 32768 - 0.001;
+        case WavCodec::MuLaw: return 32124.0 / 32768 - 0.001;
+        default: break;
+    }
+    return (32768 - 1.5) / 32768;
+}
+
+// A single sample at full scale is a normalised peak; two in a row of one channel
+// are a flattened crest.
+bool has_clipped_run(const AudioFrames& audio, double level) {
+    const size_t ch = size_t(audio.channels), frames = audio.frames();
+    const float at = float(level);
+    for (size_t f = 1; f < frames; ++f)
+        for (size_t c = 0; c < ch; ++c) {
+            const float a = audio.samples[f * ch + c], b = audio.samples[(f - 1) * ch + c];
+            if ((a >= at && b >= at) || (a <= -at && b <= -at)) return true;
+        }
+    return false;
+}
+
 std::mutex g_keptMutex;
 std::unordered_map<std::string, Kept> g_kept;
 
@@ -64,6 +96,7 @@ SampleFacts measure(const wxString& path, long number) {
     s.seconds = audio.seconds();
     s.loudnessLufs = integrated_loudness(audio);
     s.peak = from_dbfs(peak_dbfs(audio));
+    s.clipped = s.peak >= clip_level(s.format) && has_clipped_run(audio, clip_level(s.format));
     s.sound = find_sound(audio);
     return s;
 }

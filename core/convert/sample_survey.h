@@ -18,6 +18,7 @@ struct SampleFacts {
     double seconds = 0;
     double loudnessLufs = 0;  // -infinity for silence
     double peak = 0;          // largest magnitude, 1.0 = full scale
+    bool clipped = false;     // two samples in a row of one channel at the format's full scale
     SoundSpan sound;          // frames above the silence level
 };
 

@@ -109,11 +109,15 @@ TEST(CheckVoice, ReportsEachProblemOnTheSampleThatHasIt) {
     const int rate = 22050;
     fixtures::Voice v = voice_folder::tone_voice(9, wav::Format::Pcm16, rate, 0.5, 0.2);
     // 2: replaced by hand with a 44.1 kHz stereo file; 3: missing; 4: not a WAV;
-    // 5: clipped; 6: only silence; 7: 0.5 s of silence before and after; 8: 10 dB quiet.
+    // 5: clipped; 6: only silence; 7: 0.5 s of silence before and after; 8: 10 dB quiet;
+    // 9: normalised to one peak at full scale, which is no clipping.
     v.samples[1] = wav::encode(wav::Format::Pcm16, 44100, 2, wav::tone(44100, 2, 0.5, 440, 0.2));
     v.samples[3] = fixtures::Bytes{'n', 'o', 'p', 'e'};
     wav::Frames clipped = wav::tone(rate, 1, 0.5, 440, 0.2);
-    clipped[100] = 32767;
+    wav::Frames peaked = clipped;
+    peaked[100] = 32767;
+    v.samples[8] = wav::encode(wav::Format::Pcm16, rate, 1, peaked);
+    clipped[100] = clipped[101] = -32768;
     v.samples[4] = wav::encode(wav::Format::Pcm16, rate, 1, clipped);
     v.samples[5] = wav::encode(wav::Format::Pcm16, rate, 1, wav::Frames(size_t(rate / 2), 3));
     wav::Frames padded(size_t(rate / 2), 0);
