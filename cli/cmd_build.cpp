@@ -33,8 +33,7 @@ int cmd_build(const Args& args) {
     Target target;
     wxString reason;
     if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
-    const wxString base =
-        target.isVoiceFile ? sample_base_of_folder(work_folder_of(target.path)) : target.sampleBase;
+    const wxString base = target_sample_base(target);
     const wxString imagePath = header_image_path(base);
     std::unique_ptr<FileSource> image = FileSource::Open(imagePath);
     if (!image) return fail("cannot open the header image '" + imagePath + "'");

@@ -57,6 +57,10 @@ bool resolve_target(const wxString& file, Target& target, wxString& reason) {
     return false;
 }
 
+wxString target_sample_base(const Target& target) {
+    return target.isVoiceFile ? sample_base_of_folder(work_folder_of(target.path)) : target.sampleBase;
+}
+
 bool parse_long(const std::string& s, long& out) {
     if (s.empty()) return false;
     errno = 0;

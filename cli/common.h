@@ -38,5 +38,9 @@ struct Target {
 // of a work folder ("..._NNN.wav" / "..._NNN.bin").
 bool resolve_target(const wxString& file, Target& target, wxString& reason);
 
+// The sample base path a target works on: the work folder of a voice file (the one
+// an extract makes beside it), or the set of a work-folder file.
+wxString target_sample_base(const Target& target);
+
 // Parses a whole decimal number; false for anything else.
 bool parse_long(const std::string& s, long& out);

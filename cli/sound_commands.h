@@ -1,6 +1,6 @@
-// The commands that play or record sound. They live in a second program,
+// The commands that play, record or convert sound. They live in a second program,
 // tembrix-vpm-sound, the only one that loads the sound layer (SDL and what it
-// pulls in): every other command starts without it. tembrix-vpm hands such a
+// pulls in) and the audio-file libraries: every other command starts without them. tembrix-vpm hands such a
 // command over by exec, so its arguments, output and exit status are the helper's.
 // A new sound command joins by a line here and its implementation in the helper.
 #pragma once
@@ -12,6 +12,9 @@ struct SoundCommand {
 
 inline constexpr SoundCommand kSoundCommands[] = {
     {"play", "FILE --sample N | --sentence N: play to the end"},
+    {"replace", "FILE N AUDIO [--no-trim] [--no-loudness]: sample N from any audio file"},
+    {"revert", "FILE N: sample N back from the voice file the set was extracted from"},
+    {"check", "FILE [--strict] [--fix]: format, length, loudness, peak and problems of each sample"},
 };
 
 // The helper's file name; it is looked for beside tembrix-vpm, then in

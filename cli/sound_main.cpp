@@ -17,6 +17,9 @@ struct Runner {
 
 const Runner kRunners[] = {
     {"play", cmd_play},
+    {"replace", cmd_replace},
+    {"revert", cmd_revert},
+    {"check", cmd_check},
 };
 
 }  // namespace
