@@ -20,7 +20,7 @@ TEST(DroppedFiles, SampleNumberFromTheName) {
         {"/a/take2/sample_003.wav", 3},        // digits of the folder do not count
         {"/a/12 take 3.wav", 12},              // the digits that begin the name win
         {"/a/turn left (2).opus", 2},          // the only run of digits
-        {"/a/take 2 of 9.wav", 0},             // two runs, neither at an end
+        {"/a/take 2 of 9 (final).wav", 0},     // two runs, neither at an end
         {"/a/turn left.wav", 0},
         {"/a/20240131.wav", 0},                // a date, not a sample number
         {"/a/042", 42},                        // no extension
@@ -39,7 +39,7 @@ protected:
         std::filesystem::create_directory(tmp / "Loose");
         fixtures::write_file(tmp / "Loose/sample_004.wav", {1});  // no header image beside it
     }
-    static wxArrayString Files(std::initializer_list<std::string> paths) {
+    static wxArrayString Files(const std::vector<std::string>& paths) {
         wxArrayString a;
         for (const std::string& p : paths) a.Add(p);
         return a;
@@ -77,7 +77,7 @@ TEST_F(DropPlanning, OneVoiceOrWorkFolderFileOpens) {
 
 TEST_F(DropPlanning, SeveralFilesGoByTheirNumbersAndEverySkipSaysWhy) {
     const DropPlan plan = plan_drop(Files({"/in/sample_042.flac", "/in/notes.txt", "/in/003 - left.mp3",
-                                           "/in/200.wav", "/in/7.wav", "/in/007.ogg", tmp / "Voice.vpm", tmp}),
+                                           "/in/200.wav", "/in/7.wav", "/in/007.ogg", tmp / "Voice.vpm", tmp.path()}),
                                     5, 110);
     EXPECT_TRUE(plan.open.empty());
     ASSERT_EQ(plan.replace.size(), 2u);
