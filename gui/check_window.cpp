@@ -23,11 +23,16 @@ const struct {
     {"No.", 4, wxLIST_FORMAT_RIGHT},         {"Text", 22, wxLIST_FORMAT_LEFT},
     {"Format", 24, wxLIST_FORMAT_LEFT},      {"Duration", 8, wxLIST_FORMAT_RIGHT},
     {"Loudness (LUFS)", 12, wxLIST_FORMAT_RIGHT}, {"Peak (dBFS)", 10, wxLIST_FORMAT_RIGHT},
-    {"Problems", 36, wxLIST_FORMAT_LEFT},
+    {"Problems", 70, wxLIST_FORMAT_LEFT},
 };
 const wxColour kProblemColour(160, 0, 0);
 
-wxString level(double db) { return std::isfinite(db) ? wxString::Format("%.1f", db) : wxString("-inf"); }
+// One decimal; a level that rounds to nothing reads "0.0", not "-0.0".
+wxString level(double db) {
+    if (!std::isfinite(db)) return "-inf";
+    const double tenths = std::round(db * 10) / 10;
+    return wxString::Format("%.1f", tenths == 0 ? 0.0 : tenths);
+}
 
 // The row's cells, in the order of kColumns.
 std::vector<wxString> cells(const SampleCheck& row, const language_t* language) {
@@ -66,10 +71,12 @@ CheckWindow::CheckWindow(Tembrix& frame)
     const int charWidth = GetCharWidth();
     int width = 0;
     for (size_t c = 0; c < std::size(kColumns); ++c) {
-        m_table->InsertColumn(long(c), kColumns[c].title, kColumns[c].align, kColumns[c].chars * charWidth);
-        width += kColumns[c].chars * charWidth;
+        // Wide enough for the title too, with room for the header's margins.
+        const int w = std::max(kColumns[c].chars * charWidth, GetTextExtent(kColumns[c].title).x + 3 * charWidth);
+        m_table->InsertColumn(long(c), kColumns[c].title, kColumns[c].align, w);
+        width += w;
     }
-    m_table->SetMinSize(wxSize(width + 4 * charWidth, 24 * GetCharHeight()));
+    m_table->SetMinSize(wxSize(width + 4 * charWidth, 30 * GetCharHeight()));
     column->Add(m_table, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -88,6 +95,8 @@ void CheckWindow::ShowVoice(const wxString& sampleBase, const language_t* langua
 
     size_t withProblems = 0;
     bool formatDiffers = false;
+    // A refresh after a change keeps the row the user was looking at.
+    const long selected = m_table->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     m_table->Freeze();
     m_table->DeleteAllItems();
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -100,6 +109,11 @@ void CheckWindow::ShowVoice(const wxString& sampleBase, const language_t* langua
             m_table->SetItemTextColour(item, kProblemColour);
         }
         formatDiffers |= std::count(row.problems.begin(), row.problems.end(), SampleProblem::FormatDiffers) > 0;
+    }
+    if (selected >= 0 && selected < m_table->GetItemCount()) {
+        m_table->SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        m_table->EnsureVisible(selected);
     }
     m_table->Thaw();
     m_summary->SetLabel(wxString::Format("%zu samples, %zu with problems", m_rows.size(), withProblems));
