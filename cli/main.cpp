@@ -1,6 +1,7 @@
 // tembrix-vpm: the editor's operations on voice files, for scripts and batch work.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <wx/init.h>
 #include "cli/commands.h"
 
@@ -52,8 +53,17 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     Args args(argv + 2, argv + argc);
-    for (const Command& c : kCommands)
-        if (!std::strcmp(name, c.name)) return c.run(args);
+    for (const Command& c : kCommands) {
+        if (std::strcmp(name, c.name)) continue;
+        // The readers allocate nothing a file only claims; should memory still run
+        // out, the command fails with one line instead of an abort.
+        try {
+            return c.run(args);
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "tembrix-vpm: %s: out of memory\n", name);
+            return kExitFailed;
+        }
+    }
     std::fprintf(stderr, "tembrix-vpm: unknown command '%s'\n", name);
     print_help(stderr);
     return kExitUsage;

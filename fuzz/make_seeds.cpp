@@ -161,6 +161,16 @@ std::vector<BuiltinVoice> read_builtin(const std::string& path) {
     return out;
 }
 
+// A voice whose sentence 1 names its one sample 15,985 times: the longest a sentence
+// can be (its list fills the largest header), some ten hours of sound if played whole.
+Voice repeating_sentence() {
+    Voice v;
+    v.headerSize = 32767;
+    v.sentences = {std::vector<uint16_t>((32767 - kMinHeaderSize) / 2, 0)};
+    v.samples = {tone_wav(wav::Format::ImaAdpcm, 22050, 1, 300)};
+    return v;
+}
+
 void voices(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
     // A German-like voice: 110 tiny WAVs, sentences in the first 60 slots.
     Voice de;
@@ -212,6 +222,28 @@ void voices(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
     Bytes inTable = tiny.build();
     put32(inTable, size_t(tiny.headerSize), uint32_t(tiny.headerSize + 4));
     write(dir / "offset_in_table.vpm", inTable);
+
+    // A table claiming 500 entries, all but the first zero (offset 0, length 0), as a
+    // large sparse file reads; and one sample inside the header.
+    Voice sparse;
+    sparse.headerSize = kMinHeaderSize;
+    Bytes zeros = sparse.header();
+    const uint32_t claimed = 500;
+    append32(zeros, uint32_t(kMinHeaderSize) + 8 * claimed);
+    append32(zeros, 4);
+    zeros.resize(size_t(kMinHeaderSize) + 8 * claimed + 4);
+    write(dir / "table_of_empty_entries.vpm", zeros);
+    Bytes inHeader = tiny.build();
+    put32(inHeader, size_t(tiny.headerSize) + 8, 100);
+    write(dir / "sample_in_header.vpm", inHeader);
+    // One sentence naming sample 1 as often as the largest header allows.
+    write(dir / "sentence_repeating_a_sample.vpm", repeating_sentence().build());
+    // A sample whose WAV claims a gigabyte in its data chunk.
+    Voice claims = tiny;
+    Bytes bigWav = tone_wav(wav::Format::Pcm16, 22050, 1, 50);
+    put32(bigWav, wav::data_offset(bigWav) - 4, 1u << 30);
+    claims.samples = {bigWav};
+    write(dir / "sample_claiming_a_gigabyte.vpm", claims.build());
 }
 
 void headers(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
@@ -243,6 +275,7 @@ void headers(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
     put16(runsOff, 20 + 4 * 20, 0xFFFF);
     put16(runsOff, 22 + 4 * 20, uint16_t(runsOff.size() - 6));
     write(dir / "runs_off_end.bin", runsOff);
+    write(dir / "sentence_repeating_a_sample.bin", repeating_sentence().image());
 }
 
 // ---- Configuration texts ------------------------------------------------------
@@ -332,6 +365,27 @@ void wavs(const fs::path& dir) {
     Bytes data;
     for (int16_t v : s) data.push_back(uint8_t((v >> 8) + 128));
     write(dir / "pcm8_list_odd.wav", riff(fmt_body(1, 1, 22050, 1, 8), data, {{"LIST", info}, {"junk", {1, 2, 3}}}));
+    // A data chunk claiming a gigabyte that holds 300 frames; the fmt chunk after the
+    // data; a few hundred empty chunks between the fmt and the data chunk.
+    Bytes claims = tone_wav(wav::Format::Pcm16, 22050, 1, 300);
+    put32(claims, wav::data_offset(claims) - 4, 1u << 30);
+    write(dir / "data_claiming_a_gigabyte.wav", claims);
+    Bytes late;
+    append(late, "RIFF");
+    append32(late, 0);
+    append(late, "WAVE");
+    append(late, "data");
+    append32(late, uint32_t(data.size()));
+    late.insert(late.end(), data.begin(), data.end());
+    if (data.size() & 1) late.push_back(0);
+    const Bytes fmt = fmt_body(1, 1, 22050, 1, 8);
+    append(late, "fmt ");
+    append32(late, uint32_t(fmt.size()));
+    late.insert(late.end(), fmt.begin(), fmt.end());
+    put32(late, 4, uint32_t(late.size() - 8));
+    write(dir / "fmt_after_data.wav", late);
+    write(dir / "empty_chunks_before_data.wav",
+          riff(fmt_body(1, 1, 22050, 1, 8), data, std::vector<std::pair<std::string, Bytes>>(300, {"junk", {}})));
 }
 
 }  // namespace
