@@ -20,8 +20,8 @@ namespace {
 const char kReplaceTitle[] = "Replace sample %03ld with...";
 // What libsndfile reads.
 const char kAudioWildcard[] =
-    "Audio files (*.wav, *.aiff, *.flac, *.ogg, *.opus, *.mp3)|*.wav;*.aif;*.aiff;*.aifc;*.flac;*.ogg;*.oga;*.opus;*.mp3"
-    "|All files (*)|*";
+    "Audio files (*.wav, *.aiff, *.flac, *.ogg, *.opus, *.mp3)|"
+    "*.wav;*.aif;*.aiff;*.aifc;*.flac;*.ogg;*.oga;*.opus;*.mp3|All files (*)|*";
 constexpr int kEditPage = 1;
 
 wxString with_number(const char* format, long n) { return wxString::Format(format, n); }
@@ -38,7 +38,9 @@ long Tembrix::GetCurrentSample() const {
     return m_lastButton <= SampleCount() ? m_lastButton : 0;
 }
 
-bool Tembrix::IsSampleChanged(long n) const { return n >= 1 && size_t(n) <= m_changed.size() && m_changed[size_t(n - 1)]; }
+bool Tembrix::IsSampleChanged(long n) const {
+    return n >= 1 && size_t(n) <= m_changed.size() && m_changed[size_t(n - 1)];
+}
 
 void Tembrix::OnMenuOpen(wxMenuEvent& event) {
     UpdateMenus();
@@ -117,7 +119,8 @@ Result Tembrix::ReplaceSampleFromFrames(long n, const AudioFrames& take, const C
 }
 
 Result Tembrix::RevertSample(long n) {
-    const Result r = ChangeSamples({n}, with_number("Revert sample %03ld", n), [&] { return revert_sample(m_sampleBase, n); });
+    const Result r =
+        ChangeSamples({n}, with_number("Revert sample %03ld", n), [&] { return revert_sample(m_sampleBase, n); });
     SetStatusText(r ? sample_name(n) + " reverted to the original" : sample_name(n) + " not reverted: " + r.message(),
                   0);
     return r;

@@ -40,9 +40,9 @@ void Tembrix::DropFiles(const wxArrayString& paths, long target) {
     std::vector<SkippedFile> skipped = plan.skipped;
     const wxString label = paths.size() == 1 ? "Drop of " + wxFileNameFromPath(paths[0])
                                              : wxString::Format("Drop of %zu files", paths.size());
-    Result refused;
+    Result outcome;
     if (!numbers.empty())
-        refused = ChangeSamples(numbers, label, [&] {
+        outcome = ChangeSamples(numbers, label, [&] {
             for (const DroppedSample& d : plan.replace) {
                 ReplaceReport report;
                 const Result r = replace_sample(m_sampleBase, d.number, d.path, ConvertOptions(), &report);
@@ -54,8 +54,8 @@ void Tembrix::DropFiles(const wxArrayString& paths, long target) {
             return Result();
         });
 
-    if (!refused) {
-        SetStatusText("Dropped files not used: " + refused.message(), 0);
+    if (!outcome) {
+        SetStatusText("Dropped files not used: " + outcome.message(), 0);
     } else if (paths.size() == 1) {
         // One file: the status line says it all.
         SetStatusText(replaced.empty() ? wxFileNameFromPath(skipped.at(0).path) + " not used: " + skipped.at(0).why

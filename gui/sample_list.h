@@ -18,7 +18,9 @@ public:
     void SetVoice(const wxString& samplePath, const language_t* language);
     // changed[i]: sample i + 1 is shown as changed.
     void SetChanged(const std::vector<bool>& changed);
-    bool IsShownChanged(long item) const { return item >= 0 && size_t(item) < m_changed.size() && m_changed[size_t(item)]; }
+    bool IsShownChanged(long item) const {
+        return item >= 0 && size_t(item) < m_changed.size() && m_changed[size_t(item)];
+    }
 
 protected:
     wxString OnGetItemText(long item, long column) const override;

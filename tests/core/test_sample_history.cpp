@@ -128,7 +128,10 @@ TEST_F(History, AFailedUndoKeepsItsStepForAnotherTry) {
 TEST_F(History, TheOldestStepsGoWhenTheBudgetIsSpent) {
     SampleHistory small(450);  // two steps of sample 2 (200 bytes each), not three
     for (int k = 0; k < 3; ++k) {
-        const auto write = [this, k] { fixtures::write_file(Path(a, 2), Bytes(200, uint8_t(k + 10))); return Result(); };
+        const auto write = [this, k] {
+            fixtures::write_file(Path(a, 2), Bytes(200, uint8_t(k + 10)));
+            return Result();
+        };
         ASSERT_TRUE(small.Record(a, {2}, wxString::Format("%d", k), write));
     }
     EXPECT_EQ(small.StepCount(), 2u);

@@ -220,9 +220,9 @@ TEST_F(SampleEdits, RevertNeedsTheOriginalVoiceFileWithTheSameHeader) {
 }
 
 TEST_F(SampleEdits, FilesDroppedOnTheWindowReplaceTheSamplesTheirNamesCarryWithOneSummary) {
-    const std::vector<std::string> files = {Recording("sample_012.flac", 500),
-                                            Recording("015 - Links abbiegen.wav", 600, SF_FORMAT_WAV | SF_FORMAT_PCM_24),
-                                            tmp / "notes.txt", Recording("200.flac", 700), Recording("016.wav", 0)};
+    const std::vector<std::string> files = {
+        Recording("sample_012.flac", 500), Recording("015 - Links abbiegen.wav", 600, SF_FORMAT_WAV | SF_FORMAT_PCM_24),
+        tmp / "notes.txt", Recording("200.flac", 700), Recording("016.wav", 0)};
     fixtures::write_text(tmp / "notes.txt", "x");
     std::filesystem::resize_file(files[4], 44);  // a WAV header and no audio
     dialogs.answers = {wxOK};
@@ -233,7 +233,8 @@ TEST_F(SampleEdits, FilesDroppedOnTheWindowReplaceTheSamplesTheirNamesCarryWithO
     EXPECT_EQ(Sample(16), Original(16));
     ASSERT_EQ(dialogs.asked.size(), 1u);
     const wxString summary = dialogs.asked[0];
-    EXPECT_TRUE(summary.StartsWith("message: Dropped files: 2 samples replaced:\n012 from sample_012.flac (")) << summary;
+    EXPECT_TRUE(summary.StartsWith("message: Dropped files: 2 samples replaced:\n012 from sample_012.flac ("))
+        << summary;
     EXPECT_TRUE(summary.Contains("\n015 from 015 - Links abbiegen.wav (")) << summary;
     EXPECT_TRUE(summary.Contains("\n\n3 files skipped:\nnotes.txt: no sample number in its name\n"
                                  "200.flac: this voice has no sample 200 (it has 1 to 110)\n016.wav: "))
