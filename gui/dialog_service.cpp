@@ -2,6 +2,7 @@
 
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 wxString WxDialogService::PickOpenFile(wxWindow* parent, const wxString& title, const wxString& wildcard) {
@@ -23,3 +24,5 @@ int WxDialogService::ChooseIndex(wxWindow* parent, const wxString& message, cons
 int WxDialogService::Message(wxWindow* parent, const wxString& message, const wxString& caption, long style) {
     return wxMessageBox(message, caption, style, parent);
 }
+
+int DialogService::PopupMenu(wxWindow* parent, wxMenu& menu) { return parent->GetPopupMenuSelectionFromUser(menu); }

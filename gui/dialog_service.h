@@ -5,6 +5,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxMenu;
 class wxWindow;
 
 // Where a choice dialog opens and the size it asks for; the defaults are the toolkit's.
@@ -27,6 +28,9 @@ public:
                             const ChoicePlacement& placement) = 0;
     // A message box; returns the button pressed (wxOK, wxYES, ...).
     virtual int Message(wxWindow* parent, const wxString& message, const wxString& caption, long style) = 0;
+    // A context menu at the pointer; the id of the item chosen, wxID_NONE when
+    // dismissed. The toolkit's own unless a test answers instead.
+    virtual int PopupMenu(wxWindow* parent, wxMenu& menu);
 };
 
 // The real dialogs of the toolkit.

@@ -11,6 +11,12 @@ enum {
     ID_ADD_SENTENCE = 1006,
     ID_FILTER = 1007,
     ID_SAMPLE_LIST = 1008,
+    // Sample commands: the Edit menu's act on the current sample, a context menu's on its own.
+    ID_PLAY_SAMPLE = 1100,
+    ID_REPLACE_SAMPLE = 1101,
+    ID_REVERT_SAMPLE = 1102,
+    ID_UNDO = 1103,
+    ID_CHECK_VOICE = 1104,
 };
 
 // The Play page: one button per sample number; button n has window id n.

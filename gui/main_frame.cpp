@@ -15,6 +15,7 @@
 #include "gui/vpm_sentence_list.h"
 #include "gui/app_icon.h"
 #include "gui/dialog_service.h"
+#include "gui/sample_drop.h"
 #include "gui/sample_list.h"
 #include "version.h"
 #include "voice/names.h"
@@ -45,6 +46,14 @@ wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
     EVT_BUTTON(wxID_ANY, Tembrix::OnButton)
     EVT_CHOICE(ID_FILTER, Tembrix::OnFilter)
     EVT_LIST_ITEM_ACTIVATED(ID_SAMPLE_LIST, Tembrix::OnSampleActivated)
+    EVT_MENU(ID_PLAY_SAMPLE, Tembrix::OnSampleCommand)
+    EVT_MENU(ID_REPLACE_SAMPLE, Tembrix::OnSampleCommand)
+    EVT_MENU(ID_REVERT_SAMPLE, Tembrix::OnSampleCommand)
+    EVT_MENU(ID_UNDO, Tembrix::OnUndo)
+    EVT_MENU(ID_CHECK_VOICE, Tembrix::OnCheckVoice)
+    EVT_CONTEXT_MENU(Tembrix::OnContextMenu)
+    EVT_LIST_ITEM_RIGHT_CLICK(ID_SAMPLE_LIST, Tembrix::OnSampleRightClick)
+    EVT_MENU_OPEN(Tembrix::OnMenuOpen)
 wxEND_EVENT_TABLE()
 
 Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const wxString& configPath,
@@ -63,6 +72,8 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     m_notebook->AddPage(CreateEditPage(m_notebook, config, configPath), "Edit", false);
     sizer->Add(m_notebook, 1, wxEXPAND | wxALL, 2);
     SetSizer(sizer);
+    // Files dropped anywhere else than on a Play button.
+    SetDropTarget(new SampleDropTarget(*this, 0));
     // Open at the smallest size the layout allows, and never smaller.
     sizer->SetSizeHints(this);
     Layout();
@@ -81,6 +92,12 @@ void Tembrix::CreateMenus() {
     file->AppendSeparator();
     file->Append(ID_EXIT, "E&xit", "", wxITEM_NORMAL);
     auto* edit = new wxMenu;
+    edit->Append(ID_UNDO, "&Undo", "", wxITEM_NORMAL);
+    edit->AppendSeparator();
+    edit->Append(ID_REPLACE_SAMPLE, "&Replace sample...", "", wxITEM_NORMAL);
+    edit->Append(ID_REVERT_SAMPLE, "Re&vert sample", "", wxITEM_NORMAL);
+    edit->Append(ID_CHECK_VOICE, "Chec&k voice...", "", wxITEM_NORMAL);
+    edit->AppendSeparator();
     edit->Append(ID_CHANGE_LANGID, "&Change language ID", "", wxITEM_NORMAL);
     auto* help = new wxMenu;
     help->Append(ID_ABOUT, "&About...", "", wxITEM_NORMAL);
@@ -101,6 +118,7 @@ wxWindow* Tembrix::CreatePlayPage(wxWindow* parent) {
         m_sampleButtons[size_t(k - 1)] = button;
         grid->Add(button, 1, wxEXPAND, 1);
         button->Disable();
+        button->SetDropTarget(new SampleDropTarget(*this, k));
     }
     panel->SetSizer(grid);
     return panel;
@@ -157,7 +175,10 @@ void Tembrix::OnButton(wxCommandEvent& event) {
         if (m_userSentences->AddSentence(m_sentenceText->GetValue())) m_sentenceText->SetValue("");
         return;
     }
-    if (id >= 1 && id <= kSampleButtons) PlaySample(id);
+    if (id >= 1 && id <= kSampleButtons) {
+        m_lastButton = id;
+        PlaySample(id);
+    }
 }
 
 void Tembrix::PlaySample(int number) {

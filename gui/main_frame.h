@@ -2,22 +2,33 @@
 // lists, and the state of the loaded voice.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <wx/frame.h>
 
+#include "edit/sample_history.h"
 #include "gui/ids.h"
+#include "io/result.h"
 
+struct AudioFrames;
+class CheckWindow;
+struct ConvertOptions;
 class DialogService;
+struct ReplaceReport;
 class Sound;
 class SampleList;
 class UserSentenceList;
 class VPMSentenceList;
 class language_list_t;
 struct language_t;
+class wxArrayString;
 class wxButton;
 class wxChoice;
 class wxFileConfig;
+class wxContextMenuEvent;
 class wxListEvent;
+class wxMenuEvent;
 class wxNotebook;
 class wxTextCtrl;
 
@@ -34,8 +45,36 @@ public:
     bool LoadSampleSet(const wxString& base);
     // Loads the sample set an extracted file (sample file or header image) belongs to.
     void OpenExtractedFile(const wxString& path);
-    // Close and Save as are enabled exactly while a voice is loaded.
+    // The menu items' state: Close, Save as and the sample commands need a voice,
+    // Revert its original voice file, Undo a step of this set.
     void UpdateMenus();
+
+    // The one way the window changes sample files: Replace..., Revert, a drop, the
+    // check's conversion and a recorded take all come here. Runs `change` on the
+    // samples `numbers` of the loaded set as one Undo step named `label`, then shows
+    // the samples as they now are (enabled, bold when changed, the check table).
+    // Returns what `change` returned, or why it could not run.
+    Result ChangeSamples(const std::vector<long>& numbers, const wxString& label,
+                         const std::function<Result()>& change);
+    // Sample n from an audio file, or from a take in memory (the recording session's
+    // Keep), converted to the voice's format; the status line tells the outcome.
+    Result ReplaceSampleFromFile(long n, const wxString& audioPath);
+    Result ReplaceSampleFromFrames(long n, const AudioFrames& take, const ConvertOptions& options,
+                                   ReplaceReport* report = nullptr);
+    Result RevertSample(long n);
+    Result UndoSampleChange();
+    // Converts every sample whose format differs from the voice's (one Undo step).
+    Result FixSampleFormats();
+    // Files dropped on sample `target`'s Play button (0: on the window).
+    void DropFiles(const wxArrayString& paths, long target);
+    // Plays sample `number` (1-based) asynchronously; a new play cuts off the last.
+    void PlaySample(int number);
+    // The sample the Edit menu's commands act on: the selected row of the sample
+    // list while the Edit page shows, else the last Play button used; 0 for none.
+    long GetCurrentSample() const;
+    bool IsSampleChanged(long n) const;
+    const SampleHistory& GetHistory() const { return m_history; }
+    CheckWindow* GetCheckWindow() const { return m_checkWindow; }
 
     const language_t* GetLanguage() const { return m_language; }
     const language_t* GetLangIdLanguage() const { return m_langIdLanguage; }
@@ -56,8 +95,13 @@ private:
     void SetSampleButton(int index, const wxString& label, bool enable);
     void RebuildFilterChoice();
     void ImportVoice(const wxString& path);
-    void PlaySample(int number);
     void StopSound();
+    long SampleCount() const;
+    // Every sample's button state and changed mark, and the check table, as the files are now.
+    void ShowSampleStates();
+    void ShowSampleMenu(long n);
+    void RunSampleCommand(int id, long n);
+    void ReplaceSampleFromDialog(long n);
 
     void OnOpen(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
@@ -68,6 +112,12 @@ private:
     void OnButton(wxCommandEvent& event);
     void OnFilter(wxCommandEvent& event);
     void OnSampleActivated(wxListEvent& event);
+    void OnSampleCommand(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnCheckVoice(wxCommandEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnSampleRightClick(wxListEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
 
     const language_list_t& m_catalogue;
     DialogService& m_dialogs;
@@ -76,6 +126,10 @@ private:
     const language_t* m_langIdLanguage = nullptr;
     wxString m_sampleBase;
     std::array<wxButton*, kSampleButtons> m_sampleButtons{};
+    long m_lastButton = 0;             // the last Play button used (1-based), 0 for none
+    std::vector<bool> m_changed;       // m_changed[n - 1]: sample n differs from the voice file
+    SampleHistory m_history;           // Undo, for every set opened while the program runs
+    CheckWindow* m_checkWindow = nullptr;
     std::unique_ptr<Sound> m_sound;  // the sound the last sample button started
     wxNotebook* m_notebook = nullptr;
     SampleList* m_sampleList = nullptr;

@@ -8,6 +8,8 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
+#include "convert/revert_sample.h"
+#include "gui/check_window.h"
 #include "lang/identify.h"
 #include "lang/language.h"
 #include "gui/user_sentence_list.h"
@@ -67,6 +69,7 @@ bool Tembrix::LoadSampleSet(const wxString& base) {
     m_userSentences->SetVoice(m_sampleBase, m_language);
     m_vpmSentences->SetVoice(m_sampleBase, m_language);
     RebuildFilterChoice();
+    ShowSampleStates();
     UpdateMenus();
 
     Thaw();
@@ -79,6 +82,35 @@ void Tembrix::SetSampleButton(int index, const wxString& label, bool enable) {
     set_button_text(button, label);
     button->Enable(enable);
     button->Refresh();
+}
+
+void Tembrix::ShowSampleStates() {
+    std::vector<bool> changed(size_t(SampleCount()), false);
+    if (m_language)
+        for (long n : changed_samples(m_sampleBase))
+            if (size_t(n) <= changed.size()) changed[size_t(n - 1)] = true;
+
+    const int labelled = std::min<int>(int(changed.size()), kSampleButtons);
+    for (int i = 0; i < kSampleButtons; ++i) {
+        wxButton* button = m_sampleButtons[size_t(i)];
+        const bool bold = i < labelled && changed[size_t(i)];
+        // A replace may bring a missing sample, an Undo take it away again.
+        if (i < labelled) button->Enable(wxFileExists(sample_file_path(m_sampleBase, i + 1)));
+        if (bold != (button->GetFont().GetWeight() >= wxFONTWEIGHT_BOLD)) {
+            wxFont font = button->GetFont();
+            font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+            button->SetFont(font);
+        }
+    }
+    m_changed = std::move(changed);
+    m_sampleList->SetChanged(m_changed);
+
+    if (m_checkWindow && m_checkWindow->IsShown()) {
+        if (m_language)
+            m_checkWindow->ShowVoice(m_sampleBase, m_language);
+        else
+            m_checkWindow->Hide();
+    }
 }
 
 void Tembrix::RebuildFilterChoice() {
@@ -102,6 +134,13 @@ void Tembrix::OpenExtractedFile(const wxString& path) {
 
 void Tembrix::UpdateMenus() {
     wxMenuBar* bar = GetMenuBar();
-    bar->Enable(ID_CLOSE, m_language != nullptr);
-    bar->Enable(ID_SAVE_AS, m_language != nullptr);
+    const bool loaded = m_language != nullptr;
+    bar->Enable(ID_CLOSE, loaded);
+    bar->Enable(ID_SAVE_AS, loaded);
+    const bool sample = GetCurrentSample() > 0;
+    bar->Enable(ID_REPLACE_SAMPLE, sample);
+    bar->Enable(ID_REVERT_SAMPLE, sample && can_revert(m_sampleBase));
+    bar->Enable(ID_UNDO, loaded && m_history.CanUndo(m_sampleBase));
+    bar->SetHelpString(ID_UNDO, loaded ? m_history.UndoLabel(m_sampleBase) : wxString());
+    bar->Enable(ID_CHECK_VOICE, loaded);
 }

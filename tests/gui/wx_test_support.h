@@ -13,6 +13,7 @@
 #include <wx/choice.h>
 #include <wx/fileconf.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -58,6 +59,7 @@ public:
     std::deque<wxString> files;   // answers for PickOpenFile and PickSaveFile ("" = cancel)
     std::deque<int> indices;      // answers for ChooseIndex (-1 = cancel)
     std::deque<int> answers;      // answers for Message (wxYES, wxNO, wxOK...)
+    std::deque<int> menuChoices;  // answers for PopupMenu: an item id, or wxID_NONE
     std::vector<wxString> asked;  // what was asked, in order
 
     // The last file dialog's wildcard, and the last choice dialog's details.
@@ -66,6 +68,8 @@ public:
     wxArrayString choices;
     ChoicePlacement placement;
     wxWindow* choiceParent = nullptr;
+    // The last context menu's items: "Label" or "Label (disabled)".
+    std::vector<wxString> menuItems;
 
     wxString PickOpenFile(wxWindow*, const wxString& title, const wxString& filter) override {
         asked.push_back("file: " + title);
@@ -90,8 +94,17 @@ public:
         if (answers.empty()) { ADD_FAILURE() << "unexpected message box: " << msg; return wxCANCEL; }
         int a = answers.front(); answers.pop_front(); return a;
     }
+    int PopupMenu(wxWindow*, wxMenu& menu) override {
+        asked.push_back("menu");
+        menuItems.clear();
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (!item->IsSeparator())
+                menuItems.push_back(item->GetItemLabelText() + (item->IsEnabled() ? "" : " (disabled)"));
+        if (menuChoices.empty()) { ADD_FAILURE() << "unexpected context menu"; return wxID_NONE; }
+        int id = menuChoices.front(); menuChoices.pop_front(); return id;
+    }
     void ExpectAllAnswersUsed() const {
-        EXPECT_TRUE(files.empty() && indices.empty() && answers.empty())
+        EXPECT_TRUE(files.empty() && indices.empty() && answers.empty() && menuChoices.empty())
             << "scripted dialog answers left unused";
     }
 
