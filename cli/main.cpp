@@ -24,6 +24,8 @@ const Command kCommands[] = {
     {"replace", cmd_replace, "FILE N AUDIO [--no-trim] [--no-loudness]: sample N from any audio file"},
     {"revert", cmd_revert, "FILE N: sample N back from the voice file the set was extracted from"},
     {"check", cmd_check, "FILE [--strict] [--fix]: format, length, loudness, peak and problems of each sample"},
+    {"record", cmd_record, "FILE N --seconds S [--device NAME]: sample N from the microphone"},
+    {"devices", cmd_devices, "list the playback and capture devices"},
 };
 
 void print_help(FILE* out) {
