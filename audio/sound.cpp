@@ -13,12 +13,12 @@ namespace {
 // conversion to kRate ask for gigabytes.
 constexpr int kMinRate = 4000;
 constexpr int kMaxRate = 192000;
-// Device buffer: ~21 ms at 48 kHz. Closing the device takes about three of them
-// (the audio thread's last wait, then SDL lets two buffers drain).
-constexpr Uint16 kDeviceFrames = 1024;
-// A sync play waits this many device buffers after the queue empties, or the end
-// of the sound is not heard.
-constexpr Uint32 kTailBuffers = 2;
+// Device buffer: ~11 ms at 48 kHz. A new sound starts at the device's next buffer,
+// so this bounds how long a click waits to be heard.
+constexpr Uint16 kDeviceFrames = 512;
+// A sync play waits this long after the queue empties, or the end of the sound is
+// not heard when the device is closed next.
+constexpr Uint32 kTailMs = 43;
 // A sync play gives up this long after the sound should have ended (a device that
 // stopped consuming must not hang the window).
 constexpr Uint64 kSyncGraceMs = 2000;
@@ -56,9 +56,11 @@ bool EnsureInit() {
     return true;
 }
 
-Uint32 BufferMs() { return g_have.freq ? Uint32(g_have.samples) * 1000u / Uint32(g_have.freq) : 0; }
-
+// The device stays open from the first play to Shutdown: closing it joins SDL's
+// audio thread (tens of milliseconds), which a click over a playing sound would wait
+// for. Between plays it is paused with an empty queue.
 bool OpenDevice() {
+    if (g_dev) return true;
     if (!EnsureInit()) return false;
     SDL_AudioSpec want{};
     want.freq = Sound::kRate;
@@ -72,10 +74,19 @@ bool OpenDevice() {
     return g_dev != 0;
 }
 
+// Silence at once: the audio thread fills its next buffer with silence, and nothing
+// of the old sound stays queued behind a new one.
+void Silence() {
+    if (!g_dev) return;
+    SDL_PauseAudioDevice(g_dev, 1);
+    SDL_ClearQueuedAudio(g_dev);
+    g_endMs = 0;
+}
+
 void CloseDevice() {
     if (!g_dev) return;
-    SDL_ClearQueuedAudio(g_dev);
-    SDL_CloseAudioDevice(g_dev);  // nothing more is fed; joins SDL's audio thread
+    Silence();
+    SDL_CloseAudioDevice(g_dev);  // joins SDL's audio thread
     g_dev = 0;
 }
 
@@ -400,13 +411,13 @@ bool Sound::Play(unsigned flags) const {
     if (!OpenDevice()) return false;
     if (SDL_QueueAudio(g_dev, m_pcm.data(), Uint32(bytes)) != 0) {
         g_deviceError = std::string("cannot queue the sound: ") + SDL_GetError();
-        CloseDevice();
+        Silence();
         return false;
     }
     SDL_PauseAudioDevice(g_dev, 0);
     const Uint64 start = SDL_GetTicks64();
     const Uint64 soundMs = Uint64(m_pcm.size()) * 1000u / kRate;
-    g_endMs = start + soundMs + kTailBuffers * BufferMs();
+    g_endMs = start + soundMs + kTailMs;
     if (flags & ASYNC) return true;
 
     // Wait until SDL has handed everything to the device, then until the device has
@@ -417,17 +428,17 @@ bool Sound::Play(unsigned flags) const {
         if (left == 0 || SDL_GetTicks64() > deadline) break;
         SDL_Delay(std::min<Uint32>(10, 1 + left * 1000u / (kRate * sizeof(int16_t))));
     }
-    SDL_Delay(kTailBuffers * BufferMs());
-    CloseDevice();
+    SDL_Delay(kTailMs);
+    Silence();
     return true;
 }
 
-void Sound::Stop() { CloseDevice(); }
+void Sound::Stop() { Silence(); }
 
 bool Sound::IsPlaying() {
-    if (!g_dev) return false;
+    if (!g_dev || g_endMs == 0) return false;
     if (SDL_GetQueuedAudioSize(g_dev) > 0 || SDL_GetTicks64() < g_endMs) return true;
-    CloseDevice();  // an async play is over: keep no idle stream open
+    Silence();  // an async play is over: the device rests paused
     return false;
 }
 

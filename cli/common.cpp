@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <wx/fileconf.h>
 
 #include "config/configuration.h"
 #include "lang/builtin_table.h"
@@ -41,7 +40,7 @@ const language_list_t& cli_catalogue() {
         catalogue = std::make_unique<language_list_t>();
         load_builtin_languages(*catalogue);
         // config.ini is only read here: the tool never creates the folder or writes the file.
-        read_user_config(user_data_dir(), *catalogue);
+        read_user_languages(user_data_dir(), *catalogue);
     }
     return *catalogue;
 }

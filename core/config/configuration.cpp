@@ -1,13 +1,15 @@
 #include "config/configuration.h"
 
+#include <cstdio>
+#include <string>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/utils.h>
-#include <wx/wfstream.h>
 
+#include "io/file_io.h"
 #include "io/safe_replace.h"
 #include "lang/builtin_table.h"
 #include "lang/language.h"
@@ -80,25 +82,47 @@ bool ensure_user_data_dir(const wxString& dir) {
     return wxDirExists(dir);
 }
 
+namespace {
+
+enum class FileState { Missing, Unreadable, Read };
+
+// The whole of config.ini. A file that is there but cannot be read through is
+// not the user's configuration.
+FileState read_config_file(const wxString& path, std::string& bytes) {
+    bytes.clear();
+    if (!wxFileExists(path)) return FileState::Missing;
+    File in;
+    if (!in.Open(path, "rb")) return FileState::Unreadable;
+    char buffer[64 * 1024];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in.fp())) > 0) bytes.append(buffer, got);
+    return std::ferror(in.fp()) ? FileState::Unreadable : FileState::Read;
+}
+
+}  // namespace
+
 std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue,
                                                bool* unreadable) {
     if (unreadable) *unreadable = false;
-    const wxString path = config_file_path(dataDir);
-    if (!wxFileExists(path)) return nullptr;
+    std::string bytes;
+    const FileState state = read_config_file(config_file_path(dataDir), bytes);
+    if (state != FileState::Read) {
+        if (unreadable) *unreadable = state == FileState::Unreadable;
+        return nullptr;
+    }
+    load_languages(catalogue, bytes.data(), bytes.size());
     wxLogNull quiet;
-    wxFFileInputStream in(path, "rb");
-    if (!in.IsOk()) {
-        if (unreadable) *unreadable = true;
-        return nullptr;
-    }
+    wxMemoryInputStream in(bytes.data(), bytes.size());
     std::unique_ptr<wxFileConfig> config = config_from_stream(in);
-    // A read that broke off leaves part of the file: not the user's configuration.
-    if (in.GetLastError() != wxSTREAM_NO_ERROR && in.GetLastError() != wxSTREAM_EOF) {
-        if (unreadable) *unreadable = true;
-        return nullptr;
-    }
-    load_languages(catalogue, *config);
+    config->SetPath(kLanguagesPath);
     return config;
+}
+
+bool read_user_languages(const wxString& dataDir, language_list_t& catalogue) {
+    std::string bytes;
+    if (read_config_file(config_file_path(dataDir), bytes) != FileState::Read) return false;
+    load_languages(catalogue, bytes.data(), bytes.size());
+    return true;
 }
 
 std::unique_ptr<wxFileConfig> make_default_config() {

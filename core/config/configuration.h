@@ -25,6 +25,9 @@ bool ensure_user_data_dir(const wxString& dir);
 // config.ini exists that could not be opened or read through.
 std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue,
                                                bool* unreadable = nullptr);
+// Only the languages of config.ini in `dataDir`, merged into `catalogue`, for a
+// program that never writes the file. False when there is none or it cannot be read.
+bool read_user_languages(const wxString& dataDir, language_list_t& catalogue);
 
 // The global configuration when there is no config.ini: reads no file at all,
 // current path /Languages (where user sentences belong).

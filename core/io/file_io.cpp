@@ -64,6 +64,69 @@ uint64_t copy_bytes(FILE* src, FILE* dst, uint64_t limit, bool* writeFailed) {
     return copied;
 }
 
+namespace {
+
+void buffered_copy(int in, uint64_t inOffset, int out, uint64_t outOffset, uint64_t length, CopyOutcome& r) {
+    std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
+    while (r.copied < length) {
+        const size_t want = size_t(std::min<uint64_t>(length - r.copied, kCopyBufferSize));
+        const ssize_t got = ::pread(in, buffer.get(), want, off_t(inOffset + r.copied));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            r.readError = errno;
+            return;
+        }
+        if (got == 0) return;  // the source ended
+        if (!write_all_at(out, outOffset + r.copied, buffer.get(), size_t(got))) {
+            r.writeError = errno;
+            return;
+        }
+        r.copied += uint64_t(got);
+    }
+}
+
+}  // namespace
+
+bool write_all_at(int fd, uint64_t offset, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = ::pwrite(fd, p, size, off_t(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        p += put;
+        offset += uint64_t(put);
+        size -= size_t(put);
+    }
+    return true;
+}
+
+CopyOutcome copy_range(int in, uint64_t inOffset, int out, uint64_t outOffset, uint64_t length) {
+    CopyOutcome r;
+    if (inOffset > uint64_t(INT64_MAX) - length || outOffset > uint64_t(INT64_MAX) - length) {
+        r.writeError = EFBIG;
+        return r;
+    }
+    while (r.copied < length) {
+        loff_t from = loff_t(inOffset + r.copied), to = loff_t(outOffset + r.copied);
+        const ssize_t n = ::copy_file_range(in, &from, out, &to, size_t(std::min<uint64_t>(length - r.copied, 1u << 30)), 0);
+        if (n > 0) {
+            r.copied += uint64_t(n);
+            continue;
+        }
+        if (n == 0) return r;  // the source ended
+        if (errno == EINTR) continue;
+        // Unavailable here, or a failure partway (a full disk, a size limit): the
+        // buffer goes on from where the kernel stopped and says whether reading or
+        // writing failed, with its errno.
+        break;
+    }
+    buffered_copy(in, inOffset, out, outOffset, length, r);
+    return r;
+}
+
 uint64_t file_size(const wxString& path) {
     if (path.empty()) return 0;
     // A plain descriptor: stdio's seek to the end would also read the last block.

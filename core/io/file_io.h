@@ -36,6 +36,20 @@ constexpr uint64_t kCopyAll = UINT64_MAX;
 // The source position afterwards is not defined: seek before reading it again.
 uint64_t copy_bytes(FILE* src, FILE* dst, uint64_t limit, bool* writeFailed = nullptr);
 
+// What copy_range did: the bytes copied, and the errno of a failed read or write (0 for none).
+struct CopyOutcome {
+    uint64_t copied = 0;
+    int readError = 0;
+    int writeError = 0;
+};
+
+// Copies `length` bytes of the file `in` from `inOffset` into the file `out` at
+// `outOffset` (fewer when the source ends first), in the kernel where it can
+// (copy_file_range), else through a small buffer. File positions are not used or moved.
+CopyOutcome copy_range(int in, uint64_t inOffset, int out, uint64_t outOffset, uint64_t length);
+// Writes all of `data` at `offset` of `fd`; false (errno set) when it cannot.
+bool write_all_at(int fd, uint64_t offset, const void* data, size_t size);
+
 // Size in bytes of a named file; 0 when it cannot be opened.
 uint64_t file_size(const wxString& path);
 

@@ -1,5 +1,8 @@
 #include "voice/import.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <vector>
 
@@ -10,19 +13,20 @@
 
 namespace {
 
-// Copies `length` bytes at `offset` of the voice file into a new file `path`.
-Result write_part(FILE* voice, uint64_t offset, uint64_t length, const wxString& path) {
-    File out;
-    if (!out.Open(path, "wb")) return Result::FailErrno(Failure::CannotCreate, path, "cannot create");
-    bool writeFailed = false;
-    const uint64_t copied = seek_to(voice, offset) ? copy_bytes(voice, out.fp(), length, &writeFailed) : 0;
-    const int writeError = errno;
-    if (writeFailed) return Result::Fail(Failure::CannotWrite, path, "cannot write", writeError);
-    if (!out.Close()) return Result::FailErrno(Failure::CannotWrite, path, "cannot write");
+// Copies `length` bytes at `offset` of the voice file into a new file `path`, in
+// the kernel where it can.
+Result write_part(int voice, uint64_t offset, uint64_t length, const wxString& path) {
+    const int out = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) return Result::FailErrno(Failure::CannotCreate, path, "cannot create");
+    const CopyOutcome copy = copy_range(voice, offset, out, 0, length);
+    const int closeError = ::close(out) == 0 ? 0 : errno;
+    if (copy.writeError) return Result::Fail(Failure::CannotWrite, path, "cannot write", copy.writeError);
+    if (closeError) return Result::Fail(Failure::CannotWrite, path, "cannot write", closeError);
     // The table was checked against the file's size, so a short copy means the
     // voice file changed under us or could not be read.
-    if (copied != length)
-        return Result::Fail(Failure::CannotRead, path, "the voice file could not be read to the end while writing it");
+    if (copy.readError || copy.copied != length)
+        return Result::Fail(Failure::CannotRead, path, "the voice file could not be read to the end while writing it",
+                            copy.readError);
     return Result();
 }
 
@@ -49,10 +53,11 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     if (sampleBase) *sampleBase = base;
     if (observer.beginWrite) observer.beginWrite();
 
-    Result result = write_part(voice->handle(), 0, uint64_t(header.HeaderSize) + kSampleEntrySize,
+    const int fd = ::fileno(voice->handle());
+    Result result = write_part(fd, 0, uint64_t(header.HeaderSize) + kSampleEntrySize,
                                header_image_path(base));
     for (size_t k = 0; result && k < table.size(); ++k)
-        result = write_part(voice->handle(), table[k].offset, table[k].length, sample_file_path(base, long(k + 1)));
+        result = write_part(fd, table[k].offset, table[k].length, sample_file_path(base, long(k + 1)));
     voice.reset();
     if (observer.endWrite) observer.endWrite();
     return result;

@@ -1,5 +1,7 @@
 // The copy helper and the file size helper.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/fixtures.h"
 #include "io/file_io.h"
@@ -65,4 +67,34 @@ TEST(FileSize, IsTheSizeOfTheFileOrZeroWhenItCannotBeOpened) {
     }
     EXPECT_EQ(file_size(dir / "missing"), 0u);
     EXPECT_EQ(file_size(""), 0u);
+}
+
+// In the kernel on one file system; through the buffer across two (tmpfs to the
+// temporary folder), where copy_file_range refuses: the same bytes either way.
+TEST(CopyRange, CopiesAtTheOffsetsAndStopsAtTheSourcesEnd) {
+    TempDir dir;
+    std::vector<std::string> sources = {dir / "src"};
+    const std::string shm = "/dev/shm/tembrix-copy-range-" + std::to_string(::getpid());
+    if (::access("/dev/shm", W_OK) == 0) sources.push_back(shm);
+    const Bytes data = pattern(200000);
+    for (const std::string& src : sources) {
+        SCOPED_TRACE(src);
+        fixtures::write_file(src, data);
+        const std::string dst = dir / "dst";
+        fixtures::write_file(dst, Bytes(10, 0xEE));
+        const int in = ::open(src.c_str(), O_RDONLY), out = ::open(dst.c_str(), O_RDWR);
+        ASSERT_TRUE(in >= 0 && out >= 0);
+        const CopyOutcome all = copy_range(in, 100, out, 10, 150000);
+        EXPECT_EQ(all.copied, 150000u);
+        const CopyOutcome tail = copy_range(in, 199000, out, 150010, 5000);  // 1000 bytes are left
+        EXPECT_EQ(tail.copied, 1000u);
+        EXPECT_EQ(all.readError + all.writeError + tail.readError + tail.writeError, 0);
+        ::close(in);
+        ::close(out);
+        Bytes want(10, 0xEE);
+        want.insert(want.end(), data.begin() + 100, data.begin() + 150100);
+        want.insert(want.end(), data.begin() + 199000, data.end());
+        EXPECT_EQ(fixtures::read_file(dst), want);
+    }
+    ::unlink(shm.c_str());
 }

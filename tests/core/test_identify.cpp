@@ -110,9 +110,7 @@ TEST(IdentifyVoice, DescriptionWritesALargeStampNegativeAndReadsBackToAFullMatch
     // Copied into config.ini, the group makes the same voice a full match.
     language_list_t catalogue;
     load_builtin_languages(catalogue);
-    wxMemoryInputStream in(text.data(), text.size());
-    wxFileConfig config(in, wxConvISO8859_1);
-    load_languages(catalogue, config);
+    load_languages(catalogue, text.data(), text.size());
     const Identification id = match_voice(catalogue, h);
     EXPECT_EQ(key_of(id.full), "la_na");
     EXPECT_EQ(key_of(id.langId), "la_na");

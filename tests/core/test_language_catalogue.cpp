@@ -1,6 +1,7 @@
 // The language catalogue: the built-in table, and merging a user's config.ini into it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -8,28 +9,17 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <wx/fileconf.h>
-#include <wx/mstream.h>
 
 #include "lang/builtin_table.h"
 #include "lang/language.h"
 
 namespace {
 
-// A configuration read from INI bytes, as config.ini is read: ISO-8859-1, no expansion.
-std::unique_ptr<wxFileConfig> ini(const std::string& bytes) {
-    wxMemoryInputStream in(bytes.data(), bytes.size());
-    auto config = std::make_unique<wxFileConfig>(in, wxConvISO8859_1);
-    config->SetExpandEnvVars(false);
-    return config;
-}
-
 // The built-in table, then `configIni` merged over it.
 std::unique_ptr<language_list_t> catalogue_with(const std::string& configIni) {
     auto catalogue = std::make_unique<language_list_t>();
     load_builtin_languages(*catalogue);
-    auto config = ini(configIni);
-    load_languages(*catalogue, *config);
+    load_languages(*catalogue, configIni.data(), configIni.size());
     return catalogue;
 }
 
@@ -252,24 +242,22 @@ TEST(LoadLanguages, NumbersMustFitTheirFields) {
 
 TEST(LoadLanguages, VisitsGroupsCaseInsensitivelyWithUnderscoreBeforeLetters) {
     language_list_t catalogue;
-    auto config = ini("[Languages/b]\n[Languages/a_b]\n[Languages/Ab]\n[Languages/_x]\n[Languages/aa]\n"
-                      "[Languages/B_]\n[Languages/\xC4x]\n[Languages/zz]\n");
-    load_languages(catalogue, *config);
+    const std::string text = "[Languages/b]\n[Languages/a_b]\n[Languages/Ab]\n[Languages/_x]\n[Languages/aa]\n"
+                             "[Languages/B_]\n[Languages/\xC4x]\n[Languages/zz]\n";
+    load_languages(catalogue, text.data(), text.size());
     EXPECT_EQ(keys_of(catalogue), (std::vector<wxString>{"_x", "a_b", "aa", "Ab", "b", "B_", "zz",
                                                           wxString::FromUTF8("\xC3\x84x")}));
 }
 
-TEST(LoadLanguages, LeavesTheCurrentPathAtLanguages) {
-    for (const char* text : {"", "[Other]\nx=1\n", "[Languages]\nx=1\n", "[Languages/de]\nName=German\n"}) {
+TEST(LoadLanguages, OnlyDirectSubgroupsOfLanguagesAreLanguages) {
+    for (const char* text : {"", "[Other]\nx=1\n", "[Languages]\nx=1\n"}) {
         language_list_t catalogue;
-        auto config = ini(text);
-        load_languages(catalogue, *config);
-        EXPECT_EQ(config->GetPath(), "/Languages") << text;
+        load_languages(catalogue, text, std::strlen(text));
+        EXPECT_TRUE(catalogue.empty()) << text;
     }
-    // Only direct subgroups of /Languages are languages.
     language_list_t catalogue;
-    auto config = ini("[Languages/de/deeper]\nName=x\n[Other/xx]\nName=y\n");
-    load_languages(catalogue, *config);
+    const std::string text = "[Languages/de/deeper]\nName=x\n[Other/xx]\nName=y\n";
+    load_languages(catalogue, text.data(), text.size());
     EXPECT_EQ(keys_of(catalogue), std::vector<wxString>{"de"});
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "lang/identify.h"
 #include "lang/language.h"
@@ -192,4 +193,33 @@ TEST(ResourceBounds, IdentifyingAVoiceThatClaimsSixtyThousandSamplesAllocatesNot
     EXPECT_EQ(id.header.SampleCount, kClaimedSamples);
     EXPECT_EQ(id.full, nullptr);
     EXPECT_LT(peak, 4 * KiB);
+}
+
+// config.ini: a group's texts cost the texts it gives, never the count it claims,
+// and languages taking their texts from one group share them.
+TEST(ResourceBounds, ConfigIniTextsCostWhatIsGivenNotWhatIsClaimed) {
+    std::string claims, aliases = "[Languages/src]\nSampleCount=5000\n";
+    for (int g = 0; g < 200; ++g)
+        claims += "[Languages/c" + std::to_string(g) + "]\nSampleCount=65536\nSample_65536=last\n";
+    for (int n = 1; n <= 5000; ++n) aliases += "Sample_" + std::to_string(1000 + n).substr(1) + "=text\n";
+    for (int g = 0; g < 2000; ++g) aliases += "[Languages/a" + std::to_string(g) + "]\nSamples=src\n";
+    struct Case {
+        const char* name;
+        const std::string& text;
+        size_t limit;
+    } const cases[] = {{"200 groups claiming 65536 samples", claims, 4 * 1024 * KiB},
+                       {"2000 groups taking 5000 texts from one", aliases, 8 * 1024 * KiB}};
+    for (const Case& c : cases) {
+        language_list_t catalogue;
+        const size_t peak = alloc_meter::peak_of([&] { load_languages(catalogue, c.text.data(), c.text.size()); });
+        EXPECT_LT(peak, c.limit) << c.name;
+    }
+    language_list_t catalogue;
+    load_languages(catalogue, claims.data(), claims.size());
+    const language_t* c7 = catalogue.find("c7");
+    ASSERT_TRUE(c7);
+    EXPECT_EQ(c7->SampleCount, 65536);
+    EXPECT_EQ(c7->sample_texts.size(), 65536u);
+    EXPECT_EQ(c7->SampleText(65535), "last");
+    EXPECT_EQ(c7->SampleText(0), "");
 }

@@ -133,7 +133,7 @@ inline const language_list_t& TestCatalogue() {
         big->Tatoo = int32_t(kBigTatoo);
         big->LangId = 250;
         for (int i = 1; i <= kBigSampleCount; ++i) big->sample_texts.push_back(wxString::Format("big %d", i));
-        big->sample_texts[6] = "rock & roll";  // text, not a mnemonic
+        big->sample_texts.set(6, "rock & roll");  // text, not a mnemonic
         return c;
     }();
     return *catalogue;
