@@ -12,3 +12,5 @@ int cmd_play(const Args& args);
 int cmd_replace(const Args& args);
 int cmd_revert(const Args& args);
 int cmd_check(const Args& args);
+int cmd_record(const Args& args);
+int cmd_devices(const Args& args);

@@ -15,6 +15,8 @@ inline constexpr SoundCommand kSoundCommands[] = {
     {"replace", "FILE N AUDIO [--no-trim] [--no-loudness]: sample N from any audio file"},
     {"revert", "FILE N: sample N back from the voice file the set was extracted from"},
     {"check", "FILE [--strict] [--fix]: format, length, loudness, peak and problems of each sample"},
+    {"record", "FILE N --seconds S [--device NAME]: sample N from the microphone"},
+    {"devices", "list the playback and capture devices"},
 };
 
 // The helper's file name; it is looked for beside tembrix-vpm, then in

@@ -20,6 +20,8 @@ const Runner kRunners[] = {
     {"replace", cmd_replace},
     {"revert", cmd_revert},
     {"check", cmd_check},
+    {"record", cmd_record},
+    {"devices", cmd_devices},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ enum {
     ID_REVERT_SAMPLE = 1102,
     ID_UNDO = 1103,
     ID_CHECK_VOICE = 1104,
+    ID_RECORD_SAMPLES = 1105,
 };
 
 // The Play page: one button per sample number; button n has window id n.

@@ -54,6 +54,7 @@ wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
     EVT_CONTEXT_MENU(Tembrix::OnContextMenu)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_SAMPLE_LIST, Tembrix::OnSampleRightClick)
     EVT_MENU_OPEN(Tembrix::OnMenuOpen)
+    EVT_MENU(ID_RECORD_SAMPLES, Tembrix::OnRecordSamples)
 wxEND_EVENT_TABLE()
 
 Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const wxString& configPath,
@@ -82,7 +83,10 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     UpdateMenus();
 }
 
-Tembrix::~Tembrix() { StopSound(); }
+Tembrix::~Tembrix() {
+    CloseRecordDialog();
+    StopSound();
+}
 
 void Tembrix::CreateMenus() {
     auto* file = new wxMenu;
@@ -97,6 +101,7 @@ void Tembrix::CreateMenus() {
     edit->Append(ID_REPLACE_SAMPLE, "&Replace sample...", "", wxITEM_NORMAL);
     edit->Append(ID_REVERT_SAMPLE, "Re&vert sample", "", wxITEM_NORMAL);
     edit->Append(ID_CHECK_VOICE, "Chec&k voice...", "", wxITEM_NORMAL);
+    edit->Append(ID_RECORD_SAMPLES, "Rec&ord samples...", "", wxITEM_NORMAL);
     edit->AppendSeparator();
     edit->Append(ID_CHANGE_LANGID, "&Change language ID", "", wxITEM_NORMAL);
     auto* help = new wxMenu;

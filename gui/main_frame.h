@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include "edit/sample_history.h"
 #include "gui/ids.h"
@@ -15,6 +17,7 @@ struct AudioFrames;
 class CheckWindow;
 struct ConvertOptions;
 class DialogService;
+class RecordDialog;
 struct ReplaceReport;
 class Sound;
 class SampleList;
@@ -88,6 +91,10 @@ public:
     wxChoice* GetFilterChoice() const { return m_filterChoice; }
     VPMSentenceList* GetVPMSentences() const { return m_vpmSentences; }
 
+    // The recording window (Edit > Record samples...): opens it, or raises the one open.
+    RecordDialog* OpenRecordDialog();
+    RecordDialog* GetRecordDialog() const;
+
 private:
     void CreateMenus();
     wxWindow* CreatePlayPage(wxWindow* parent);
@@ -118,6 +125,8 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
     void OnSampleRightClick(wxListEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
+    void OnRecordSamples(wxCommandEvent& event);
+    void CloseRecordDialog();
 
     const language_list_t& m_catalogue;
     DialogService& m_dialogs;
@@ -137,6 +146,7 @@ private:
     UserSentenceList* m_userSentences = nullptr;
     wxChoice* m_filterChoice = nullptr;
     VPMSentenceList* m_vpmSentences = nullptr;
+    wxWeakRef<wxDialog> m_recordDialog;
 
     wxDECLARE_EVENT_TABLE();
 };

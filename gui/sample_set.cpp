@@ -41,6 +41,8 @@ void set_button_text(wxButton* button, const wxString& text) {
 
 bool Tembrix::LoadSampleSet(const wxString& base) {
     wxString title = "Tembrix";
+    // The recording window belongs to the voice it was opened on.
+    CloseRecordDialog();
     Freeze();
 
     if (auto image = FileSource::Open(header_image_path(base)))
@@ -143,4 +145,5 @@ void Tembrix::UpdateMenus() {
     bar->Enable(ID_UNDO, loaded && m_history.CanUndo(m_sampleBase));
     bar->SetHelpString(ID_UNDO, loaded ? m_history.UndoLabel(m_sampleBase) : wxString());
     bar->Enable(ID_CHECK_VOICE, loaded);
+    bar->Enable(ID_RECORD_SAMPLES, loaded);
 }
