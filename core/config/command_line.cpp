@@ -2,27 +2,26 @@
 
 #include <vector>
 #include <wx/cmdline.h>
-#include <wx/log.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/msgout.h>
 
 #include "version.h"
 
 namespace {
 constexpr const char kProgram[] = "tembrix";
 
-// Collects what the parser reports through the log, which before the window exists
-// would go to standard error with a time stamp.
-class CaptureLog : public wxLog {
+// Collects the parser's error messages, which it would print itself.
+class CaptureOutput : public wxMessageOutput {
 public:
     wxString text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text << msg << "\n"; }
+    void Output(const wxString& str) override { text << str; }
 };
 
 const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_SWITCH, "h", "help", "show this help and exit", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
     {wxCMD_LINE_SWITCH, nullptr, "version", "show the version and exit", wxCMD_LINE_VAL_NONE, 0},
-    {wxCMD_LINE_PARAM, nullptr, nullptr, "a voice file (.vpm) or a file of a work folder to open",
+    {wxCMD_LINE_PARAM, nullptr, nullptr, "FILE",
      wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL},
     wxCMD_LINE_DESC_END,
 };
@@ -43,13 +42,15 @@ CommandLine parse_command_line(int argc, char** argv) {
     for (std::wstring& text : texts) args.push_back(text.data());
 
     wxCmdLineParser parser(kOptions, int(args.size()), args.data());
-    parser.SetLogo(wxString("Tembrix ") + tembrix_version() + ", an editor for Garmin VPM voice files");
+    parser.SetLogo(wxString("Tembrix ") + tembrix_version() +
+                   ", an editor for Garmin VPM voice files.\n"
+                   "Opens FILE at start: a voice file (.vpm), or a file or the folder of a work folder.\n");
     CommandLine result;
 
-    CaptureLog capture;
-    wxLog* const previous = wxLog::SetActiveTarget(&capture);
+    CaptureOutput capture;
+    wxMessageOutput* const previous = wxMessageOutput::Set(&capture);
     const int status = parser.Parse(false);
-    wxLog::SetActiveTarget(previous);
+    wxMessageOutput::Set(previous);
 
     if (status == -1) {
         result.action = CommandLine::Help;
@@ -61,7 +62,11 @@ CommandLine parse_command_line(int argc, char** argv) {
         result.action = CommandLine::Version;
         result.text = wxString("Tembrix ") + tembrix_version() + "\n";
     } else if (parser.GetParamCount() > 0) {
-        result.file = parser.GetParam(0);
+        const wxString arg = parser.GetParam(0);
+        wxFileName name = arg.StartsWith("file://") ? wxFileSystem::URLToFileName(arg) : wxFileName(arg);
+        // The window opens it later, and keeps it in the recent files: relative to nothing then.
+        name.MakeAbsolute();
+        result.file = name.GetFullPath();
     }
     return result;
 }

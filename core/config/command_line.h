@@ -10,7 +10,7 @@ struct CommandLine {
         Error,    // print `text` (what is wrong, then the usage) to standard error and exit 2
     };
     Action action = Run;
-    wxString file;
+    wxString file;  // absolute; a file:// URI (as some desktops pass) is taken as its path
     wxString text;
 };
 
