@@ -11,7 +11,10 @@ enum {
     ID_ADD_SENTENCE = 1006,
     ID_FILTER = 1007,
     ID_SAMPLE_LIST = 1008,
+    ID_OPEN_RECENT = 1009,  // the File menu's "Open recent" submenu
 };
+
+// The entries of "Open recent" take the toolkit's ids wxID_FILE1 to wxID_FILE9.
 
 // The Play page: one button per sample number; button n has window id n.
 constexpr int kSampleButtons = 135;

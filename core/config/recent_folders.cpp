@@ -37,7 +37,9 @@ Result RecentFolders::SetFromFile(FolderKind kind, const wxString& path) {
     const wxString folder = wxFileName(path).GetPath();
     if (!storable_path(folder)) return Result();
     Reload();
-    m_folders[folder_key(kind)] = folder;
+    wxString& kept = m_folders[folder_key(kind)];
+    if (kept == folder) return Result();
+    kept = folder;
     std::vector<wxString> lines;
     for (const auto& [key, value] : m_folders) lines.push_back(key + "=" + value);
     return write_state_lines(m_file, lines);

@@ -22,7 +22,8 @@ public:
     // The folder last used for `kind`; empty when none was, or it no longer exists.
     wxString Get(FolderKind kind) const;
     // Remembers the folder of `path`, a file of kind `kind` the user just used, and
-    // saves at once (the file read again first, as other windows may have written it).
+    // saves at once (the file read again first, as other windows may have written it;
+    // not written when it already holds that folder).
     Result SetFromFile(FolderKind kind, const wxString& path);
 
 private:
