@@ -44,7 +44,7 @@ CommandLine parse_command_line(int argc, char** argv) {
     wxCmdLineParser parser(kOptions, int(args.size()), args.data());
     parser.SetLogo(wxString("Tembrix ") + tembrix_version() +
                    ", an editor for Garmin VPM voice files.\n"
-                   "Opens FILE at start: a voice file (.vpm), or a file or the folder of a work folder.\n");
+                   "Opens FILE at start: a voice file (.vpm), a file of a work folder, or the work folder itself.\n");
     CommandLine result;
 
     CaptureOutput capture;
