@@ -92,7 +92,7 @@ void Tembrix::OnSaveAs(wxCommandEvent&) {
     const wxString target =
         m_dialogs.PickSaveFile(nullptr, kSaveTitle, kVoiceWildcard, proposal.GetPath(), proposal.GetFullName());
     if (target.empty()) return;
-    ReportStateSaved(m_folders.SetFromFile(FolderKind::Voice, target));
+    ReportStateFailure(m_folders.SetFromFile(FolderKind::Voice, target));
     ExportObserver observer;
     observer.started = [this] { SetStatusText(kExporting, 0); };
     const Result result = export_voice(m_sampleBase, m_language->HeaderSize, m_language->SampleCount, target, observer);

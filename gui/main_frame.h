@@ -76,7 +76,7 @@ private:
     void ShowRecentFiles();
     // `entry` joins the recent files; the folder of `path` is the one last used for voices.
     void NoteOpened(const wxString& entry, const wxString& path);
-    void ReportStateSaved(const Result& result);
+    void ReportStateFailure(const Result& result);
     void PlaySample(int number);
     void StopSound();
 

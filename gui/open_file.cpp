@@ -38,7 +38,7 @@ bool Tembrix::OpenFile(const wxString& path) {
 
 wxString Tembrix::PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard) {
     const wxString path = m_dialogs.PickOpenFile(nullptr, title, wildcard, m_folders.Get(kind));
-    if (!path.empty()) ReportStateSaved(m_folders.SetFromFile(kind, path));
+    if (!path.empty()) ReportStateFailure(m_folders.SetFromFile(kind, path));
     return path;
 }
 
@@ -50,15 +50,15 @@ void Tembrix::OnOpenRecent(wxCommandEvent& event) {
         OpenFile(path);
         return;
     }
-    ReportStateSaved(m_recent.Remove(path));
+    ReportStateFailure(m_recent.Remove(path));
     ShowRecentFiles();
     m_dialogs.Message(this, wxString::Format("\"%s\" no longer exists. It has been removed from the recent files.", path),
                       kRecentCaption, wxOK | wxICON_WARNING);
 }
 
 void Tembrix::NoteOpened(const wxString& entry, const wxString& path) {
-    ReportStateSaved(m_recent.Add(entry));
-    ReportStateSaved(m_folders.SetFromFile(FolderKind::Voice, path));
+    ReportStateFailure(m_recent.Add(entry));
+    ReportStateFailure(m_folders.SetFromFile(FolderKind::Voice, path));
     // The toolkit's own addition also tells the desktop's list of recent files.
     m_history.AddFileToHistory(entry);
     ShowRecentFiles();
@@ -73,7 +73,7 @@ void Tembrix::ShowRecentFiles() {
     GetMenuBar()->Enable(ID_OPEN_RECENT, !entries.empty());
 }
 
-void Tembrix::ReportStateSaved(const Result& result) {
+void Tembrix::ReportStateFailure(const Result& result) {
     if (result || m_stateErrorShown) return;
     // Said once a run: the next file opened would only say it again.
     m_stateErrorShown = true;

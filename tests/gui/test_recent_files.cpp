@@ -1,6 +1,7 @@
 // File > Open recent and the folders file dialogs start in, at event level: what
 // the user opened comes back after a restart, and a missing entry is dropped.
 #include <wx/filehistory.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
@@ -132,6 +133,37 @@ TEST_F(RecentFilesTest, SaveAsProposesACustomNameBesideTheVoice) {
     EXPECT_TRUE(fixtures::exists(target));
     // Saving is not opening: the list is unchanged.
     EXPECT_EQ(Entries(frame), std::vector<wxString>{voice});
+}
+
+// Collects wxLogError texts instead of failing the test.
+class CaptureErrors : public wxLog {
+public:
+    CaptureErrors() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~CaptureErrors() override { wxLog::SetActiveTarget(m_previous); }
+    std::vector<wxString> errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+        if (level <= wxLOG_Error) errors.push_back(msg);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+// A state folder that cannot be written is said once, not at every file opened; the
+// files open all the same.
+TEST_F(RecentFilesTest, UnwritableStateFolderIsReportedOnce) {
+    fixtures::write_text(stateHome.path() + "/Tembrix", "not a folder");
+    const std::string voice = tmp / "German.vpm";
+    fixtures::write_file(voice, gui::GermanVoice().build());
+    CaptureErrors log;
+    Open(voice);
+    Open(voice);
+    EXPECT_EQ(frame->GetLanguage(), &Lang("de"));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.errors[0].StartsWith("Unable to remember the recent files and folders: ")) << log.errors[0];
+    EXPECT_EQ(Entries(frame), std::vector<wxString>{voice});  // listed for this run
 }
 
 }  // namespace
