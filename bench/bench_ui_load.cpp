@@ -35,8 +35,10 @@ constexpr int kLangId = 200;
 class NoDialogs : public DialogService {
 public:
     wxString openPath;  // what the Open dialog answers
-    wxString PickOpenFile(wxWindow*, const wxString&, const wxString&) override { return openPath; }
-    wxString PickSaveFile(wxWindow*, const wxString&, const wxString&) override { return {}; }
+    wxString PickOpenFile(wxWindow*, const wxString&, const wxString&, const wxString&) override { return openPath; }
+    wxString PickSaveFile(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&) override {
+        return {};
+    }
     int ChooseIndex(wxWindow*, const wxString&, const wxString&, const wxArrayString&, int,
                     const ChoicePlacement&) override {
         return -1;
@@ -205,6 +207,8 @@ int main(int argc, char** argv) {
         for (int n = 1; n <= kSamples; ++n) lang->sample_texts.push_back(wxString::Format("sample text %d", n));
         wxMemoryInputStream empty("", 0);
         f.config = std::make_unique<wxFileConfig>(empty, wxConvISO8859_1);
+        // The recent files that Open keeps go to the benchmark's folder, not the user's.
+        setenv("XDG_STATE_HOME", (f.dir / "state").c_str(), 1);
         f.frame = new Tembrix(f.catalogue, f.config.get(), "", f.dialogs);
         f.frame->Show();
         pump();

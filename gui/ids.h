@@ -18,7 +18,10 @@ enum {
     ID_UNDO = 1103,
     ID_CHECK_VOICE = 1104,
     ID_RECORD_SAMPLES = 1105,
+    ID_OPEN_RECENT = 1009,  // the File menu's "Open recent" submenu
 };
+
+// The entries of "Open recent" take the toolkit's ids wxID_FILE1 to wxID_FILE9.
 
 // The Play page: one button per sample number; button n has window id n.
 constexpr int kSampleButtons = 135;

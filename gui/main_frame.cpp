@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "audio/sound.h"
+#include "config/state_files.h"
 #include "gui/user_sentence_list.h"
 #include "gui/vpm_sentence_list.h"
 #include "gui/app_icon.h"
@@ -38,6 +39,7 @@ wxString about_text() {
 
 wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
     EVT_MENU(ID_OPEN, Tembrix::OnOpen)
+    EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, Tembrix::OnOpenRecent)
     EVT_MENU(ID_CLOSE, Tembrix::OnClose)
     EVT_MENU(ID_SAVE_AS, Tembrix::OnSaveAs)
     EVT_MENU(ID_EXIT, Tembrix::OnExit)
@@ -61,7 +63,10 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
                  DialogService& dialogs, const wxPoint& pos, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, initial_title(), pos, size, wxDEFAULT_FRAME_STYLE),
       m_catalogue(catalogue),
-      m_dialogs(dialogs) {
+      m_dialogs(dialogs),
+      m_recent(recent_files_path(user_state_dir())),
+      m_folders(recent_folders_path(user_state_dir())),
+      m_history(RecentFiles::kMaxEntries, wxID_FILE1) {
     CreateMenus();
     CreateStatusBar();
     SetStatusText("Starting Tembrix!", 0);
@@ -81,6 +86,7 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     SetSize(GetMinSize());
 
     UpdateMenus();
+    ShowRecentFiles();
 }
 
 Tembrix::~Tembrix() {
@@ -91,6 +97,9 @@ Tembrix::~Tembrix() {
 void Tembrix::CreateMenus() {
     auto* file = new wxMenu;
     file->Append(ID_OPEN, "&Open", "", wxITEM_NORMAL);
+    auto* recent = new wxMenu;
+    file->Append(ID_OPEN_RECENT, "Open &recent", recent);
+    m_history.UseMenu(recent);
     file->Append(ID_CLOSE, "&Close", "", wxITEM_NORMAL);
     file->Append(ID_SAVE_AS, "&Save as...", "", wxITEM_NORMAL);
     file->AppendSeparator();

@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 #include <wx/dialog.h>
+#include <wx/filehistory.h>
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
 #include "edit/sample_history.h"
+#include "config/recent_files.h"
+#include "config/recent_folders.h"
 #include "gui/ids.h"
 #include "io/result.h"
 
@@ -39,6 +42,8 @@ class Tembrix : public wxFrame {
 public:
     // `config` is the global configuration and `configPath` its config.ini; both
     // go to the user-sentence list. `catalogue` and `dialogs` outlive the frame.
+    // The recent files and the folders last used are those of the user's state
+    // folder ($XDG_STATE_HOME/Tembrix).
     Tembrix(const language_list_t& catalogue, wxFileConfig* config, const wxString& configPath,
             DialogService& dialogs, const wxPoint& pos = wxDefaultPosition,
             const wxSize& size = wxDefaultSize);
@@ -46,8 +51,17 @@ public:
 
     // Loads the sample set of `base` into every view; true when its voice was identified.
     bool LoadSampleSet(const wxString& base);
-    // Loads the sample set an extracted file (sample file or header image) belongs to.
-    void OpenExtractedFile(const wxString& path);
+    // Loads the sample set an extracted file (sample file or header image) belongs to;
+    // true when its voice was identified.
+    bool OpenExtractedFile(const wxString& path);
+    // Opens `path` (absolute) as File > Open does: a voice file is imported, a file of a
+    // work folder, or the folder itself, loads its set. Failures show as Open shows them.
+    // What opened joins the recent files: the voice file, or the work folder. True when
+    // a voice is loaded afterwards.
+    bool OpenFile(const wxString& path);
+    // Asks for a file to open, starting in the folder last used for `kind`, and
+    // remembers the folder of the file chosen. Empty when cancelled.
+    wxString PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard);
     // The menu items' state: Close, Save as and the sample commands need a voice,
     // Revert its original voice file, Undo a step of this set.
     void UpdateMenus();
@@ -90,6 +104,8 @@ public:
     UserSentenceList* GetUserSentences() const { return m_userSentences; }
     wxChoice* GetFilterChoice() const { return m_filterChoice; }
     VPMSentenceList* GetVPMSentences() const { return m_vpmSentences; }
+    // What "Open recent" lists, most recent first.
+    const wxFileHistory& GetRecentFiles() const { return m_history; }
 
     // The recording window (Edit > Record samples...): opens it, or raises the one open.
     RecordDialog* OpenRecordDialog();
@@ -101,7 +117,12 @@ private:
     wxWindow* CreateEditPage(wxWindow* parent, wxFileConfig* config, const wxString& configPath);
     void SetSampleButton(int index, const wxString& label, bool enable);
     void RebuildFilterChoice();
-    void ImportVoice(const wxString& path);
+    bool ImportVoice(const wxString& path);
+    // The recent files and folders: shown in the menu, kept in the state folder.
+    void ShowRecentFiles();
+    // `entry` joins the recent files; the folder of `path` is the one last used for voices.
+    void NoteOpened(const wxString& entry, const wxString& path);
+    void ReportStateFailure(const Result& result);
     void StopSound();
     long SampleCount() const;
     // Every sample's button state and changed mark, and the check table, as the files are now.
@@ -111,6 +132,7 @@ private:
     void ReplaceSampleFromDialog(long n);
 
     void OnOpen(wxCommandEvent& event);
+    void OnOpenRecent(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -147,6 +169,11 @@ private:
     wxChoice* m_filterChoice = nullptr;
     VPMSentenceList* m_vpmSentences = nullptr;
     wxWeakRef<wxDialog> m_recordDialog;
+
+    RecentFiles m_recent;
+    RecentFolders m_folders;
+    wxFileHistory m_history;          // the menu of the recent files
+    bool m_stateErrorShown = false;   // a state folder that cannot be written is said once a run
 
     wxDECLARE_EVENT_TABLE();
 };

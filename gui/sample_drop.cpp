@@ -27,10 +27,7 @@ bool SampleDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths)
 void Tembrix::DropFiles(const wxArrayString& paths, long target) {
     const DropPlan plan = plan_drop(paths, target, SampleCount());
     if (!plan.open.empty()) {
-        if (has_extension(plan.open, ".vpm"))
-            ImportVoice(plan.open);
-        else
-            OpenExtractedFile(plan.open);
+        OpenFile(plan.open);  // as File > Open does, so it joins the recent files too
         return;
     }
 

@@ -127,11 +127,12 @@ void Tembrix::RebuildFilterChoice() {
     m_filterChoice->SetSelection(0);
 }
 
-void Tembrix::OpenExtractedFile(const wxString& path) {
+bool Tembrix::OpenExtractedFile(const wxString& path) {
     Freeze();
     wxString base;
-    if (sample_base_of_extracted(path, base)) LoadSampleSet(base);
+    const bool loaded = sample_base_of_extracted(path, base) && LoadSampleSet(base);
     Thaw();
+    return loaded;
 }
 
 void Tembrix::UpdateMenus() {

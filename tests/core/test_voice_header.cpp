@@ -176,6 +176,14 @@ TEST(Names, FormedFromTheSampleBasePath) {
     EXPECT_EQ(language_description_path("/a/sample"), "/a/sample_langdesc.ini");
 }
 
+// Save as proposes "<voice>-custom.vpm" beside the work folder.
+TEST(Names, CustomVoiceBesideTheWorkFolder) {
+    EXPECT_EQ(custom_voice_path("/v/German/sample"), "/v/German-custom.vpm");
+    EXPECT_EQ(custom_voice_path("/v/My Voice.old/sample"), "/v/My Voice.old-custom.vpm");
+    EXPECT_EQ(custom_voice_path("/sample"), "");
+    EXPECT_EQ(custom_voice_path("sample"), "");
+}
+
 TEST(Names, SampleBaseOfAnExtractedFile) {
     struct Case {
         const char* path;

@@ -70,6 +70,7 @@ protected:
     }
 
     fixtures::TempDir tmp;
+    ScopedStateHome stateHome;
     WxDialogService dialogs;
     language_list_t catalogue;
     std::unique_ptr<wxFileConfig> config;

@@ -348,6 +348,9 @@ TEST_F(RealFileCommands, SaveAsAsksInSaveModeWithoutAnOverwritePrompt) {
     wxTEST_DIALOG(frame->ProcessCommand(ID_SAVE_AS), ExpectFile(target, &asked));
     EXPECT_EQ(asked.message, "Save to...");
     EXPECT_EQ(asked.wildcard, kVoiceWildcard);
+    // The chooser starts beside the work folder with a name that is not the original's.
+    EXPECT_EQ(asked.folder, tmp.path());
+    EXPECT_EQ(asked.name, "German-custom.vpm");
     EXPECT_TRUE(asked.style & wxFD_SAVE);
     EXPECT_FALSE(asked.style & wxFD_OVERWRITE_PROMPT);
     EXPECT_TRUE(fixtures::exists(target));

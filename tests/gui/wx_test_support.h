@@ -62,8 +62,11 @@ public:
     std::deque<int> menuChoices;  // answers for PopupMenu: an item id, or wxID_NONE
     std::vector<wxString> asked;  // what was asked, in order
 
-    // The last file dialog's wildcard, and the last choice dialog's details.
+    // The last file dialog's wildcard, the folder it started in and the name it
+    // proposed, and the last choice dialog's details.
     wxString wildcard;
+    wxString folder;
+    wxString name;
     wxString choiceCaption;
     wxArrayString choices;
     ChoicePlacement placement;
@@ -71,13 +74,15 @@ public:
     // The last context menu's items: "Label" or "Label (disabled)".
     std::vector<wxString> menuItems;
 
-    wxString PickOpenFile(wxWindow*, const wxString& title, const wxString& filter) override {
+    wxString PickOpenFile(wxWindow*, const wxString& title, const wxString& filter,
+                          const wxString& startFolder) override {
         asked.push_back("file: " + title);
-        return NextFile(title, filter);
+        return NextFile(title, filter, startFolder, "");
     }
-    wxString PickSaveFile(wxWindow*, const wxString& title, const wxString& filter) override {
+    wxString PickSaveFile(wxWindow*, const wxString& title, const wxString& filter, const wxString& startFolder,
+                          const wxString& proposed) override {
         asked.push_back("save: " + title);
-        return NextFile(title, filter);
+        return NextFile(title, filter, startFolder, proposed);
     }
     int ChooseIndex(wxWindow* parent, const wxString& msg, const wxString& caption, const wxArrayString& list,
                     int, const ChoicePlacement& where) override {
@@ -109,8 +114,11 @@ public:
     }
 
 private:
-    wxString NextFile(const wxString& title, const wxString& filter) {
+    wxString NextFile(const wxString& title, const wxString& filter, const wxString& startFolder,
+                      const wxString& proposed) {
         wildcard = filter;
+        folder = startFolder;
+        name = proposed;
         if (files.empty()) { ADD_FAILURE() << "unexpected file dialog: " << title; return {}; }
         wxString f = files.front(); files.pop_front(); return f;
     }
@@ -153,6 +161,31 @@ inline std::unique_ptr<wxFileConfig> EmptyConfig() {
     return config;
 }
 
+// A state folder of its own (XDG_STATE_HOME, where the recent files are kept) while
+// it lives, apart from the test's folder of voice files.
+class ScopedStateHome {
+public:
+    ScopedStateHome() {
+        const char* old = std::getenv("XDG_STATE_HOME");
+        m_had = old != nullptr;
+        if (old) m_old = old;
+        setenv("XDG_STATE_HOME", m_dir.path().c_str(), 1);
+    }
+    ~ScopedStateHome() {
+        if (m_had) setenv("XDG_STATE_HOME", m_old.c_str(), 1);
+        else unsetenv("XDG_STATE_HOME");
+    }
+    ScopedStateHome(const ScopedStateHome&) = delete;
+    ScopedStateHome& operator=(const ScopedStateHome&) = delete;
+
+    const std::string& path() const { return m_dir.path(); }
+
+private:
+    fixtures::TempDir m_dir;
+    bool m_had = false;
+    std::string m_old;
+};
+
 // A fresh frame per test, wired to a FakeDialogs and a configuration of its own,
 // saved to a config.ini in the test's temporary folder. Not shown: event-level
 // tests don't need a mapped window.
@@ -166,6 +199,7 @@ protected:
     }
     void TearDown() override { DestroyNow(frame); }
     fixtures::TempDir tmp;
+    ScopedStateHome stateHome;
     WxDialogService real;
     std::unique_ptr<wxFileConfig> config;
     Tembrix* frame = nullptr;
@@ -214,6 +248,7 @@ protected:
     }
 
     fixtures::TempDir tmp;
+    ScopedStateHome stateHome;  // each test starts with no recent files
     FakeDialogs dialogs;
     std::unique_ptr<wxFileConfig> config;
     Tembrix* frame = nullptr;
