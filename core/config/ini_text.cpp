@@ -25,7 +25,9 @@ struct IniText::Group {
     bool repeated = false;
 
     const Entry* FindEntry(const std::wstring& folded) const;
-    Entry* AddEntry(const wxString& key);
+    // A new entry for the line's key, given folded; a leading "!" makes it one
+    // that later lines cannot change, and is not part of its name.
+    Entry* AddEntry(std::wstring foldedKey);
 };
 
 namespace {
@@ -139,10 +141,11 @@ const IniText::Group::Entry* IniText::Group::FindEntry(const std::wstring& folde
     return nullptr;
 }
 
-IniText::Group::Entry* IniText::Group::AddEntry(const wxString& key) {
+IniText::Group::Entry* IniText::Group::AddEntry(std::wstring foldedKey) {
     Entry e;
-    e.immutable = !key.empty() && key[0] == kImmutablePrefix;
-    e.folded = Fold(e.immutable ? key.Mid(1) : key);
+    e.immutable = !foldedKey.empty() && foldedKey[0] == kImmutablePrefix;
+    if (e.immutable) foldedKey.erase(0, 1);
+    e.folded = std::move(foldedKey);
     const size_t at = entries.size();
     if (!repeated && FindEntry(e.folded)) {
         // The names so far are distinct, so their sorted order is the array's.
@@ -272,9 +275,10 @@ void IniText::ParseLine(const wchar_t* p, Group*& current) {
     while (is_space(*end)) ++end;
     if (*end++ != L'=') return;  // no "=": wxFileConfig skips the line
 
-    Group::Entry* entry = const_cast<Group::Entry*>(current->FindEntry(Fold(key)));
+    std::wstring folded = Fold(key);
+    Group::Entry* entry = const_cast<Group::Entry*>(current->FindEntry(folded));
     if (!entry) {
-        entry = current->AddEntry(key);
+        entry = current->AddEntry(std::move(folded));
     } else if (entry->immutable) {
         return;  // a later line cannot change a "!" entry
     }
