@@ -428,7 +428,10 @@ bool Sound::Play(unsigned flags) const {
         if (left == 0 || SDL_GetTicks64() > deadline) break;
         SDL_Delay(std::min<Uint32>(10, 1 + left * 1000u / (kRate * sizeof(int16_t))));
     }
-    SDL_Delay(kTailMs);
+    // A device may take its first buffers at once: the wait also lasts until the
+    // sound's own length (and the tail) has passed, so nothing is cut short.
+    const Uint64 now = SDL_GetTicks64();
+    SDL_Delay(Uint32(std::max<Uint64>(kTailMs, g_endMs > now ? g_endMs - now : 0)));
     Silence();
     return true;
 }
