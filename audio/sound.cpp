@@ -428,10 +428,9 @@ bool Sound::Play(unsigned flags) const {
         if (left == 0 || SDL_GetTicks64() > deadline) break;
         SDL_Delay(std::min<Uint32>(10, 1 + left * 1000u / (kRate * sizeof(int16_t))));
     }
-    // A device may take its first buffers at once: the wait also lasts until the
-    // sound's own length (and the tail) has passed, so nothing is cut short.
-    const Uint64 now = SDL_GetTicks64();
-    SDL_Delay(Uint32(std::max<Uint64>(kTailMs, g_endMs > now ? g_endMs - now : 0)));
+    // The device took the last buffer when the queue emptied and plays it now: wait
+    // for that buffer too, then the tail.
+    SDL_Delay(kTailMs + (g_have.freq ? Uint32(g_have.samples) * 1000u / Uint32(g_have.freq) : 0));
     Silence();
     return true;
 }
