@@ -13,9 +13,11 @@ namespace {
 // conversion to kRate ask for gigabytes.
 constexpr int kMinRate = 4000;
 constexpr int kMaxRate = 192000;
-// Device buffer: ~11 ms at 48 kHz. A new sound starts at the device's next buffer,
-// so this bounds how long a click waits to be heard.
-constexpr Uint16 kDeviceFrames = 512;
+// Device buffer: 10 ms at 48 kHz. A new sound starts at the device's next buffer,
+// so this bounds how long a click waits to be heard. A whole number of
+// milliseconds: devices that pace themselves by a millisecond timer (SDL's disk
+// driver among them) would otherwise play each buffer a fraction short.
+constexpr Uint16 kDeviceFrames = 480;
 // A sync play waits this long after the queue empties, or the end of the sound is
 // not heard when the device is closed next.
 constexpr Uint32 kTailMs = 43;
