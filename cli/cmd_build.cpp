@@ -33,11 +33,14 @@ int cmd_build(const Args& args) {
     Target target;
     wxString reason;
     if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
-    const wxString base =
-        target.isVoiceFile ? sample_base_of_folder(work_folder_of(target.path)) : target.sampleBase;
+    const wxString folder = target.isVoiceFile ? work_folder_of(target.path) : wxString();
+    if (target.isVoiceFile && folder.empty())
+        return fail("'" + target.path + "' names no work folder: its name is only an extension");
+    const wxString base = target.isVoiceFile ? sample_base_of_folder(folder) : target.sampleBase;
     const wxString imagePath = header_image_path(base);
-    std::unique_ptr<FileSource> image = FileSource::Open(imagePath);
-    if (!image) return fail("cannot open the header image '" + imagePath + "'");
+    Result opened;
+    std::unique_ptr<FileSource> image = FileSource::Open(imagePath, &opened);
+    if (!image) return fail("cannot open the header image '" + imagePath + "': " + opened.reason());
     const language_t* language = identify_header(cli_catalogue(), *image).full;
     image.reset();
     if (!language)

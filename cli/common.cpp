@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <wx/fileconf.h>
 
@@ -28,9 +29,23 @@ bool wants_help(const Args& args) {
     return false;
 }
 
+namespace {
+int g_stdoutError = 0;  // errno of the first failed write to standard output
+}  // namespace
+
 void print_line(const wxString& line) {
-    std::fputs(static_cast<const char*>(line.utf8_str()), stdout);
-    std::fputc('\n', stdout);
+    if (std::fputs(static_cast<const char*>(line.utf8_str()), stdout) == EOF || std::fputc('\n', stdout) == EOF) {
+        if (!g_stdoutError) g_stdoutError = errno;
+    }
+}
+
+int finish_output(int status) {
+    int error = g_stdoutError;
+    if (std::fflush(stdout) != 0 && !error) error = errno;
+    if (!error && std::ferror(stdout)) error = EIO;
+    if (!error) return status;
+    std::fprintf(stderr, "tembrix-vpm: cannot write to standard output: %s\n", std::strerror(error));
+    return kExitFailed;
 }
 
 wxString from_utf8(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
@@ -41,7 +56,11 @@ const language_list_t& cli_catalogue() {
         catalogue = std::make_unique<language_list_t>();
         load_builtin_languages(*catalogue);
         // config.ini is only read here: the tool never creates the folder or writes the file.
-        read_user_config(user_data_dir(), *catalogue);
+        Result failure;
+        read_user_config(user_data_dir(), *catalogue, &failure);
+        if (!failure)
+            std::fprintf(stderr, "tembrix-vpm: %s; its languages are left out\n",
+                         static_cast<const char*>(failure.message().utf8_str()));
     }
     return *catalogue;
 }

@@ -22,6 +22,9 @@ bool wants_help(const Args& args);
 
 // UTF-8 on stdout, one record a line.
 void print_line(const wxString& line);
+// Flushes standard output. `status` when everything written reached it; otherwise one
+// line on stderr and kExitFailed (a full disk must not pass for a complete listing).
+int finish_output(int status);
 wxString from_utf8(const std::string& s);
 
 // The catalogue as the window has it: built-in table, then config.ini from the

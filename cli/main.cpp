@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     const char* name = argv[1];
     if (!std::strcmp(name, "--help") || !std::strcmp(name, "-h") || !std::strcmp(name, "help")) {
         print_help(stdout);
-        return kExitOk;
+        return finish_output(kExitOk);
     }
     wxInitializer wx;
     if (!wx.IsOk()) {
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     }
     Args args(argv + 2, argv + argc);
     for (const Command& c : kCommands)
-        if (!std::strcmp(name, c.name)) return c.run(args);
+        if (!std::strcmp(name, c.name)) return finish_output(c.run(args));
     std::fprintf(stderr, "tembrix-vpm: unknown command '%s'\n", name);
     print_help(stderr);
     return kExitUsage;

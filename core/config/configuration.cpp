@@ -1,13 +1,16 @@
 #include "config/configuration.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/utils.h>
-#include <wx/wfstream.h>
 
+#include "io/file_io.h"
 #include "io/safe_replace.h"
 #include "lang/builtin_table.h"
 #include "lang/language.h"
@@ -60,7 +63,49 @@ bool group_is_latin1(wxConfigBase& config, const wxString& path) {
     return ok;
 }
 
+// Zero bytes cut ISO-8859-1 text short when it is parsed: whatever followed one would
+// be missing from the configuration, and the next save would write the loss back.
+Result check_whole_text(const wxString& path, const std::string& bytes) {
+    const auto u8 = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 2 && ((u8(0) == 0xFF && u8(1) == 0xFE) || (u8(0) == 0xFE && u8(1) == 0xFF)))
+        return Result::Fail(Failure::CannotRead, path, "it is UTF-16 or UTF-32 text, not ISO-8859-1");
+    const std::string::size_type zero = bytes.find('\0');
+    if (zero != std::string::npos)
+        return Result::Fail(Failure::CannotRead, path,
+                            wxString::Format("it holds a zero byte at offset %llu (damaged, or not ISO-8859-1 text)",
+                                             (unsigned long long)zero));
+    return Result();
+}
+
 }  // namespace
+
+std::unique_ptr<wxFileConfig> config_from_bytes(const std::string& bytes) {
+    wxLogNull quiet;
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    std::unique_ptr<wxFileConfig> config = config_from_stream(in);
+    config->SetPath("/");
+    return config;
+}
+
+Result read_config_text(const wxString& path, std::string& bytes, bool* present) {
+    bytes.clear();
+    if (present) *present = true;
+    File file;
+    uint64_t size = 0;
+    Result opened = open_for_reading(path, file, &size);
+    if (!opened) {
+        if (present && opened.sysError() == ENOENT) {
+            *present = false;
+            return Result();
+        }
+        return opened;
+    }
+    char buffer[64 * 1024];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.fp())) > 0) bytes.append(buffer, got);
+    if (std::ferror(file.fp())) return Result::FailErrno(Failure::CannotRead, path, "cannot read to the end");
+    return check_whole_text(path, bytes);
+}
 
 wxString user_data_dir() {
     wxString base;
@@ -81,22 +126,18 @@ bool ensure_user_data_dir(const wxString& dir) {
 }
 
 std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue,
-                                               bool* unreadable) {
-    if (unreadable) *unreadable = false;
+                                               Result* failure) {
+    if (failure) *failure = Result();
     const wxString path = config_file_path(dataDir);
-    if (!wxFileExists(path)) return nullptr;
-    wxLogNull quiet;
-    wxFFileInputStream in(path, "rb");
-    if (!in.IsOk()) {
-        if (unreadable) *unreadable = true;
+    std::string bytes;
+    bool present = true;
+    const Result r = read_config_text(path, bytes, &present);
+    if (!present) return nullptr;
+    if (!r) {
+        if (failure) *failure = r;
         return nullptr;
     }
-    std::unique_ptr<wxFileConfig> config = config_from_stream(in);
-    // A read that broke off leaves part of the file: not the user's configuration.
-    if (in.GetLastError() != wxSTREAM_NO_ERROR && in.GetLastError() != wxSTREAM_EOF) {
-        if (unreadable) *unreadable = true;
-        return nullptr;
-    }
+    std::unique_ptr<wxFileConfig> config = config_from_bytes(bytes);
     load_languages(catalogue, *config);
     return config;
 }
@@ -128,10 +169,12 @@ Startup start_configuration(language_list_t& catalogue) {
     load_builtin_languages(catalogue);
     s.dataDir = user_data_dir();
     s.configPath = config_file_path(s.dataDir);
-    if (ensure_user_data_dir(s.dataDir))
-        s.config = read_user_config(s.dataDir, catalogue, &s.configUnreadable);
-    else
+    if (ensure_user_data_dir(s.dataDir)) {
+        s.config = read_user_config(s.dataDir, catalogue, &s.configError);
+        s.configUnreadable = !s.configError.ok();
+    } else {
         s.error = wxString::Format("Unable to create directory \"%s\"", s.dataDir);
+    }
     if (!s.config) s.config = make_default_config();
     return s;
 }

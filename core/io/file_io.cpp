@@ -11,6 +11,15 @@
 
 namespace {
 
+// What a file that is not a regular one is, for the one-line refusal.
+wxString kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "not a regular file (a folder)";
+    if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
+    if (S_ISSOCK(mode)) return "not a regular file (a socket)";
+    return "not a regular file";
+}
+
 // Copy block size. Big enough that stdio hands whole blocks straight to read and
 // write (1024 bytes cost twice the time of a plain copy on large samples), small
 // enough that no sample is ever held in memory whole.
@@ -28,6 +37,12 @@ bool File::Open(const wxString& path, const char* mode) {
 void File::Adopt(FILE* fp) {
     Close();
     m_fp = fp;
+}
+
+FILE* File::Release() {
+    FILE* fp = m_fp;
+    m_fp = nullptr;
+    return fp;
 }
 
 bool File::Close() {
@@ -72,6 +87,44 @@ uint64_t file_size(const wxString& path) {
     const off_t end = ::lseek(fd, 0, SEEK_END);
     ::close(fd);
     return end < 0 ? 0 : uint64_t(end);
+}
+
+Result open_for_reading(const wxString& path, File& file, uint64_t* size, const wxString& what) {
+    file.Close();
+    if (path.empty()) return Result::Fail(Failure::CannotOpen, path, "no file named");
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Result::FailErrno(Failure::CannotOpen, path, what);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const Result r = Result::FailErrno(Failure::CannotRead, path, "cannot read");
+        ::close(fd);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Result::Fail(Failure::CannotOpen, path, kind_of(st.st_mode));
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    FILE* fp = flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr : ::fdopen(fd, "rb");
+    if (!fp) {
+        const Result r = Result::FailErrno(Failure::CannotOpen, path, what);
+        ::close(fd);
+        return r;
+    }
+    file.Adopt(fp);
+    if (size) *size = uint64_t(st.st_size);
+    return Result();
+}
+
+Result regular_file_size(const wxString& path, uint64_t& size) {
+    size = 0;
+    struct stat st;
+    if (path.empty()) return Result::Fail(Failure::CannotOpen, path, "no file named");
+    if (::stat(path.fn_str(), &st) != 0) return Result::FailErrno(Failure::CannotOpen, path, "cannot open");
+    if (!S_ISREG(st.st_mode)) return Result::Fail(Failure::CannotOpen, path, kind_of(st.st_mode));
+    size = uint64_t(st.st_size);
+    return Result();
 }
 
 bool seek_to(FILE* fp, uint64_t offset) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <wx/string.h>
 
+#include "io/result.h"
+
 // An owned FILE*, opened with the platform's file-name conversion. Never logs.
 class File {
 public:
@@ -16,6 +18,8 @@ public:
     bool Open(const wxString& path, const char* mode);
     // Takes ownership of an already open stream.
     void Adopt(FILE* fp);
+    // Gives up ownership of the stream, which stays open.
+    FILE* Release();
     // Closes the file; false when a buffered write failed at close.
     bool Close();
     bool IsOpened() const { return m_fp != nullptr; }
@@ -38,6 +42,15 @@ uint64_t copy_bytes(FILE* src, FILE* dst, uint64_t limit, bool* writeFailed = nu
 
 // Size in bytes of a named file; 0 when it cannot be opened.
 uint64_t file_size(const wxString& path);
+
+// Opens `path` for binary reading when it names a regular file (a link to one is
+// followed). A folder, FIFO, device or socket is refused without waiting on it: a
+// FIFO would block the reader until something wrote to it. `size` (optional)
+// receives the file's size. `what` is the failure's detail when the file cannot be opened.
+Result open_for_reading(const wxString& path, File& file, uint64_t* size = nullptr,
+                        const wxString& what = "cannot open for reading");
+// The size of the regular file that `path` names; anything else is refused as above.
+Result regular_file_size(const wxString& path, uint64_t& size);
 
 // Positions `fp` at byte `offset` from the start.
 bool seek_to(FILE* fp, uint64_t offset);

@@ -37,11 +37,12 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
 
         wxString imagePath = header_image_path(sampleBase);
         File image;
-        if (!image.Open(imagePath, "rb")) {
+        const Result opened = open_for_reading(imagePath, image, nullptr, "cannot open the header image");
+        if (!opened) {
             imagePath = header_image_fallback_path(sampleBase);
-            if (!image.Open(imagePath, "rb"))
-                return Result::FailErrno(Failure::CannotOpen, header_image_path(sampleBase),
-                                         "cannot open the header image (nor " + imagePath + ")");
+            if (!open_for_reading(imagePath, image))
+                return Result::Fail(Failure::CannotOpen, header_image_path(sampleBase),
+                                    opened.detail() + " (nor " + imagePath + ")", opened.sysError());
         }
         bool writeFailed = false;
         const uint64_t headerCopied = copy_bytes(image.fp(), out.fp(), headerSize, &writeFailed);
@@ -62,7 +63,9 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
         std::vector<uint32_t> sizes;
         sizes.reserve(size_t(std::min<uint64_t>(sampleCount, kSizesReserve)));
         for (uint64_t n = 1; n <= sampleCount; ++n) {
-            const uint64_t size = file_size(sample_file_path(sampleBase, long(n)));
+            uint64_t size = 0;
+            // Only regular files: a folder or a device would pass for an empty sample.
+            if (Result r = regular_file_size(sample_file_path(sampleBase, long(n)), size); !r) return r;
             if (size > kMaxOffset - offset)
                 return Result::Fail(Failure::Refused, sample_file_path(sampleBase, long(n)),
                                     "the samples up to this one reach past 4 GiB, beyond what a voice file can address");
@@ -78,7 +81,7 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
         for (uint64_t n = 1; n <= sampleCount; ++n) {
             const wxString path = sample_file_path(sampleBase, long(n));
             File sample;
-            if (!sample.Open(path, "rb")) return Result::FailErrno(Failure::CannotOpen, path, "cannot open the sample file");
+            if (Result r = open_for_reading(path, sample, nullptr, "cannot open the sample file"); !r) return r;
             const uint64_t copied = copy_bytes(sample.fp(), out.fp(), sizes[n - 1], &writeFailed);
             if (writeFailed) return write_failed(target, errno);
             if (copied != sizes[n - 1])
