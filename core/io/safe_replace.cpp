@@ -42,11 +42,10 @@ Result safe_replace(const wxString& path, const std::function<Result(File& out)>
         if (::access(target.c_str(), W_OK) != 0) return Result::FailErrno(Failure::CannotWrite, path, "cannot write");
     }
 
-    const std::string preferred = options.tmpSuffixName ? target + ".tmp" : std::string();
-    remove_stale_temporaries(target, preferred);
+    remove_stale_temporaries(target, options.tmpSuffixName);
     TempFile temp;
     File out;
-    if (Result r = temp.Create(target, preferred, path, out); !r) return r;
+    if (Result r = temp.Create(target, options.tmpSuffixName, path, out); !r) return r;
     const wxString tempName = wxString(temp.path().c_str(), wxConvFile);
 
     Result result = write(out);
@@ -59,7 +58,7 @@ Result safe_replace(const wxString& path, const std::function<Result(File& out)>
     }
     if (result && !out.Sync()) result = Result::FailErrno(Failure::CannotWrite, path, "cannot write");
     if (!out.Close() && result) result = Result::FailErrno(Failure::CannotWrite, path, "cannot write");
-    if (result) result = temp.Commit(true);
+    if (result) result = temp.Commit(path, true);
     // An uncommitted temporary file goes with `temp`.
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,9 +24,9 @@ namespace {
 constexpr int kTempNameTries = 100;
 constexpr char kTempSuffix[] = ".tmp";
 constexpr size_t kHexDigits = 8;
-// A preferred name carries no process number: it counts as stale only when nobody
-// holds it and it is this old, far beyond the moment between its creation and its lock.
-constexpr time_t kPreferredStaleSeconds = 60;
+// "<target>.tmp" carries no process number: it counts as stale only when nobody holds
+// it and it is this old, far beyond the moment between its creation and its lock.
+constexpr time_t kSuffixNameStaleSeconds = 60;
 
 // ---- The temporaries that a signal must remove ----
 // A signal handler may only read memory that is never freed or moved under it, so the
@@ -107,6 +108,17 @@ void unregister_path(size_t slot) {
 
 // ---- Names ----
 
+// This process's number, read once: an import asks for it with every file. A child
+// made by fork() reads its own.
+pid_t g_pid = 0;
+
+pid_t own_pid() {
+    static std::once_flag once;
+    std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, [] { g_pid = 0; }); });
+    if (g_pid == 0) g_pid = ::getpid();
+    return g_pid;
+}
+
 std::string folder_of(const std::string& path) {
     const std::string::size_type slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -163,7 +175,7 @@ void remove_stale(const std::string& folder, const Wanted& wanted) {
     while (const dirent* e = ::readdir(d)) {
         std::string target;
         pid_t pid = 0;
-        if (parse_temp_name(e->d_name, target, pid) && wanted(target) && pid != ::getpid() && !process_alive(pid))
+        if (parse_temp_name(e->d_name, target, pid) && wanted(target) && pid != own_pid() && !process_alive(pid))
             stale.push_back(e->d_name);
     }
     for (const std::string& name : stale) remove_if_unheld(::dirfd(d), name.c_str(), 0);
@@ -174,74 +186,74 @@ void remove_stale(const std::string& folder, const Wanted& wanted) {
 
 TempFile::~TempFile() { Discard(); }
 
-Result TempFile::Create(const std::string& target, const std::string& preferred, const wxString& subject, File& out) {
+Result TempFile::Create(const std::string& target, bool tmpSuffixName, const wxString& subject, File& out,
+                        bool lock) {
     Discard();
     install_handlers_once();
-    m_target = target;
-    m_subject = subject;
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = -1;
-    if (!preferred.empty()) {
-        m_path = preferred;
-        fd = ::open(m_path.c_str(), flags, 0666);
-        if (fd < 0 && errno != EEXIST && errno != ELOOP)
+    m_targetLength = target.size();
+    // "x" is O_CREAT|O_EXCL: the name must be new, and a link there counts as taken
+    // (it is never followed). "e" is O_CLOEXEC.
+    const auto create = [this] { return std::fopen(m_path.c_str(), "wbxe"); };
+    FILE* fp = nullptr;
+    if (tmpSuffixName) {
+        m_path = target + kTempSuffix;
+        fp = create();
+        if (!fp && errno != EEXIST)
             return Result::FailErrno(Failure::CannotCreate, subject, "cannot create a temporary file beside it");
     }
-    if (fd < 0) {
-        std::random_device seed;
-        std::mt19937 rng(seed());
-        const std::string stem = target + "." + std::to_string(::getpid());
-        for (int i = 0; fd < 0 && i < kTempNameTries; ++i) {
+    if (!fp) {
+        // One generator for the process: seeding from the system for every file
+        // would cost an import of many small samples more than its copying.
+        static thread_local std::mt19937 rng{std::random_device{}()};
+        const std::string stem = target + "." + std::to_string(own_pid()) + ".";
+        for (int i = 0; !fp && i < kTempNameTries; ++i) {
             char hex[kHexDigits + 1];
             std::snprintf(hex, sizeof hex, "%08x", unsigned(rng()));
-            m_path = stem + "." + hex + kTempSuffix;
-            fd = ::open(m_path.c_str(), flags, 0666);
-            if (fd < 0 && errno != EEXIST) break;
+            m_path = stem + hex + kTempSuffix;
+            fp = create();
+            if (!fp && errno != EEXIST) break;
         }
-        if (fd < 0) return Result::FailErrno(Failure::CannotCreate, subject, "cannot create a temporary file beside it");
+        if (!fp) return Result::FailErrno(Failure::CannotCreate, subject, "cannot create a temporary file beside it");
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const Result r = Result::FailErrno(Failure::CannotCreate, subject, "cannot open a temporary file beside it");
-        ::unlink(m_path.c_str());
-        ::close(fd);
-        return r;
+    m_path.shrink_to_fit();
+    m_shared = tmpSuffixName && m_path.size() == target.size() + sizeof kTempSuffix - 1;
+    if (m_shared) {
+        struct stat st;
+        if (::fstat(::fileno(fp), &st) != 0) {
+            const Result r = Result::FailErrno(Failure::CannotCreate, subject, "cannot open a temporary file beside it");
+            ::unlink(m_path.c_str());
+            std::fclose(fp);
+            return r;
+        }
+        m_dev = st.st_dev;
+        m_ino = st.st_ino;
     }
-    m_dev = st.st_dev;
-    m_ino = st.st_ino;
     m_slot = register_path(m_path.c_str());
     m_live = true;
     // Held while it is written: another process's cleanup leaves it alone.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    FILE* fp = ::fdopen(fd, "wb");
-    if (!fp) {
-        const int saved = errno;
-        ::close(fd);
-        Discard();
-        return Result::Fail(Failure::CannotCreate, subject, "cannot open a temporary file beside it", saved);
-    }
+    if (lock) ::flock(::fileno(fp), LOCK_EX | LOCK_NB);
     out.Adopt(fp);
     return Result();
 }
 
-Result TempFile::Commit(bool sync) {
-    if (!m_live) return Result::Fail(Failure::CannotWrite, m_subject, "no temporary file to put in place");
+Result TempFile::Commit(const wxString& subject, bool sync) {
+    if (!m_live) return Result::Fail(Failure::CannotWrite, subject, "no temporary file to put in place");
     // The name must still be this file: had someone removed it and another run
     // taken the name, the rename would put that run's half-written file in place.
-    struct stat st;
-    if (::lstat(m_path.c_str(), &st) != 0 || st.st_dev != m_dev || st.st_ino != m_ino) {
+    if (!StillOurs()) {
         unregister_path(m_slot);
         m_live = false;
-        return Result::Fail(Failure::CannotWrite, m_subject, "its temporary file was removed while it was written");
+        return Result::Fail(Failure::CannotWrite, subject, "its temporary file was removed while it was written");
     }
-    if (::rename(m_path.c_str(), m_target.c_str()) != 0) {
-        const Result r = Result::FailErrno(Failure::CannotWrite, m_subject, "cannot replace");
+    const std::string target = m_path.substr(0, m_targetLength);
+    if (::rename(m_path.c_str(), target.c_str()) != 0) {
+        const Result r = Result::FailErrno(Failure::CannotWrite, subject, "cannot replace");
         Discard();
         return r;
     }
     unregister_path(m_slot);
     m_live = false;
-    if (sync) sync_folder_of(m_target);
+    if (sync) sync_folder_of(target);
     return Result();
 }
 
@@ -249,18 +261,23 @@ void TempFile::Discard() {
     if (!m_live) return;
     unregister_path(m_slot);
     m_live = false;
-    struct stat st;
-    if (::lstat(m_path.c_str(), &st) == 0 && st.st_dev == m_dev && st.st_ino == m_ino) ::unlink(m_path.c_str());
+    if (StillOurs()) ::unlink(m_path.c_str());
 }
 
-void remove_stale_temporaries(const std::string& target, const std::string& preferred) {
+bool TempFile::StillOurs() const {
+    if (!m_shared) return true;
+    struct stat st;
+    return ::lstat(m_path.c_str(), &st) == 0 && st.st_dev == m_dev && st.st_ino == m_ino;
+}
+
+void remove_stale_temporaries(const std::string& target, bool tmpSuffixName) {
     const std::string folder = folder_of(target);
     const std::string name = name_of(target);
     remove_stale(folder, [&](const std::string& of) { return of == name; });
-    if (preferred.empty()) return;
-    const int dir = ::open(folder_of(preferred).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!tmpSuffixName) return;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
-    remove_if_unheld(dir, name_of(preferred).c_str(), kPreferredStaleSeconds);
+    remove_if_unheld(dir, (name + kTempSuffix).c_str(), kSuffixNameStaleSeconds);
     ::close(dir);
 }
 

@@ -22,22 +22,31 @@ public:
 
     // Creates the temporary file for `target` (the path that the rename will replace,
     // as it is: a link there is replaced, not followed), open for binary writing in
-    // `out`. Its name is `preferred` when that is given and free, else
-    // "<target>.<pid>.<8 hex digits>.tmp". `subject` names the file in failures.
-    Result Create(const std::string& target, const std::string& preferred, const wxString& subject, File& out);
+    // `out`. Its name is "<target>.tmp" with `tmpSuffixName` when that name is free,
+    // else "<target>.<pid>.<8 hex digits>.tmp". `subject` names the file in failures.
+    // With `lock` it is locked until `out` closes, which keeps the cleanup of a process
+    // on another machine (a shared folder) away from it; a batch of many files that
+    // closes each before the next skips that.
+    Result Create(const std::string& target, bool tmpSuffixName, const wxString& subject, File& out,
+                  bool lock = true);
 
-    // Renames the file over the target. With `sync`, the data reach the disk first
-    // (the caller has closed `out` after File::Sync) and the folder is synced after.
-    Result Commit(bool sync);
+    // Renames the file over its target. With `sync` the folder is synced after (the
+    // caller has synced the data: File::Sync before closing `out`).
+    Result Commit(const wxString& subject, bool sync);
     // Removes the file now.
     void Discard();
 
     const std::string& path() const { return m_path; }
 
 private:
-    std::string m_target;
+    bool StillOurs() const;
+
+    // Kept small: an import holds one for every sample until all are written.
     std::string m_path;
-    wxString m_subject;
+    size_t m_targetLength = 0;  // the target is the start of m_path
+    // The file "<target>.tmp" was created as, when it has that name: another run may
+    // have removed it and taken the name since. A process-numbered name is never reused.
+    bool m_shared = false;
     dev_t m_dev = 0;
     ino_t m_ino = 0;
     size_t m_slot = 0;
@@ -45,10 +54,10 @@ private:
 };
 
 // Removes, from the folder of `target`, the temporary files of the pattern above for
-// `target`, and `preferred` (when given), that no running process holds: their
-// process has ended and nobody has them locked. `preferred` also has to be a minute
-// old, since it carries no process number. Reports nothing.
-void remove_stale_temporaries(const std::string& target, const std::string& preferred = std::string());
+// `target` that no running process holds: their process has ended and nobody has them
+// locked. With `tmpSuffixName`, also "<target>.tmp" when nobody holds it and it has
+// not changed for a minute, since that name carries no process number. Reports nothing.
+void remove_stale_temporaries(const std::string& target, bool tmpSuffixName = false);
 
 // The same for every target in `folder` whose file name starts with `prefix`.
 void remove_stale_temporaries_in(const std::string& folder, const std::string& prefix);

@@ -1,10 +1,15 @@
 #include "voice/import.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "io/byte_source.h"
@@ -15,34 +20,56 @@
 
 namespace {
 
-// One file of the work folder and the bytes of the voice file it receives.
+// The bytes of the voice file that one file of the work folder receives: the header
+// image (part 0) or sample n (part n). Paths are formed when needed: an import of
+// many samples holds nothing else per sample.
 struct Part {
-    wxString path;
     uint64_t offset;
     uint64_t length;
 };
 
-// Writes `part` into a new temporary file beside it. The file in place is not touched:
-// a link there is replaced later by the rename, never written through.
-Result write_temp(FILE* voice, const Part& part, TempFile& temp) {
-    const std::string target = static_cast<const char*>(part.path.fn_str());
-    struct stat st;
-    // A folder would refuse only the rename, when other files may already be in place.
-    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return Result::Fail(Failure::CannotCreate, part.path, "cannot create: a folder has its name");
+wxString part_path(const wxString& base, size_t i) {
+    return i == 0 ? header_image_path(base) : sample_file_path(base, long(i));
+}
+
+// The entries of `folder` whose names start with `prefix` and that are folders: a
+// folder in a file's place would refuse only the rename, when other files may
+// already be in place. One reading of the folder, not one look per file.
+std::set<std::string> folders_in(const std::string& folder, const std::string& prefix) {
+    std::set<std::string> found;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return found;
+    while (const dirent* e = ::readdir(d)) {
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        struct stat st;
+        if (e->d_type == DT_DIR ||
+            (e->d_type == DT_UNKNOWN && ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+             S_ISDIR(st.st_mode)))
+            found.insert(folder + "/" + e->d_name);
+    }
+    ::closedir(d);
+    return found;
+}
+
+// Writes `part` into a new temporary file beside `path`. The file in place is not
+// touched: a link there is replaced later by the rename, never written through.
+Result write_temp(FILE* voice, const Part& part, const wxString& path, TempFile& temp,
+                  const std::set<std::string>& folders) {
+    const std::string target = static_cast<const char*>(path.fn_str());
+    if (folders.count(target)) return Result::Fail(Failure::CannotCreate, path, "cannot create: a folder has its name");
     File out;
-    if (Result r = temp.Create(target, std::string(), part.path, out); !r)
-        return Result::Fail(Failure::CannotCreate, part.path, "cannot create", r.sysError());
+    // Not locked: the name carries this process's number, and all are closed before any is renamed.
+    if (Result r = temp.Create(target, false, path, out, false); !r)
+        return Result::Fail(Failure::CannotCreate, path, "cannot create", r.sysError());
     bool writeFailed = false;
     const uint64_t copied = seek_to(voice, part.offset) ? copy_bytes(voice, out.fp(), part.length, &writeFailed) : 0;
     const int writeError = errno;
-    if (writeFailed) return Result::Fail(Failure::CannotWrite, part.path, "cannot write", writeError);
-    if (!out.Close()) return Result::FailErrno(Failure::CannotWrite, part.path, "cannot write");
+    if (writeFailed) return Result::Fail(Failure::CannotWrite, path, "cannot write", writeError);
+    if (!out.Close()) return Result::FailErrno(Failure::CannotWrite, path, "cannot write");
     // The table was checked against the file's size, so a short copy means the
     // voice file changed under us or could not be read.
     if (copied != part.length)
-        return Result::Fail(Failure::CannotRead, part.path,
-                            "the voice file could not be read to the end while writing it");
+        return Result::Fail(Failure::CannotRead, path, "the voice file could not be read to the end while writing it");
     return Result();
 }
 
@@ -72,21 +99,23 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
 
     std::vector<Part> parts;
     parts.reserve(table.size() + 1);
-    parts.push_back({header_image_path(base), 0, uint64_t(header.HeaderSize) + kSampleEntrySize});
-    for (size_t k = 0; k < table.size(); ++k)
-        parts.push_back({sample_file_path(base, long(k + 1)), table[k].offset, table[k].length});
+    parts.push_back({0, uint64_t(header.HeaderSize) + kSampleEntrySize});
+    for (const SampleEntry& e : table) parts.push_back({e.offset, e.length});
 
     const std::string folderName = static_cast<const char*>(folder.fn_str());
-    remove_stale_temporaries_in(folderName, static_cast<const char*>(base.AfterLast('/').fn_str()));
+    const std::string prefix = static_cast<const char*>(base.AfterLast('/').fn_str());
+    remove_stale_temporaries_in(folderName, prefix);
+    const std::set<std::string> folders = folders_in(folderName, prefix);
     // Every new file is written before any takes its place: a failure (a full disk)
     // leaves the work folder as it was, never a mix of old and new samples.
     // The files are not synced one by one (that made importing several times slower);
     // the folder is, once the renames are done.
     std::unique_ptr<TempFile[]> temps(new TempFile[parts.size()]);
     Result result;
-    for (size_t i = 0; result && i < parts.size(); ++i) result = write_temp(voice->handle(), parts[i], temps[i]);
+    for (size_t i = 0; result && i < parts.size(); ++i)
+        result = write_temp(voice->handle(), parts[i], part_path(base, i), temps[i], folders);
     voice.reset();
-    for (size_t i = 0; result && i < parts.size(); ++i) result = temps[i].Commit(false);
+    for (size_t i = 0; result && i < parts.size(); ++i) result = temps[i].Commit(part_path(base, i), false);
     temps.reset();
     if (result) sync_folder_of(static_cast<const char*>(base.fn_str()));
     if (!result && madeFolder) ::rmdir(folder.fn_str());  // only when nothing is left in it

@@ -206,7 +206,7 @@ TEST(SafeReplace, TheNextReplaceRemovesTheTemporaryFilesOfARunThatWasKilled) {
 
 // The language change's fixed name carries no process number: it is taken for stale
 // only when nobody holds it and it has not changed for a minute.
-TEST(SafeReplace, AStalePreferredTemporaryNameIsRemovedAndUsedAgain) {
+TEST(SafeReplace, AStaleTmpSuffixNameIsRemovedAndUsedAgain) {
     TempDir dir;
     fixtures::write_text(dir / "v.vpm", "old");
     fixtures::write_text(dir / "v.vpm.tmp", "left by a killed run");
@@ -214,13 +214,14 @@ TEST(SafeReplace, AStalePreferredTemporaryNameIsRemovedAndUsedAgain) {
     std::filesystem::last_write_time(dir / "v.vpm.tmp", twoMinutesAgo);
     ReplaceOptions options;
     options.tmpSuffixName = true;
-    std::string usedName;
+    std::set<std::string> whileWriting;
     ASSERT_TRUE(safe_replace(dir / "v.vpm", [&](File& out) {
-                    usedName = voiceops::list_dir(dir.path()).count("v.vpm.tmp") ? "v.vpm.tmp" : "";
+                    whileWriting = voiceops::list_dir(dir.path());
                     std::fputs("new", out.fp());
                     return Result();
                 }, options).ok());
-    EXPECT_EQ(usedName, "v.vpm.tmp");
+    // The stale file went first, and the new one took its name.
+    EXPECT_EQ(whileWriting, (std::set<std::string>{"v.vpm", "v.vpm.tmp"}));
     EXPECT_EQ(fixtures::read_text(dir / "v.vpm"), "new");
     EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
 }
