@@ -9,9 +9,10 @@ cd "$(dirname "$0")"
 mode=${1:-run}
 build=${TEMBRIX_BUILD_DIR:-build}
 
-packages="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libsdl2-dev"
+packages="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libsoxr-dev libebur128-dev"
 case $mode in
-  test | sanitize) packages="$packages googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth" ;;
+  test | sanitize) packages="$packages googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    desktop-file-utils appstream shared-mime-info" ;;
   run) ;;
   *) echo "usage: $0 run|test|sanitize" >&2; exit 2 ;;
 esac

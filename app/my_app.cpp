@@ -1,13 +1,20 @@
-// The application: start-up and shut-down of the editor.
+// The application: the command line, start-up and shut-down of the editor.
+#include <cstdio>
 #include <memory>
 #include <wx/app.h>
 #include <wx/fileconf.h>
 
 #include "audio/sound.h"
+#include "config/command_line.h"
 #include "lang/language.h"
 #include "gui/dialog_service.h"
 #include "gui/main_frame.h"
 #include "gui/startup.h"
+
+namespace {
+// The file named on the command line, read before the toolkit starts.
+wxString g_fileToOpen;
+}
 
 class MyApp : public wxApp {
 public:
@@ -20,12 +27,31 @@ private:
     std::unique_ptr<wxFileConfig> m_config;
 };
 
-wxIMPLEMENT_APP(MyApp);
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+// --help, --version and usage errors are answered before the toolkit opens the
+// display, so that they work in a terminal without one.
+int main(int argc, char** argv) {
+    const CommandLine command = parse_command_line(argc, argv);
+    switch (command.action) {
+        case CommandLine::Help:
+        case CommandLine::Version:
+            std::fputs(command.text.utf8_str(), stdout);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        case CommandLine::Error:
+            std::fputs(command.text.utf8_str(), stderr);
+            return 2;
+        case CommandLine::Run:
+            break;
+    }
+    g_fileToOpen = command.file;
+    return wxEntry(argc, argv);
+}
 
 bool MyApp::OnInit() {
-    // The program takes no command-line arguments, so wxApp::OnInit's parsing is skipped.
+    // The command line was read in main(), so wxApp::OnInit's parsing is skipped.
     SetAppName("Tembrix");
-    Tembrix* frame = start_up(g_languages, m_dialogs, m_config);
+    Tembrix* frame = start_up(g_languages, m_dialogs, m_config, g_fileToOpen);
     frame->Show(true);
     SetTopWindow(frame);
     return true;

@@ -13,11 +13,18 @@ class Sound {
 public:
     enum Flags : unsigned { SYNC = 0, ASYNC = 1 };
     static constexpr int kRate = 48000;  // canonical output rate (S16, mono)
+    // The longest sound that loads: a minute, far beyond any spoken sample. A longer
+    // one is refused from its header, before its data are read, so no file can make
+    // a load allocate more than this, or a synchronous play last longer.
+    static constexpr int kMaxSeconds = 60;
 
     Sound() = default;
     explicit Sound(const std::string& path) { Create(path); }  // path in UTF-8
     Sound(const void* data, size_t size) { Create(data, size); }
     bool Create(const std::string& path);
+    // A WAV stored inside a larger file: `length` bytes from `offset` (a voice
+    // file's sample). Only the parts of it that are played are read.
+    bool Create(const std::string& path, uint64_t offset, uint64_t length);
     bool Create(const void* data, size_t size);
     bool IsOk() const { return !m_pcm.empty(); }
     const std::string& LastError() const { return m_error; }
@@ -40,8 +47,6 @@ public:
     static const std::string& DeviceError();
 
 private:
-    bool Load(std::vector<uint8_t> bytes);
-
     std::vector<int16_t> m_pcm;
     std::string m_error;
 };

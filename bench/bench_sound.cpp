@@ -1,6 +1,7 @@
 // Sound latency under SDL's disk driver: how long from Play(ASYNC) until the first
-// frame of the sound leaves the player's queue for the device, and how long Stop
-// takes to cut a playing sound off. Also the cost of decoding a voice sample.
+// frame of the sound leaves the player's queue for the device (goal: under 15 ms
+// for a play over a playing sound), and how long Stop takes to cut a playing sound
+// off. Also the cost of decoding a voice sample.
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null build/bench/bench_sound
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,6 @@
 // Loading a 135-sample set into the main window: identification, 135 button
-// labels, the three lists and the filter choice. Needs a display:
+// labels, the three lists and the filter choice; and opening a 4 MB voice file,
+// which imports it first. Needs a display:
 //   tests/gui/with-xvfb.sh build/bench/bench_ui_load
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "lang/builtin_table.h"
 #include "lang/language.h"
 #include "gui/dialog_service.h"
+#include "gui/ids.h"
 #include "gui/main_frame.h"
 
 namespace {
@@ -31,8 +34,11 @@ constexpr int kLangId = 200;
 
 class NoDialogs : public DialogService {
 public:
-    wxString PickOpenFile(wxWindow*, const wxString&, const wxString&) override { return {}; }
-    wxString PickSaveFile(wxWindow*, const wxString&, const wxString&) override { return {}; }
+    wxString openPath;  // what the Open dialog answers
+    wxString PickOpenFile(wxWindow*, const wxString&, const wxString&, const wxString&) override { return openPath; }
+    wxString PickSaveFile(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&) override {
+        return {};
+    }
     int ChooseIndex(wxWindow*, const wxString&, const wxString&, const wxArrayString&, int,
                     const ChoicePlacement&) override {
         return -1;
@@ -69,6 +75,26 @@ std::string make_set(const std::filesystem::path& folder) {
     return base;
 }
 
+// A 4 MB voice file of that language: the header image's header, a sample table,
+// then 135 samples of about 30 KB.
+std::string make_voice(const std::filesystem::path& folder, const std::string& imageBase) {
+    std::ifstream in(imageBase + "_000.bin", std::ios::binary);
+    std::vector<uint8_t> voice((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    voice.resize(kHeaderSize + 8 * size_t(kSamples));
+    uint32_t offset = uint32_t(voice.size());
+    for (int n = 0; n < kSamples; ++n) {
+        const uint32_t size = 30000 + uint32_t(n) * 17;
+        put(voice, kHeaderSize + 8 * size_t(n), offset, 4);
+        put(voice, kHeaderSize + 8 * size_t(n) + 4, size, 4);
+        offset += size;
+    }
+    for (int n = 0; n < kSamples; ++n) voice.insert(voice.end(), 30000 + size_t(n) * 17, uint8_t(n));
+    const std::string path = (folder / "voice.vpm").string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(voice.data()),
+                                                std::streamsize(voice.size()));
+    return path;
+}
+
 struct Fixture {
     std::filesystem::path dir;
     language_list_t catalogue;
@@ -76,6 +102,7 @@ struct Fixture {
     std::unique_ptr<wxFileConfig> config;
     Tembrix* frame = nullptr;
     std::string sets[2];
+    std::string voice;
 };
 Fixture* g_fixture = nullptr;
 
@@ -132,6 +159,24 @@ void BM_CloseSampleSet(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseSampleSet)->Unit(benchmark::kMillisecond);
 
+// Open of a 4 MB voice file as the user does it (goal: under 100 ms): the import
+// writes its work folder, then the set is loaded into every view.
+void BM_OpenVoiceFile(benchmark::State& state) {
+    Fixture& f = *g_fixture;
+    f.dialogs.openPath = f.voice;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.frame->LoadSampleSet("");
+        if (state.range(0)) std::filesystem::remove_all(f.dir / "voice");  // a first open: a new work folder
+        pump();
+        state.ResumeTiming();
+        f.frame->ProcessCommand(ID_OPEN);
+    }
+    if (f.frame->GetLanguage() == nullptr) state.SkipWithError("the opened voice was not identified");
+}
+// fresh:1 makes a new work folder; fresh:0 writes over the files of the last open.
+BENCHMARK(BM_OpenVoiceFile)->ArgName("fresh")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 class BenchApp : public wxApp {
 public:
     bool OnInit() override { return true; }
@@ -151,6 +196,7 @@ int main(int argc, char** argv) {
         f.dir = std::filesystem::temp_directory_path() / ("tembrix-bench-" + std::to_string(::getpid()));
         f.sets[0] = make_set(f.dir / "A");
         f.sets[1] = make_set(f.dir / "B");
+        f.voice = make_voice(f.dir, f.sets[0]);
         load_builtin_languages(f.catalogue);
         language_t* lang = f.catalogue.append("bench");
         lang->Name = "Benchmark";
@@ -161,6 +207,8 @@ int main(int argc, char** argv) {
         for (int n = 1; n <= kSamples; ++n) lang->sample_texts.push_back(wxString::Format("sample text %d", n));
         wxMemoryInputStream empty("", 0);
         f.config = std::make_unique<wxFileConfig>(empty, wxConvISO8859_1);
+        // The recent files that Open keeps go to the benchmark's folder, not the user's.
+        setenv("XDG_STATE_HOME", (f.dir / "state").c_str(), 1);
         f.frame = new Tembrix(f.catalogue, f.config.get(), "", f.dialogs);
         f.frame->Show();
         pump();

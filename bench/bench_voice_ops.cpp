@@ -7,12 +7,11 @@
 //   ratio         op_ms / baseline_ms (goal: at most 1.25)
 //   plain_ms, ratio_plain: baseline writing the targets directly (no temporary file,
 //                 no flush to disk)
-//   peak_heap_kb  the most heap the operation held at once (C++ allocations; stdio
-//                 adds its fixed 4 KiB per open file): flat as the voice grows tenfold
+//   peak_heap_kb  the most heap the operation held at once (counted at the C allocator,
+//                 stdio's buffers included): flat as the voice grows tenfold
 //   Run it with TMPDIR on a RAM disk (TMPDIR=/dev/shm) to compare the code rather
 //   than the disk's writeback; on a disk the figures follow its queue.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,10 +21,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
+#define TEMBRIX_ALLOC_METER_IMPL
+#include "support/alloc_meter.h"
 #include "lang/language.h"
 #include "voice/export.h"
 #include "voice/import.h"
@@ -47,33 +47,9 @@ const VoiceShape kVoices[] = {
 };
 
 std::string g_root;
-// Live C++ heap bytes and their peak, kept by the operator new/delete below.
-size_t g_heapLive = 0;
-size_t g_heapPeak = 0;
 
 }  // namespace
 
-// GCC sees free() meet memory from operator new once both are replaced here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Counting allocator: the peak of live heap bytes during an operation shows
-// what it holds in memory (the sample table and a copy buffer, not the voice).
-void* operator new(size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    g_heapLive += malloc_usable_size(p);
-    if (g_heapLive > g_heapPeak) g_heapPeak = g_heapLive;
-    return p;
-}
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    g_heapLive -= malloc_usable_size(p);
-    std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -119,12 +95,6 @@ language_t language_of(const VoiceShape& v) {
     lang.SampleCount = v.samples;
     lang.Tatoo = 171057200;
     return lang;
-}
-
-// Starts a fresh peak at the current level; returns that level.
-size_t reset_heap_peak() {
-    g_heapPeak = g_heapLive;
-    return g_heapLive;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point t) {
@@ -224,10 +194,10 @@ void BM_Import(benchmark::State& state) {
             const int which = (first + turn) % 3;
             const auto t = std::chrono::steady_clock::now();
             if (which == 0) {
-                const size_t before = reset_heap_peak();
+                alloc_meter::start();
                 const Result r = import_voice(voice_path(v));
                 op += seconds_since(t);
-                peakGrowth = std::max(peakGrowth, g_heapPeak - before);
+                peakGrowth = std::max(peakGrowth, alloc_meter::peak());
                 if (!r.ok()) state.SkipWithError("import failed");
             } else if (which == 1) {
                 baseline_import(v, true);
@@ -259,10 +229,10 @@ void BM_Export(benchmark::State& state) {
             const int which = (first + turn) % 3;
             const auto t = std::chrono::steady_clock::now();
             if (which == 0) {
-                const size_t before = reset_heap_peak();
+                alloc_meter::start();
                 const Result r = export_voice(sample_base(v), lang.HeaderSize, lang.SampleCount, target);
                 op += seconds_since(t);
-                peakGrowth = std::max(peakGrowth, g_heapPeak - before);
+                peakGrowth = std::max(peakGrowth, alloc_meter::peak());
                 if (!r) state.SkipWithError("export failed");
             } else if (which == 1) {
                 baseline_export(v, target, true);

@@ -33,10 +33,8 @@ int cmd_build(const Args& args) {
     Target target;
     wxString reason;
     if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
-    const wxString folder = target.isVoiceFile ? work_folder_of(target.path) : wxString();
-    if (target.isVoiceFile && folder.empty())
-        return fail("'" + target.path + "' names no work folder: its name is only an extension");
-    const wxString base = target.isVoiceFile ? sample_base_of_folder(folder) : target.sampleBase;
+    wxString base;
+    if (!target_sample_base(target, base, reason)) return fail(reason);
     const wxString imagePath = header_image_path(base);
     Result opened;
     std::unique_ptr<FileSource> image = FileSource::Open(imagePath, &opened);

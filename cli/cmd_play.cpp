@@ -40,7 +40,8 @@ public:
             return false;
         }
         wxString why;
-        if (!check_voice_file(*m_voice, m_header, &m_table, &why)) {
+        // Checked whole, but only the entries that are played are kept: one at a time.
+        if (!check_voice_file(*m_voice, m_header, nullptr, &why)) {
             reason = "'" + target.path + "': " + why;
             return false;
         }
@@ -55,18 +56,18 @@ public:
                 return refuse(wxString::Format("sample %ld ('%s')", n, path), sound, reason);
             return true;
         }
-        if (n < 1 || size_t(n) > m_table.size()) {
-            reason = wxString::Format("'%s' has no sample %ld (it holds %zu)", m_target.path, n, m_table.size());
+        if (n < 1 || uint64_t(n) > m_header.SampleCount) {
+            reason = wxString::Format("'%s' has no sample %ld (it holds %u)", m_target.path, n,
+                                      unsigned(m_header.SampleCount));
             return false;
         }
-        // The table was checked against the file's size, so the bytes are there.
-        const SampleEntry& e = m_table[size_t(n - 1)];
-        std::vector<uint8_t> bytes(e.length);
-        if (!bytes.empty() && !m_voice->read_at(e.offset, bytes.data(), bytes.size())) {
+        // The entry was checked against the file's size; the sound reads only what it plays.
+        SampleEntry e;
+        if (!read_sample_entry(*m_voice, m_header, uint32_t(n - 1), e)) {
             reason = wxString::Format("cannot read sample %ld of '%s'", n, m_target.path);
             return false;
         }
-        if (!sound.Create(bytes.data(), bytes.size()))
+        if (!sound.Create(std::string(m_target.path.utf8_str()), e.offset, e.length))
             return refuse(wxString::Format("sample %ld of '%s'", n, m_target.path), sound, reason);
         return true;
     }
@@ -121,7 +122,6 @@ private:
     Target m_target;
     std::unique_ptr<FileSource> m_voice;
     VoiceHeader m_header;
-    std::vector<SampleEntry> m_table;
 };
 
 int play(const Sound& sound) {

@@ -9,3 +9,8 @@ int cmd_extract(const Args& args);
 int cmd_build(const Args& args);
 int cmd_set_langid(const Args& args);
 int cmd_play(const Args& args);
+int cmd_replace(const Args& args);
+int cmd_revert(const Args& args);
+int cmd_check(const Args& args);
+int cmd_record(const Args& args);
+int cmd_devices(const Args& args);

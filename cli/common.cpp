@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <wx/fileconf.h>
 
 #include "config/configuration.h"
 #include "lang/builtin_table.h"
@@ -57,7 +56,7 @@ const language_list_t& cli_catalogue() {
         load_builtin_languages(*catalogue);
         // config.ini is only read here: the tool never creates the folder or writes the file.
         Result failure;
-        read_user_config(user_data_dir(), *catalogue, &failure);
+        read_user_languages(user_data_dir(), *catalogue, &failure);
         if (!failure)
             std::fprintf(stderr, "tembrix-vpm: %s; its languages are left out\n",
                          static_cast<const char*>(failure.message().utf8_str()));
@@ -75,6 +74,21 @@ bool resolve_target(const wxString& file, Target& target, wxString& reason) {
     if (sample_base_of_extracted(file, target.sampleBase)) return true;
     reason = "'" + file + "' is neither a .vpm voice file nor a file of a work folder (..._NNN.wav, ..._000.bin)";
     return false;
+}
+
+bool target_sample_base(const Target& target, wxString& base, wxString& reason) {
+    if (!target.isVoiceFile) {
+        base = target.sampleBase;
+        return true;
+    }
+    const wxString folder = work_folder_of(target.path);
+    // "/voices/.vpm": its work folder would be the voices folder itself, or the one above.
+    if (folder.empty()) {
+        reason = "'" + target.path + "' names no work folder: its name is only an extension";
+        return false;
+    }
+    base = sample_base_of_folder(folder);
+    return true;
 }
 
 bool parse_long(const std::string& s, long& out) {

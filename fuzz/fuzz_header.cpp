@@ -105,10 +105,8 @@ void check_description(const VoiceHeader& header) {
     const std::string text = language_description_text(header);
     FUZZ_CHECK(!text.empty());
     if (header.SampleCount > kMaxDescribedSamples) return;
-    wxMemoryInputStream in(text.data(), text.size());
-    wxFileConfig config(in, wxConvISO8859_1);
     language_list_t described;
-    load_languages(described, config);
+    load_languages(described, text.data(), text.size());
     FUZZ_CHECK(described.size() == 1);
     const language_t& l = *described.at(0);
     FUZZ_CHECK(l.HeaderSize == header.HeaderSize && uint32_t(l.Tatoo) == header.Tatoo && l.LangId == header.LangId);

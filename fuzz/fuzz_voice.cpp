@@ -56,7 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (accepted) {
         FUZZ_CHECK(haveSummary && header.SampleCount == summary.SampleCount);
         FUZZ_CHECK(header.HeaderSize >= kMinHeaderSize && table.size() == header.SampleCount);
-        for (const SampleEntry& e : table) FUZZ_CHECK(e.offset <= size && e.length <= size - e.offset);
+        // Every sample lies after the table and ends inside the file.
+        const uint64_t tableEnd = uint64_t(header.HeaderSize) + uint64_t(header.SampleCount) * kSampleEntrySize;
+        for (const SampleEntry& e : table)
+            FUZZ_CHECK(e.offset >= tableEnd && e.offset <= size && e.length <= size - e.offset);
+        // Checking without keeping the table gives the same answer.
+        VoiceHeader again;
+        FUZZ_CHECK(check_voice_file(src, again, nullptr, nullptr) && again.SampleCount == header.SampleCount);
     } else {
         FUZZ_CHECK(!reason.empty() && reason.Find('\n') == wxNOT_FOUND);
     }

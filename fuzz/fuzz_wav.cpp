@@ -1,8 +1,11 @@
-// A WAV file of arbitrary bytes, decoded from memory as a sample file is. No
-// output device is opened: Sound only decodes and converts until Play.
+// A WAV file of arbitrary bytes, decoded from memory, and from a file as a sample
+// file is and from inside a larger file as a voice file's sample is: all three give
+// the same sound. No output device is opened: Sound only decodes and converts until Play.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "audio/sound.h"
 #include "fuzz_check.h"
@@ -14,17 +17,33 @@ namespace {
 constexpr size_t kSamplesPerByte = 2 * (Sound::kRate / 4000);
 // A block header alone can give a frame or two more; a little room for that.
 constexpr size_t kSampleSlack = 4096;
+// Bytes before and after the WAV in the file that holds it as a voice file would.
+constexpr size_t kAround = 16;
+
+std::string g_path;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Nothing here plays, but should anything open a device, let it be none.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    g_path = fuzz_private_dir("wav") + "/voice.vpm";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Sound sound(data, size);
+    {
+        std::ofstream f(g_path, std::ios::binary | std::ios::trunc);
+        const std::string around(kAround, 'A');
+        f << around;
+        f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        f << around;
+        FUZZ_CHECK(f.good());
+    }
+    Sound inside;
+    inside.Create(g_path, kAround, size);
+    FUZZ_CHECK(inside.IsOk() == sound.IsOk() && inside.Samples() == sound.Samples());
     if (!sound.IsOk()) {
         FUZZ_CHECK(!sound.LastError().empty());
         return 0;
@@ -32,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!sound.Samples().empty() && sound.Duration() > 0);
     // Output in proportion to the input, whatever its header claims.
     FUZZ_CHECK(sound.Samples().size() <= kSamplesPerByte * size + kSampleSlack);
+    FUZZ_CHECK(sound.Duration() <= Sound::kMaxSeconds + 0.01);
     // Joining sounds, as a sentence does.
     Sound joined;
     joined.Append(sound);

@@ -17,26 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "support/voice_file.h"
 #include "support/wav.h"
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using fixtures::Bytes;
 
 namespace {
 
 constexpr int kSlots = 194;
 constexpr int kMinHeaderSize = 20 + 4 * kSlots;  // 796: the sentence table
 
-void put16(Bytes& b, size_t off, uint16_t v) {
-    if (b.size() < off + 2) b.resize(off + 2);
-    b[off] = uint8_t(v);
-    b[off + 1] = uint8_t(v >> 8);
-}
-
-void put32(Bytes& b, size_t off, uint32_t v) {
-    if (b.size() < off + 4) b.resize(off + 4);
-    for (int i = 0; i < 4; ++i) b[off + size_t(i)] = uint8_t(v >> (8 * i));
-}
+using fixtures::put16;
+using fixtures::put32;
 
 void append(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
 void append16(Bytes& b, uint16_t v) { put16(b, b.size(), v); }
@@ -124,59 +117,16 @@ Bytes extensible_pcm16(int rate, size_t frames) {
 
 // ---- Voice files and header images --------------------------------------------
 
-struct Voice {
-    uint32_t tatoo = 171057200;
-    int16_t headerSize = 1356;
-    uint8_t langId = 1;
-    std::vector<std::vector<uint16_t>> sentences;
-    std::vector<Bytes> samples;
+using fixtures::Voice;
 
-    Bytes header() const {
-        Bytes b(size_t(headerSize), 0);
-        const char lead[8] = {'G', 'A', 'R', 'M', 'I', 'N', 1, 2};
-        std::copy(lead, lead + 8, b.begin());
-        put32(b, 8, tatoo);
-        put32(b, 12, 0xA1B2C3D4);
-        put16(b, 16, uint16_t(headerSize));
-        b[18] = langId;
-        b[19] = 0x5A;
-        size_t listAt = kMinHeaderSize;
-        for (size_t s = 0; s < sentences.size() && s < kSlots; ++s) {
-            put16(b, 20 + 4 * s, uint16_t(sentences[s].size()));
-            put16(b, 22 + 4 * s, uint16_t(listAt));
-            for (uint16_t v : sentences[s]) {
-                put16(b, listAt, v);
-                listAt += 2;
-            }
-        }
-        b.resize(size_t(headerSize));
-        return b;
-    }
-
-    Bytes build() const {
-        Bytes b = header();
-        uint32_t offset = uint32_t(headerSize) + 8 * uint32_t(samples.size());
-        for (const Bytes& s : samples) {
-            append32(b, offset);
-            append32(b, uint32_t(s.size()));
-            offset += uint32_t(s.size());
-        }
-        for (const Bytes& s : samples) b.insert(b.end(), s.begin(), s.end());
-        return b;
-    }
-
-    Bytes image() const {
-        Bytes b = build();
-        b.resize(size_t(headerSize) + 8);
-        return b;
-    }
-};
-
-// Sentences of a few slots each, as real voices have (a number, then a word).
-std::vector<std::vector<uint16_t>> sample_sentences(size_t sampleCount, size_t slots) {
+// Sentences of a few slots each, as real voices have (a number, then a word), as
+// many as a header of `headerSize` bytes holds.
+std::vector<std::vector<uint16_t>> sample_sentences(size_t sampleCount, size_t slots, int headerSize = 1356) {
     std::vector<std::vector<uint16_t>> s(slots);
+    size_t room = (size_t(std::max(headerSize, kMinHeaderSize)) - kMinHeaderSize) / 2;
     for (size_t i = 0; i < slots; ++i) {
-        const size_t len = i % 4;
+        const size_t len = std::min(i % 4, room);
+        room -= len;
         for (size_t k = 0; k < len; ++k) s[i].push_back(uint16_t((i * 7 + k * 13) % (sampleCount + 2)));
     }
     return s;
@@ -211,6 +161,16 @@ std::vector<BuiltinVoice> read_builtin(const std::string& path) {
     return out;
 }
 
+// A voice whose sentence 1 names its one sample 15,985 times: the longest a sentence
+// can be (its list fills the largest header), some ten hours of sound if played whole.
+Voice repeating_sentence() {
+    Voice v;
+    v.headerSize = 32767;
+    v.sentences = {std::vector<uint16_t>((32767 - kMinHeaderSize) / 2, 0)};
+    v.samples = {tone_wav(wav::Format::ImaAdpcm, 22050, 1, 300)};
+    return v;
+}
+
 void voices(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
     // A German-like voice: 110 tiny WAVs, sentences in the first 60 slots.
     Voice de;
@@ -226,6 +186,7 @@ void voices(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
 
     // Samples stored out of table order, with a gap and a shared sample.
     Voice shuffled = tiny;
+    shuffled.headerSize = int16_t(kMinHeaderSize + 12);  // room for the six values below
     shuffled.sentences = {{0, 1, 2}, {2, 2}, {3}};
     Bytes b = shuffled.build();
     const size_t table = size_t(shuffled.headerSize);
@@ -242,7 +203,7 @@ void voices(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
         v.tatoo = uint32_t(l.tatoo);
         v.langId = uint8_t(l.langId);
         for (long k = 0; k < l.sampleCount; ++k) v.samples.push_back(Bytes(1, uint8_t(k)));
-        v.sentences = sample_sentences(size_t(l.sampleCount), kSlots);
+        v.sentences = sample_sentences(size_t(l.sampleCount), kSlots, v.headerSize);
         write(dir / ("builtin_" + l.key + ".vpm"), v.build());
     }
 
@@ -261,6 +222,28 @@ void voices(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
     Bytes inTable = tiny.build();
     put32(inTable, size_t(tiny.headerSize), uint32_t(tiny.headerSize + 4));
     write(dir / "offset_in_table.vpm", inTable);
+
+    // A table claiming 500 entries, all but the first zero (offset 0, length 0), as a
+    // large sparse file reads; and one sample inside the header.
+    Voice sparse;
+    sparse.headerSize = kMinHeaderSize;
+    Bytes zeros = sparse.header();
+    const uint32_t claimed = 500;
+    append32(zeros, uint32_t(kMinHeaderSize) + 8 * claimed);
+    append32(zeros, 4);
+    zeros.resize(size_t(kMinHeaderSize) + 8 * claimed + 4);
+    write(dir / "table_of_empty_entries.vpm", zeros);
+    Bytes inHeader = tiny.build();
+    put32(inHeader, size_t(tiny.headerSize) + 8, 100);
+    write(dir / "sample_in_header.vpm", inHeader);
+    // One sentence naming sample 1 as often as the largest header allows.
+    write(dir / "sentence_repeating_a_sample.vpm", repeating_sentence().build());
+    // A sample whose WAV claims a gigabyte in its data chunk.
+    Voice claims = tiny;
+    Bytes bigWav = tone_wav(wav::Format::Pcm16, 22050, 1, 50);
+    put32(bigWav, wav::data_offset(bigWav) - 4, 1u << 30);
+    claims.samples = {bigWav};
+    write(dir / "sample_claiming_a_gigabyte.vpm", claims.build());
 }
 
 void headers(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
@@ -271,7 +254,7 @@ void headers(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
         v.tatoo = uint32_t(l.tatoo);
         v.langId = uint8_t(l.langId);
         v.samples.resize(size_t(l.sampleCount));
-        v.sentences = sample_sentences(size_t(l.sampleCount), kSlots);
+        v.sentences = sample_sentences(size_t(l.sampleCount), kSlots, v.headerSize);
         write(dir / ("builtin_" + l.key + ".bin"), v.image());
     }
     // Unknown voice, values beyond SampleCount and above 0x8000, shared lists.
@@ -292,6 +275,7 @@ void headers(const fs::path& dir, const std::vector<BuiltinVoice>& builtin) {
     put16(runsOff, 20 + 4 * 20, 0xFFFF);
     put16(runsOff, 22 + 4 * 20, uint16_t(runsOff.size() - 6));
     write(dir / "runs_off_end.bin", runsOff);
+    write(dir / "sentence_repeating_a_sample.bin", repeating_sentence().image());
 }
 
 // ---- Configuration texts ------------------------------------------------------
@@ -381,6 +365,27 @@ void wavs(const fs::path& dir) {
     Bytes data;
     for (int16_t v : s) data.push_back(uint8_t((v >> 8) + 128));
     write(dir / "pcm8_list_odd.wav", riff(fmt_body(1, 1, 22050, 1, 8), data, {{"LIST", info}, {"junk", {1, 2, 3}}}));
+    // A data chunk claiming a gigabyte that holds 300 frames; the fmt chunk after the
+    // data; a few hundred empty chunks between the fmt and the data chunk.
+    Bytes claims = tone_wav(wav::Format::Pcm16, 22050, 1, 300);
+    put32(claims, wav::data_offset(claims) - 4, 1u << 30);
+    write(dir / "data_claiming_a_gigabyte.wav", claims);
+    Bytes late;
+    append(late, "RIFF");
+    append32(late, 0);
+    append(late, "WAVE");
+    append(late, "data");
+    append32(late, uint32_t(data.size()));
+    late.insert(late.end(), data.begin(), data.end());
+    if (data.size() & 1) late.push_back(0);
+    const Bytes fmt = fmt_body(1, 1, 22050, 1, 8);
+    append(late, "fmt ");
+    append32(late, uint32_t(fmt.size()));
+    late.insert(late.end(), fmt.begin(), fmt.end());
+    put32(late, 4, uint32_t(late.size() - 8));
+    write(dir / "fmt_after_data.wav", late);
+    write(dir / "empty_chunks_before_data.wav",
+          riff(fmt_body(1, 1, 22050, 1, 8), data, std::vector<std::pair<std::string, Bytes>>(300, {"junk", {}})));
 }
 
 }  // namespace

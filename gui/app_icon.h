@@ -1,4 +1,4 @@
-// The program's 32 x 32 icon, compiled in from packaging/tembrix.png.
+// The program's 32 x 32 icon, compiled in from packaging/icons/32x32/tembrix.png.
 #pragma once
 #include <wx/icon.h>
 

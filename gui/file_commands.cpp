@@ -2,6 +2,7 @@
 // Save as (export) and Change language ID.
 #include "gui/main_frame.h"
 
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include "gui/choose_language.h"
@@ -59,15 +60,11 @@ void show_status(wxFrame* frame, const wxString& text) {
 }  // namespace
 
 void Tembrix::OnOpen(wxCommandEvent&) {
-    const wxString path = m_dialogs.PickOpenFile(nullptr, kOpenTitle, kOpenWildcard);
-    if (path.empty()) return;
-    if (has_extension(path, ".vpm"))
-        ImportVoice(path);
-    else if (has_extension(path, ".wav") || has_extension(path, ".bin"))
-        OpenExtractedFile(path);
+    const wxString path = PickFileToOpen(FolderKind::Voice, kOpenTitle, kOpenWildcard);
+    if (!path.empty()) OpenFile(path);
 }
 
-void Tembrix::ImportVoice(const wxString& path) {
+bool Tembrix::ImportVoice(const wxString& path) {
     int frozen = 0;
     ImportObserver observer;
     observer.started = [this] { SetStatusText(kImporting, 0); };
@@ -82,10 +79,9 @@ void Tembrix::ImportVoice(const wxString& path) {
     // The last status text stays, whatever the outcome; failures change nothing
     // else, so the views and the sample base path keep showing the previous set.
     SetStatusText(import_status(result), 0);
-    if (result) {
-        m_sampleBase = base;
-        LoadSampleSet(m_sampleBase);
-    }
+    if (!result) return false;
+    m_sampleBase = base;
+    return LoadSampleSet(m_sampleBase);
 }
 
 void Tembrix::OnClose(wxCommandEvent&) { LoadSampleSet(""); }
@@ -93,8 +89,12 @@ void Tembrix::OnClose(wxCommandEvent&) { LoadSampleSet(""); }
 void Tembrix::OnSaveAs(wxCommandEvent&) {
     // The menu item is disabled too; a command sent all the same does nothing.
     if (!m_language) return;
-    const wxString target = m_dialogs.PickSaveFile(nullptr, kSaveTitle, kVoiceWildcard);
+    // "<voice>-custom.vpm" beside the work folder: the voice file it came from is not overwritten by a slip.
+    const wxFileName proposal(custom_voice_path(m_sampleBase));
+    const wxString target =
+        m_dialogs.PickSaveFile(nullptr, kSaveTitle, kVoiceWildcard, proposal.GetPath(), proposal.GetFullName());
     if (target.empty()) return;
+    ReportStateFailure(m_folders.SetFromFile(FolderKind::Voice, target));
     ExportObserver observer;
     observer.started = [this] { SetStatusText(kExporting, 0); };
     const Result result = export_voice(m_sampleBase, m_language->HeaderSize, m_language->SampleCount, target, observer);
@@ -110,7 +110,7 @@ void Tembrix::OnChangeLangId(wxCommandEvent&) {
         LoadSampleSet(m_sampleBase);
         return;
     }
-    const wxString voice = m_dialogs.PickOpenFile(nullptr, kSelectVoiceTitle, kVoiceWildcard);
+    const wxString voice = PickFileToOpen(FolderKind::Voice, kSelectVoiceTitle, kVoiceWildcard);
     if (voice.empty()) return;
     show_status(this, change_language_of(m_dialogs, m_catalogue, voice));
 }

@@ -11,10 +11,12 @@
 #include <wx/textctrl.h>
 
 #include "audio/sound.h"
+#include "config/state_files.h"
 #include "gui/user_sentence_list.h"
 #include "gui/vpm_sentence_list.h"
 #include "gui/app_icon.h"
 #include "gui/dialog_service.h"
+#include "gui/sample_drop.h"
 #include "gui/sample_list.h"
 #include "version.h"
 #include "voice/names.h"
@@ -37,6 +39,7 @@ wxString about_text() {
 
 wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
     EVT_MENU(ID_OPEN, Tembrix::OnOpen)
+    EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, Tembrix::OnOpenRecent)
     EVT_MENU(ID_CLOSE, Tembrix::OnClose)
     EVT_MENU(ID_SAVE_AS, Tembrix::OnSaveAs)
     EVT_MENU(ID_EXIT, Tembrix::OnExit)
@@ -45,13 +48,25 @@ wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
     EVT_BUTTON(wxID_ANY, Tembrix::OnButton)
     EVT_CHOICE(ID_FILTER, Tembrix::OnFilter)
     EVT_LIST_ITEM_ACTIVATED(ID_SAMPLE_LIST, Tembrix::OnSampleActivated)
+    EVT_MENU(ID_PLAY_SAMPLE, Tembrix::OnSampleCommand)
+    EVT_MENU(ID_REPLACE_SAMPLE, Tembrix::OnSampleCommand)
+    EVT_MENU(ID_REVERT_SAMPLE, Tembrix::OnSampleCommand)
+    EVT_MENU(ID_UNDO, Tembrix::OnUndo)
+    EVT_MENU(ID_CHECK_VOICE, Tembrix::OnCheckVoice)
+    EVT_CONTEXT_MENU(Tembrix::OnContextMenu)
+    EVT_LIST_ITEM_RIGHT_CLICK(ID_SAMPLE_LIST, Tembrix::OnSampleRightClick)
+    EVT_MENU_OPEN(Tembrix::OnMenuOpen)
+    EVT_MENU(ID_RECORD_SAMPLES, Tembrix::OnRecordSamples)
 wxEND_EVENT_TABLE()
 
 Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const wxString& configPath,
                  DialogService& dialogs, const wxPoint& pos, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, initial_title(), pos, size, wxDEFAULT_FRAME_STYLE),
       m_catalogue(catalogue),
-      m_dialogs(dialogs) {
+      m_dialogs(dialogs),
+      m_recent(recent_files_path(user_state_dir())),
+      m_folders(recent_folders_path(user_state_dir())),
+      m_history(RecentFiles::kMaxEntries, wxID_FILE1) {
     CreateMenus();
     CreateStatusBar();
     SetStatusText("Starting Tembrix!", 0);
@@ -63,24 +78,40 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     m_notebook->AddPage(CreateEditPage(m_notebook, config, configPath), "Edit", false);
     sizer->Add(m_notebook, 1, wxEXPAND | wxALL, 2);
     SetSizer(sizer);
+    // Files dropped anywhere else than on a Play button.
+    SetDropTarget(new SampleDropTarget(*this, 0));
     // Open at the smallest size the layout allows, and never smaller.
     sizer->SetSizeHints(this);
     Layout();
     SetSize(GetMinSize());
 
     UpdateMenus();
+    ShowRecentFiles();
 }
 
-Tembrix::~Tembrix() { StopSound(); }
+Tembrix::~Tembrix() {
+    CloseRecordDialog();
+    StopSound();
+}
 
 void Tembrix::CreateMenus() {
     auto* file = new wxMenu;
     file->Append(ID_OPEN, "&Open", "", wxITEM_NORMAL);
+    auto* recent = new wxMenu;
+    file->Append(ID_OPEN_RECENT, "Open &recent", recent);
+    m_history.UseMenu(recent);
     file->Append(ID_CLOSE, "&Close", "", wxITEM_NORMAL);
     file->Append(ID_SAVE_AS, "&Save as...", "", wxITEM_NORMAL);
     file->AppendSeparator();
     file->Append(ID_EXIT, "E&xit", "", wxITEM_NORMAL);
     auto* edit = new wxMenu;
+    edit->Append(ID_UNDO, "&Undo", "", wxITEM_NORMAL);
+    edit->AppendSeparator();
+    edit->Append(ID_REPLACE_SAMPLE, "&Replace sample...", "", wxITEM_NORMAL);
+    edit->Append(ID_REVERT_SAMPLE, "Re&vert sample", "", wxITEM_NORMAL);
+    edit->Append(ID_CHECK_VOICE, "Chec&k voice...", "", wxITEM_NORMAL);
+    edit->Append(ID_RECORD_SAMPLES, "Rec&ord samples...", "", wxITEM_NORMAL);
+    edit->AppendSeparator();
     edit->Append(ID_CHANGE_LANGID, "&Change language ID", "", wxITEM_NORMAL);
     auto* help = new wxMenu;
     help->Append(ID_ABOUT, "&About...", "", wxITEM_NORMAL);
@@ -101,6 +132,7 @@ wxWindow* Tembrix::CreatePlayPage(wxWindow* parent) {
         m_sampleButtons[size_t(k - 1)] = button;
         grid->Add(button, 1, wxEXPAND, 1);
         button->Disable();
+        button->SetDropTarget(new SampleDropTarget(*this, k));
     }
     panel->SetSizer(grid);
     return panel;
@@ -157,7 +189,10 @@ void Tembrix::OnButton(wxCommandEvent& event) {
         if (m_userSentences->AddSentence(m_sentenceText->GetValue())) m_sentenceText->SetValue("");
         return;
     }
-    if (id >= 1 && id <= kSampleButtons) PlaySample(id);
+    if (id >= 1 && id <= kSampleButtons) {
+        m_lastButton = id;
+        PlaySample(id);
+    }
 }
 
 void Tembrix::PlaySample(int number) {

@@ -2,22 +2,39 @@
 // lists, and the state of the loaded voice.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
+#include <wx/dialog.h>
+#include <wx/filehistory.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
+#include "edit/sample_history.h"
+#include "config/recent_files.h"
+#include "config/recent_folders.h"
 #include "gui/ids.h"
+#include "io/result.h"
 
+struct AudioFrames;
+class CheckWindow;
+struct ConvertOptions;
 class DialogService;
+class RecordDialog;
+struct ReplaceReport;
 class Sound;
 class SampleList;
 class UserSentenceList;
 class VPMSentenceList;
 class language_list_t;
 struct language_t;
+class wxArrayString;
 class wxButton;
 class wxChoice;
 class wxFileConfig;
+class wxContextMenuEvent;
 class wxListEvent;
+class wxMenuEvent;
 class wxNotebook;
 class wxTextCtrl;
 
@@ -25,6 +42,8 @@ class Tembrix : public wxFrame {
 public:
     // `config` is the global configuration and `configPath` its config.ini; both
     // go to the user-sentence list. `catalogue` and `dialogs` outlive the frame.
+    // The recent files and the folders last used are those of the user's state
+    // folder ($XDG_STATE_HOME/Tembrix).
     Tembrix(const language_list_t& catalogue, wxFileConfig* config, const wxString& configPath,
             DialogService& dialogs, const wxPoint& pos = wxDefaultPosition,
             const wxSize& size = wxDefaultSize);
@@ -32,10 +51,47 @@ public:
 
     // Loads the sample set of `base` into every view; true when its voice was identified.
     bool LoadSampleSet(const wxString& base);
-    // Loads the sample set an extracted file (sample file or header image) belongs to.
-    void OpenExtractedFile(const wxString& path);
-    // Close and Save as are enabled exactly while a voice is loaded.
+    // Loads the sample set an extracted file (sample file or header image) belongs to;
+    // true when its voice was identified.
+    bool OpenExtractedFile(const wxString& path);
+    // Opens `path` (absolute) as File > Open does: a voice file is imported, a file of a
+    // work folder, or the folder itself, loads its set. Failures show as Open shows them.
+    // What opened joins the recent files: the voice file, or the work folder. True when
+    // a voice is loaded afterwards.
+    bool OpenFile(const wxString& path);
+    // Asks for a file to open, starting in the folder last used for `kind`, and
+    // remembers the folder of the file chosen. Empty when cancelled.
+    wxString PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard);
+    // The menu items' state: Close, Save as and the sample commands need a voice,
+    // Revert its original voice file, Undo a step of this set.
     void UpdateMenus();
+
+    // The one way the window changes sample files: Replace..., Revert, a drop, the
+    // check's conversion and a recorded take all come here. Runs `change` on the
+    // samples `numbers` of the loaded set as one Undo step named `label`, then shows
+    // the samples as they now are (enabled, bold when changed, the check table).
+    // Returns what `change` returned, or why it could not run.
+    Result ChangeSamples(const std::vector<long>& numbers, const wxString& label,
+                         const std::function<Result()>& change);
+    // Sample n from an audio file, or from a take in memory (the recording session's
+    // Keep), converted to the voice's format; the status line tells the outcome.
+    Result ReplaceSampleFromFile(long n, const wxString& audioPath);
+    Result ReplaceSampleFromFrames(long n, const AudioFrames& take, const ConvertOptions& options,
+                                   ReplaceReport* report = nullptr);
+    Result RevertSample(long n);
+    Result UndoSampleChange();
+    // Converts every sample whose format differs from the voice's (one Undo step).
+    Result FixSampleFormats();
+    // Files dropped on sample `target`'s Play button (0: on the window).
+    void DropFiles(const wxArrayString& paths, long target);
+    // Plays sample `number` (1-based) asynchronously; a new play cuts off the last.
+    void PlaySample(int number);
+    // The sample the Edit menu's commands act on: the selected row of the sample
+    // list while the Edit page shows, else the last Play button used; 0 for none.
+    long GetCurrentSample() const;
+    bool IsSampleChanged(long n) const;
+    const SampleHistory& GetHistory() const { return m_history; }
+    CheckWindow* GetCheckWindow() const { return m_checkWindow; }
 
     const language_t* GetLanguage() const { return m_language; }
     const language_t* GetLangIdLanguage() const { return m_langIdLanguage; }
@@ -48,6 +104,12 @@ public:
     UserSentenceList* GetUserSentences() const { return m_userSentences; }
     wxChoice* GetFilterChoice() const { return m_filterChoice; }
     VPMSentenceList* GetVPMSentences() const { return m_vpmSentences; }
+    // What "Open recent" lists, most recent first.
+    const wxFileHistory& GetRecentFiles() const { return m_history; }
+
+    // The recording window (Edit > Record samples...): opens it, or raises the one open.
+    RecordDialog* OpenRecordDialog();
+    RecordDialog* GetRecordDialog() const;
 
 private:
     void CreateMenus();
@@ -55,11 +117,22 @@ private:
     wxWindow* CreateEditPage(wxWindow* parent, wxFileConfig* config, const wxString& configPath);
     void SetSampleButton(int index, const wxString& label, bool enable);
     void RebuildFilterChoice();
-    void ImportVoice(const wxString& path);
-    void PlaySample(int number);
+    bool ImportVoice(const wxString& path);
+    // The recent files and folders: shown in the menu, kept in the state folder.
+    void ShowRecentFiles();
+    // `entry` joins the recent files; the folder of `path` is the one last used for voices.
+    void NoteOpened(const wxString& entry, const wxString& path);
+    void ReportStateFailure(const Result& result);
     void StopSound();
+    long SampleCount() const;
+    // Every sample's button state and changed mark, and the check table, as the files are now.
+    void ShowSampleStates();
+    void ShowSampleMenu(long n);
+    void RunSampleCommand(int id, long n);
+    void ReplaceSampleFromDialog(long n);
 
     void OnOpen(wxCommandEvent& event);
+    void OnOpenRecent(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -68,6 +141,14 @@ private:
     void OnButton(wxCommandEvent& event);
     void OnFilter(wxCommandEvent& event);
     void OnSampleActivated(wxListEvent& event);
+    void OnSampleCommand(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnCheckVoice(wxCommandEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnSampleRightClick(wxListEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
+    void OnRecordSamples(wxCommandEvent& event);
+    void CloseRecordDialog();
 
     const language_list_t& m_catalogue;
     DialogService& m_dialogs;
@@ -76,6 +157,10 @@ private:
     const language_t* m_langIdLanguage = nullptr;
     wxString m_sampleBase;
     std::array<wxButton*, kSampleButtons> m_sampleButtons{};
+    long m_lastButton = 0;             // the last Play button used (1-based), 0 for none
+    std::vector<bool> m_changed;       // m_changed[n - 1]: sample n differs from the voice file
+    SampleHistory m_history;           // Undo, for every set opened while the program runs
+    CheckWindow* m_checkWindow = nullptr;
     std::unique_ptr<Sound> m_sound;  // the sound the last sample button started
     wxNotebook* m_notebook = nullptr;
     SampleList* m_sampleList = nullptr;
@@ -83,6 +168,12 @@ private:
     UserSentenceList* m_userSentences = nullptr;
     wxChoice* m_filterChoice = nullptr;
     VPMSentenceList* m_vpmSentences = nullptr;
+    wxWeakRef<wxDialog> m_recordDialog;
+
+    RecentFiles m_recent;
+    RecentFolders m_folders;
+    wxFileHistory m_history;          // the menu of the recent files
+    bool m_stateErrorShown = false;   // a state folder that cannot be written is said once a run
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -33,6 +33,18 @@ wxString SampleList::OnGetItemText(long item, long) const {
     return wxString::Format("(%03ld) %s", item + 1, m_language->SampleText(item));
 }
 
+void SampleList::SetChanged(const std::vector<bool>& changed) {
+    if (changed == m_changed) return;
+    m_changed = changed;
+    if (GetItemCount() > 0) RefreshItems(0, GetItemCount() - 1);
+}
+
+wxItemAttr* SampleList::OnGetItemAttr(long item) const {
+    if (!IsShownChanged(item)) return nullptr;
+    if (!m_changedAttr.HasFont()) m_changedAttr.SetFont(GetFont().Bold());
+    return &m_changedAttr;
+}
+
 void SampleList::OnSize(wxSizeEvent& event) {
     SetColumnWidth(0, GetClientSize().GetWidth());
     event.Skip();  // the list lays out its own rows too

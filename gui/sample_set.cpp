@@ -9,6 +9,8 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 
+#include "convert/revert_sample.h"
+#include "gui/check_window.h"
 #include "lang/identify.h"
 #include "lang/language.h"
 #include "gui/user_sentence_list.h"
@@ -40,6 +42,8 @@ void set_button_text(wxButton* button, const wxString& text) {
 
 bool Tembrix::LoadSampleSet(const wxString& base) {
     wxString title = "Tembrix";
+    // The recording window belongs to the voice it was opened on.
+    CloseRecordDialog();
     Freeze();
 
     // An empty base (Close) names no set: "_000.bin" would be read from the current folder.
@@ -74,6 +78,7 @@ bool Tembrix::LoadSampleSet(const wxString& base) {
     m_userSentences->SetVoice(m_sampleBase, m_language);
     m_vpmSentences->SetVoice(m_sampleBase, m_language);
     RebuildFilterChoice();
+    ShowSampleStates();
     UpdateMenus();
 
     Thaw();
@@ -88,6 +93,35 @@ void Tembrix::SetSampleButton(int index, const wxString& label, bool enable) {
     button->Refresh();
 }
 
+void Tembrix::ShowSampleStates() {
+    std::vector<bool> changed(size_t(SampleCount()), false);
+    if (m_language)
+        for (long n : changed_samples(m_sampleBase))
+            if (size_t(n) <= changed.size()) changed[size_t(n - 1)] = true;
+
+    const int labelled = std::min<int>(int(changed.size()), kSampleButtons);
+    for (int i = 0; i < kSampleButtons; ++i) {
+        wxButton* button = m_sampleButtons[size_t(i)];
+        const bool bold = i < labelled && changed[size_t(i)];
+        // A replace may bring a missing sample, an Undo take it away again.
+        if (i < labelled) button->Enable(wxFileExists(sample_file_path(m_sampleBase, i + 1)));
+        if (bold != (button->GetFont().GetWeight() >= wxFONTWEIGHT_BOLD)) {
+            wxFont font = button->GetFont();
+            font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+            button->SetFont(font);
+        }
+    }
+    m_changed = std::move(changed);
+    m_sampleList->SetChanged(m_changed);
+
+    if (m_checkWindow && m_checkWindow->IsShown()) {
+        if (m_language)
+            m_checkWindow->ShowVoice(m_sampleBase, m_language);
+        else
+            m_checkWindow->Hide();
+    }
+}
+
 void Tembrix::RebuildFilterChoice() {
     // Entry k (k >= 1) stands for entry k - 1 of the used-sample list.
     wxArrayString items;
@@ -100,15 +134,24 @@ void Tembrix::RebuildFilterChoice() {
     m_filterChoice->SetSelection(0);
 }
 
-void Tembrix::OpenExtractedFile(const wxString& path) {
+bool Tembrix::OpenExtractedFile(const wxString& path) {
     Freeze();
     wxString base;
-    if (sample_base_of_extracted(path, base)) LoadSampleSet(base);
+    const bool loaded = sample_base_of_extracted(path, base) && LoadSampleSet(base);
     Thaw();
+    return loaded;
 }
 
 void Tembrix::UpdateMenus() {
     wxMenuBar* bar = GetMenuBar();
-    bar->Enable(ID_CLOSE, m_language != nullptr);
-    bar->Enable(ID_SAVE_AS, m_language != nullptr);
+    const bool loaded = m_language != nullptr;
+    bar->Enable(ID_CLOSE, loaded);
+    bar->Enable(ID_SAVE_AS, loaded);
+    const bool sample = GetCurrentSample() > 0;
+    bar->Enable(ID_REPLACE_SAMPLE, sample);
+    bar->Enable(ID_REVERT_SAMPLE, sample && can_revert(m_sampleBase));
+    bar->Enable(ID_UNDO, loaded && m_history.CanUndo(m_sampleBase));
+    bar->SetHelpString(ID_UNDO, loaded ? m_history.UndoLabel(m_sampleBase) : wxString());
+    bar->Enable(ID_CHECK_VOICE, loaded);
+    bar->Enable(ID_RECORD_SAMPLES, loaded);
 }

@@ -6,12 +6,13 @@
 #include "config/configuration.h"
 #include "gui/main_frame.h"
 
-Tembrix* start_up(language_list_t& catalogue, DialogService& dialogs, std::unique_ptr<wxFileConfig>& config) {
-    return start_up(start_configuration(catalogue), catalogue, dialogs, config);
+Tembrix* start_up(language_list_t& catalogue, DialogService& dialogs, std::unique_ptr<wxFileConfig>& config,
+                  const wxString& file) {
+    return start_up(start_configuration(catalogue), catalogue, dialogs, config, file);
 }
 
 Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogService& dialogs,
-                  std::unique_ptr<wxFileConfig>& config) {
+                  std::unique_ptr<wxFileConfig>& config, const wxString& file) {
     if (!startup.error.empty()) wxLogError("%s", startup.error);
     wxString savePath = startup.configPath;
     if (startup.configUnreadable) {
@@ -23,5 +24,7 @@ Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogServi
         savePath.clear();
     }
     config = std::move(startup.config);
-    return new Tembrix(catalogue, config.get(), savePath, dialogs);
+    auto* frame = new Tembrix(catalogue, config.get(), savePath, dialogs);
+    if (!file.empty()) frame->CallAfter([frame, file] { frame->OpenFile(file); });
+    return frame;
 }

@@ -2,6 +2,7 @@
 // folder, config.ini and the main window.
 #pragma once
 #include <memory>
+#include <wx/string.h>
 
 struct Startup;
 class DialogService;
@@ -12,8 +13,11 @@ class wxFileConfig;
 // Fills `catalogue`, hands the global configuration to `config` (the caller keeps
 // it for the whole run) and returns the main window, not yet shown. A user data
 // folder that cannot be created is reported through wxLogError; start-up goes on.
-Tembrix* start_up(language_list_t& catalogue, DialogService& dialogs, std::unique_ptr<wxFileConfig>& config);
+// `file` (absolute; empty for none) is opened once the event loop runs, so that the
+// window shows while it opens.
+Tembrix* start_up(language_list_t& catalogue, DialogService& dialogs, std::unique_ptr<wxFileConfig>& config,
+                  const wxString& file = wxString());
 
 // The same after the configuration steps, from their result.
 Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogService& dialogs,
-                  std::unique_ptr<wxFileConfig>& config);
+                  std::unique_ptr<wxFileConfig>& config, const wxString& file = wxString());

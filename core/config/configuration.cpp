@@ -1,8 +1,8 @@
 #include "config/configuration.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
+#include <cstdio>
+#include <string>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
@@ -128,18 +128,29 @@ bool ensure_user_data_dir(const wxString& dir) {
 std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue,
                                                Result* failure) {
     if (failure) *failure = Result();
-    const wxString path = config_file_path(dataDir);
     std::string bytes;
     bool present = true;
-    const Result r = read_config_text(path, bytes, &present);
+    const Result r = read_config_text(config_file_path(dataDir), bytes, &present);
     if (!present) return nullptr;
     if (!r) {
         if (failure) *failure = r;
         return nullptr;
     }
+    load_languages(catalogue, bytes.data(), bytes.size());
     std::unique_ptr<wxFileConfig> config = config_from_bytes(bytes);
-    load_languages(catalogue, *config);
+    config->SetPath(kLanguagesPath);
     return config;
+}
+
+bool read_user_languages(const wxString& dataDir, language_list_t& catalogue, Result* failure) {
+    if (failure) *failure = Result();
+    std::string bytes;
+    bool present = true;
+    const Result r = read_config_text(config_file_path(dataDir), bytes, &present);
+    if (!r && failure) *failure = r;
+    if (!present || !r) return false;
+    load_languages(catalogue, bytes.data(), bytes.size());
+    return true;
 }
 
 std::unique_ptr<wxFileConfig> make_default_config() {

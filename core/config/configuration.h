@@ -26,6 +26,10 @@ bool ensure_user_data_dir(const wxString& dir);
 // exists could not be read (see read_config_text); it is success otherwise.
 std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue,
                                                Result* failure = nullptr);
+// Only the languages of config.ini in `dataDir`, merged into `catalogue`, for a
+// program that never writes the file. False when there is none or it cannot be read
+// whole; `failure` (optional) then says why, as for read_user_config.
+bool read_user_languages(const wxString& dataDir, language_list_t& catalogue, Result* failure = nullptr);
 
 // Reads the file `path` whole. Refused, as unreadable: a file that is not regular,
 // cannot be read to its end, or holds a zero byte or starts with a UTF-16/UTF-32

@@ -79,6 +79,69 @@ uint64_t copy_bytes(FILE* src, FILE* dst, uint64_t limit, bool* writeFailed) {
     return copied;
 }
 
+namespace {
+
+void buffered_copy(int in, uint64_t inOffset, int out, uint64_t outOffset, uint64_t length, CopyOutcome& r) {
+    std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
+    while (r.copied < length) {
+        const size_t want = size_t(std::min<uint64_t>(length - r.copied, kCopyBufferSize));
+        const ssize_t got = ::pread(in, buffer.get(), want, off_t(inOffset + r.copied));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            r.readError = errno;
+            return;
+        }
+        if (got == 0) return;  // the source ended
+        if (!write_all_at(out, outOffset + r.copied, buffer.get(), size_t(got))) {
+            r.writeError = errno;
+            return;
+        }
+        r.copied += uint64_t(got);
+    }
+}
+
+}  // namespace
+
+bool write_all_at(int fd, uint64_t offset, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = ::pwrite(fd, p, size, off_t(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        p += put;
+        offset += uint64_t(put);
+        size -= size_t(put);
+    }
+    return true;
+}
+
+CopyOutcome copy_range(int in, uint64_t inOffset, int out, uint64_t outOffset, uint64_t length) {
+    CopyOutcome r;
+    if (inOffset > uint64_t(INT64_MAX) - length || outOffset > uint64_t(INT64_MAX) - length) {
+        r.writeError = EFBIG;
+        return r;
+    }
+    while (r.copied < length) {
+        loff_t from = loff_t(inOffset + r.copied), to = loff_t(outOffset + r.copied);
+        const ssize_t n = ::copy_file_range(in, &from, out, &to, size_t(std::min<uint64_t>(length - r.copied, 1u << 30)), 0);
+        if (n > 0) {
+            r.copied += uint64_t(n);
+            continue;
+        }
+        if (n == 0) return r;  // the source ended
+        if (errno == EINTR) continue;
+        // Unavailable here, or a failure partway (a full disk, a size limit): the
+        // buffer goes on from where the kernel stopped and says whether reading or
+        // writing failed, with its errno.
+        break;
+    }
+    buffered_copy(in, inOffset, out, outOffset, length, r);
+    return r;
+}
+
 uint64_t file_size(const wxString& path) {
     if (path.empty()) return 0;
     // A plain descriptor: stdio's seek to the end would also read the last block.
@@ -89,10 +152,25 @@ uint64_t file_size(const wxString& path) {
     return end < 0 ? 0 : uint64_t(end);
 }
 
-Result open_for_reading(const wxString& path, File& file, uint64_t* size, const wxString& what) {
-    file.Close();
+ReadOnlyFile::~ReadOnlyFile() { Close(); }
+
+void ReadOnlyFile::Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_size = 0;
+}
+
+int ReadOnlyFile::Release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+Result ReadOnlyFile::Open(const wxString& path, const wxString& what) {
+    Close();
     if (path.empty()) return Result::Fail(Failure::CannotOpen, path, "no file named");
-    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a
+    // writer; on the regular file that is kept it changes nothing.
     const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Result::FailErrno(Failure::CannotOpen, path, what);
     struct stat st;
@@ -105,25 +183,21 @@ Result open_for_reading(const wxString& path, File& file, uint64_t* size, const 
         ::close(fd);
         return Result::Fail(Failure::CannotOpen, path, kind_of(st.st_mode));
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    FILE* fp = flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr : ::fdopen(fd, "rb");
-    if (!fp) {
-        const Result r = Result::FailErrno(Failure::CannotOpen, path, what);
-        ::close(fd);
-        return r;
-    }
-    file.Adopt(fp);
-    if (size) *size = uint64_t(st.st_size);
+    m_fd = fd;
+    m_size = uint64_t(st.st_size);
     return Result();
 }
 
-Result regular_file_size(const wxString& path, uint64_t& size) {
-    size = 0;
-    struct stat st;
-    if (path.empty()) return Result::Fail(Failure::CannotOpen, path, "no file named");
-    if (::stat(path.fn_str(), &st) != 0) return Result::FailErrno(Failure::CannotOpen, path, "cannot open");
-    if (!S_ISREG(st.st_mode)) return Result::Fail(Failure::CannotOpen, path, kind_of(st.st_mode));
-    size = uint64_t(st.st_size);
+Result open_for_reading(const wxString& path, File& file, uint64_t* size, const wxString& what) {
+    file.Close();
+    ReadOnlyFile in;
+    if (Result r = in.Open(path, what); !r) return r;
+    const uint64_t bytes = in.size();
+    FILE* fp = ::fdopen(in.fd(), "rb");
+    if (!fp) return Result::FailErrno(Failure::CannotOpen, path, what);
+    in.Release();
+    file.Adopt(fp);
+    if (size) *size = bytes;
     return Result();
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <wx/confbase.h>
+
+#include "config/ini_text.h"
 
 language_list_t g_languages;
 
@@ -12,18 +13,20 @@ wxString language_t::SampleText(long index) const {
 }
 
 language_t* language_list_t::find(const wxString& key) const {
-    for (const auto& r : m_records)
-        if (r->key == key) return r.get();
-    return nullptr;
+    const auto it = m_byKey.find(key.ToStdWstring());
+    return it == m_byKey.end() ? nullptr : it->second;
 }
 
 language_t* language_list_t::append(const wxString& key) {
     m_records.push_back(std::make_unique<language_t>());
     m_records.back()->key = key;
+    m_byKey.emplace(key.ToStdWstring(), m_records.back().get());
     return m_records.back().get();
 }
 
 namespace {
+
+constexpr const char kLanguagesPath[] = "/Languages";
 
 // Configuration text is ISO-8859-1, so folding A-Z and the Latin-1 capitals is
 // the whole of lower-casing; it keeps the order independent of the C locale.
@@ -43,61 +46,132 @@ bool group_less(const wxString& a, const wxString& b) {
     return a < b;  // only case differs: a fixed order all the same
 }
 
+// The entry names the loader reads, folded once as the configuration compares them.
+struct Keys {
+    std::wstring name = IniText::Fold("Name"), langId = IniText::Fold("LangId"),
+                 headerSize = IniText::Fold("HeaderSize"), tatoo = IniText::Fold("Tatoo"),
+                 samples = IniText::Fold("Samples"), sampleCount = IniText::Fold("SampleCount");
+};
+
+// An integer read as wxConfigBase::Read(key, long*) reads it.
+bool read_long(const IniText& config, const IniText::Group* group, const std::wstring& key, long& v) {
+    wxString text;
+    if (!group || !config.ReadEntry(*group, key, text)) return false;
+    text.Trim();
+    return text.ToLong(&v);
+}
+
 // An integer entry that fits the record's 32-bit field; anything else counts as
 // unreadable and leaves the field as it was.
-bool read_int32(const wxConfigBase& config, const wxString& key, int32_t& field) {
+bool read_int32(const IniText& config, const IniText::Group* group, const std::wstring& key, int32_t& field) {
     long v = 0;
-    if (!config.Read(key, &v) || v < INT32_MIN || v > INT32_MAX) return false;
+    if (!read_long(config, group, key, v) || v < INT32_MIN || v > INT32_MAX) return false;
     field = int32_t(v);
     return true;
 }
 
 // The stamp is a 32-bit header field: values from 2^31 up give the same 32 bits
 // as their negative form.
-bool read_tatoo(const wxConfigBase& config, const wxString& key, int32_t& field) {
+bool read_tatoo(const IniText& config, const IniText::Group* group, const std::wstring& key, int32_t& field) {
     long v = 0;
-    if (!config.Read(key, &v) || v < INT32_MIN || v > long(UINT32_MAX)) return false;
+    if (!read_long(config, group, key, v) || v < INT32_MIN || v > long(UINT32_MAX)) return false;
     field = int32_t(uint32_t(v));
     return true;
 }
 
-void load_group(language_list_t& catalogue, const wxConfigBase& config, const wxString& group) {
+// The 1-based sample number that the folded entry name "sample_%03d" stands for;
+// 0 for any other name and for numbers no voice has.
+long sample_number(const std::wstring& folded) {
+    static const std::wstring kPrefix = L"sample_";
+    if (folded.size() < kPrefix.size() + 3 || folded.compare(0, kPrefix.size(), kPrefix) != 0) return 0;
+    const size_t digits = folded.size() - kPrefix.size();
+    // "%03d": three digits, or more without a leading zero.
+    if (digits > 5 || (digits > 3 && folded[kPrefix.size()] == L'0')) return 0;
+    long n = 0;
+    for (size_t i = kPrefix.size(); i < folded.size(); ++i) {
+        if (folded[i] < L'0' || folded[i] > L'9') return 0;
+        n = n * 10 + (folded[i] - L'0');
+    }
+    return n <= kMaxSampleCount ? n : 0;
+}
+
+// The texts a group gives ("Sample_%03d" entries), built once per group however
+// many languages take their texts from it. Costs its entries, not a claimed count.
+class TextTables {
+public:
+    explicit TextTables(const IniText& config) : m_config(config) {}
+
+    std::shared_ptr<const SampleTexts::Table> Of(const IniText::Group& group) {
+        auto& slot = m_tables[&group];
+        if (slot) return slot;
+        auto table = std::make_shared<SampleTexts::Table>();
+        m_config.ForEachName(group, [&](const std::wstring& folded, const wxString& value) {
+            if (const long n = sample_number(folded)) table->emplace_back(uint32_t(n - 1), value);
+        });
+        std::sort(table->begin(), table->end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        slot = table;
+        return slot;
+    }
+
+private:
+    const IniText& m_config;
+    std::unordered_map<const IniText::Group*, std::shared_ptr<const SampleTexts::Table>> m_tables;
+};
+
+void load_group(language_list_t& catalogue, const IniText& config, const Keys& keys, TextTables& tables,
+                const IniText::Group& languages, const wxString& group) {
     language_t* lang = catalogue.find(group);
     if (!lang) lang = catalogue.append(group);
 
-    wxString prefix = group + "/";
-    config.Read(prefix + "Name", &lang->Name);
-    read_int32(config, prefix + "LangId", lang->LangId);
-    read_int32(config, prefix + "HeaderSize", lang->HeaderSize);
-    read_tatoo(config, prefix + "Tatoo", lang->Tatoo);
+    // "<group>/Name" and the others are read in the group itself.
+    const IniText::Group* own = config.Child(languages, group);
+    if (own) config.ReadEntry(*own, keys.name, lang->Name);
+    read_int32(config, own, keys.langId, lang->LangId);
+    read_int32(config, own, keys.headerSize, lang->HeaderSize);
+    read_tatoo(config, own, keys.tatoo, lang->Tatoo);
 
     // One step only, and inside this configuration: the alias's own "Samples" is not followed.
+    // "<alias>/SampleCount" and every "<alias>/Sample_%03d" lie in the group that the
+    // path "<alias>" reaches from /Languages.
+    const IniText::Group* texts = own;
     wxString alias;
-    if (config.Read(prefix + "Samples", &alias)) prefix = alias + "/";
+    if (own && config.ReadEntry(*own, keys.samples, alias)) {
+        wxString name;
+        texts = config.GroupOfKey(kLanguagesPath, alias + "/SampleCount", name);
+    }
 
     long n = 0;
-    if (config.Read(prefix + "SampleCount", &n)) {
+    if (read_long(config, texts, keys.sampleCount, n)) {
         if (n < 0) n = 0;
         if (n <= kMaxSampleCount && n != lang->SampleCount) {
+            // The old texts go; the new ones are those the group gives.
             lang->SampleCount = int32_t(n);
-            lang->sample_texts.assign(size_t(n), wxString());  // the old texts go
+            lang->sample_texts = texts ? SampleTexts(size_t(n), tables.Of(*texts)) : SampleTexts(size_t(n), nullptr);
+            return;
         }
     }
-    for (int32_t i = 1; i <= lang->SampleCount; ++i)
-        config.Read(prefix + wxString::Format("Sample_%03d", int(i)), &lang->sample_texts[size_t(i - 1)]);
+    // The same count: the texts the group gives replace single texts.
+    if (!texts || lang->SampleCount == 0) return;
+    for (const auto& [index, text] : *tables.Of(*texts)) {
+        if (index >= uint32_t(lang->SampleCount)) break;
+        lang->sample_texts.set(index, text);
+    }
 }
 
 }  // namespace
 
-void load_languages(language_list_t& catalogue, wxConfigBase& config) {
-    config.SetPath("Languages");
+void load_languages(language_list_t& catalogue, const IniText& config) {
+    const IniText::Group* languages = config.Find(kLanguagesPath);
+    if (!languages) return;
+    std::vector<wxString> groups = config.Subgroups(*languages);
+    std::sort(groups.begin(), groups.end(), group_less);
+    TextTables tables(config);
+    const Keys keys;
+    for (const wxString& g : groups) load_group(catalogue, config, keys, tables, *languages, g);
+}
 
-    std::vector<wxString> groups;
-    wxString name;
-    long cookie = 0;
-    for (bool more = config.GetFirstGroup(name, cookie); more; more = config.GetNextGroup(name, cookie))
-        groups.push_back(name);
-    std::stable_sort(groups.begin(), groups.end(), group_less);
-
-    for (const wxString& g : groups) load_group(catalogue, config, g);
+void load_languages(language_list_t& catalogue, const char* text, size_t size) {
+    const IniText config(text, size);
+    load_languages(catalogue, config);
 }

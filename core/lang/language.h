@@ -2,10 +2,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 #include <wx/string.h>
 
-class wxConfigBase;
+#include "lang/sample_texts.h"
+
+class IniText;
 
 // Sentences address samples by 16-bit index, so no voice uses more samples than
 // this. A configured "SampleCount" above it counts as unreadable: nothing is sized by it.
@@ -19,7 +23,7 @@ struct language_t {
     int32_t HeaderSize = 0;
     int32_t Tatoo = 0;
     int32_t LangId = 0;
-    std::vector<wxString> sample_texts;  // text of sample number n is entry n - 1
+    SampleTexts sample_texts;            // text of sample number n is entry n - 1
 
     // Text of 0-based sample index `index`; empty when there is none.
     wxString SampleText(long index) const;
@@ -34,7 +38,7 @@ public:
     size_t size() const { return m_records.size(); }
     bool empty() const { return m_records.empty(); }
     language_t* at(size_t i) const { return m_records.at(i).get(); }
-    // The record whose key equals `key` exactly (case-sensitive), or null.
+    // The record whose key equals `key` exactly (case-sensitive), or null. Constant time.
     language_t* find(const wxString& key) const;
     // Appends a fresh record with the given key and returns it.
     language_t* append(const wxString& key);
@@ -54,12 +58,16 @@ public:
 
 private:
     Records m_records;
+    std::unordered_map<std::wstring, language_t*> m_byKey;
 };
 
 // The process-wide catalogue, filled at start-up and only read afterwards.
 extern language_list_t g_languages;
 
-// Merges every language group of `config` (current path: the root) into `catalogue`.
-// Leaves the current path of `config` at /Languages.
-void load_languages(language_list_t& catalogue, wxConfigBase& config);
-inline void load_languages(wxConfigBase& config) { load_languages(g_languages, config); }
+// Merges every language group of a configuration into `catalogue`, with the result
+// of wxConfigBase reads of that configuration from /Languages: the groups in
+// case-insensitive order of their names, "Samples" followed one step. Time and
+// memory follow the text, never a count that it claims.
+void load_languages(language_list_t& catalogue, const IniText& config);
+// The same from the configuration's ISO-8859-1 text.
+void load_languages(language_list_t& catalogue, const char* text, size_t size);

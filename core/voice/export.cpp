@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "io/file_io.h"
@@ -13,11 +14,15 @@ namespace {
 
 // Sample offsets are u32: a voice whose data reach past this would get wrapped offsets.
 constexpr uint64_t kMaxOffset = UINT32_MAX;
-// The table grows with the files measured, not with a count nobody checked.
-constexpr uint64_t kSizesReserve = 4096;
+// The table grows with the files copied, not with a count nobody checked.
+constexpr uint64_t kTableReserve = 4096;
 
 Result write_failed(const wxString& target, int error) {
     return Result::Fail(Failure::CannotWrite, target, "cannot write", error);
+}
+
+void put_u32le(std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
 }  // namespace
@@ -31,62 +36,62 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
                                              int(sampleCountIn)));
     const uint64_t headerSize = uint64_t(headerSizeIn);
     const uint64_t sampleCount = uint64_t(sampleCountIn);
+    const uint64_t dataStart = headerSize + kSampleEntrySize * sampleCount;
+    if (dataStart > kMaxOffset)
+        return Result::Fail(Failure::Refused, target,
+                            wxString::Format("a sample table of %llu entries does not fit in a voice file",
+                                             (unsigned long long)sampleCount));
 
+    // One pass: the header, then each sample file opened once, measured from the
+    // open file and copied behind the table's room; the table goes in last.
     return safe_replace(target, [&](File& out) -> Result {
         if (observer.started) observer.started();
+        const int fd = ::fileno(out.fp());  // nothing is buffered in the stream: all writes go here
 
         wxString imagePath = header_image_path(sampleBase);
-        File image;
-        const Result opened = open_for_reading(imagePath, image, nullptr, "cannot open the header image");
+        // Only regular files are read, here and below: a FIFO would block the export,
+        // and a folder or a device would pass for an empty sample or never end.
+        ReadOnlyFile image;
+        const Result opened = image.Open(imagePath, "cannot open the header image");
         if (!opened) {
             imagePath = header_image_fallback_path(sampleBase);
-            if (!open_for_reading(imagePath, image))
+            if (!image.Open(imagePath))
                 return Result::Fail(Failure::CannotOpen, header_image_path(sampleBase),
                                     opened.detail() + " (nor " + imagePath + ")", opened.sysError());
         }
-        bool writeFailed = false;
-        const uint64_t headerCopied = copy_bytes(image.fp(), out.fp(), headerSize, &writeFailed);
-        if (writeFailed) return write_failed(target, errno);
-        image.Close();
+        const CopyOutcome header = copy_range(image.fd(), 0, fd, 0, headerSize);
+        if (header.writeError) return write_failed(target, header.writeError);
+        if (header.readError) return Result::Fail(Failure::CannotRead, imagePath, "cannot read", header.readError);
         // A shorter header would put the sample table where the header should end.
-        if (headerCopied != headerSize)
+        if (header.copied != headerSize)
             return Result::Fail(Failure::Malformed, imagePath,
                                 wxString::Format("the header image has %llu bytes, fewer than the header size %llu",
-                                                 (unsigned long long)headerCopied, (unsigned long long)headerSize));
+                                                 (unsigned long long)header.copied, (unsigned long long)headerSize));
 
-        // First pass: the sample table from the sizes of the sample files.
-        uint64_t offset = headerSize + kSampleEntrySize * sampleCount;
-        if (offset > kMaxOffset)
-            return Result::Fail(Failure::Refused, target,
-                                wxString::Format("a sample table of %llu entries does not fit in a voice file",
-                                                 (unsigned long long)sampleCount));
-        std::vector<uint32_t> sizes;
-        sizes.reserve(size_t(std::min<uint64_t>(sampleCount, kSizesReserve)));
-        for (uint64_t n = 1; n <= sampleCount; ++n) {
-            uint64_t size = 0;
-            // Only regular files: a folder or a device would pass for an empty sample.
-            if (Result r = regular_file_size(sample_file_path(sampleBase, long(n)), size); !r) return r;
-            if (size > kMaxOffset - offset)
-                return Result::Fail(Failure::Refused, sample_file_path(sampleBase, long(n)),
-                                    "the samples up to this one reach past 4 GiB, beyond what a voice file can address");
-            if (!write_u32le(out.fp(), uint32_t(offset)) || !write_u32le(out.fp(), uint32_t(size)))
-                return write_failed(target, errno);
-            sizes.push_back(uint32_t(size));
-            offset += size;
-        }
-
-        if (observer.measured) observer.measured();
-
-        // Second pass: exactly the measured bytes of each file, so the table stays true.
+        std::vector<uint8_t> table;
+        table.reserve(size_t(std::min<uint64_t>(sampleCount, kTableReserve) * kSampleEntrySize));
+        uint64_t offset = dataStart;
         for (uint64_t n = 1; n <= sampleCount; ++n) {
             const wxString path = sample_file_path(sampleBase, long(n));
-            File sample;
-            if (Result r = open_for_reading(path, sample, nullptr, "cannot open the sample file"); !r) return r;
-            const uint64_t copied = copy_bytes(sample.fp(), out.fp(), sizes[n - 1], &writeFailed);
-            if (writeFailed) return write_failed(target, errno);
-            if (copied != sizes[n - 1])
+            ReadOnlyFile sample;
+            if (Result r = sample.Open(path, "cannot open the sample file"); !r) return r;
+            const uint64_t size = sample.size();
+            if (size > kMaxOffset - offset)
+                return Result::Fail(Failure::Refused, path,
+                                    "the samples up to this one reach past 4 GiB, beyond what a voice file can address");
+            if (observer.measured) observer.measured(long(n));
+            // Exactly the measured bytes, so the table stays true.
+            const CopyOutcome copy = copy_range(sample.fd(), 0, fd, offset, size);
+            if (copy.writeError) return write_failed(target, copy.writeError);
+            if (copy.readError) return Result::Fail(Failure::CannotRead, path, "cannot read", copy.readError);
+            if (copy.copied != size)
                 return Result::Fail(Failure::CannotRead, path, "the sample file became shorter while exporting");
+            put_u32le(table, uint32_t(offset));
+            put_u32le(table, uint32_t(size));
+            offset += size;
         }
+        if (!table.empty() && !write_all_at(fd, headerSize, table.data(), table.size()))
+            return write_failed(target, errno);
         return Result();
     });
 }

@@ -8,11 +8,13 @@
 
 struct ExportObserver {
     std::function<void()> started;   // the temporary target exists; the header is copied next
-    std::function<void()> measured;  // the sample files are measured and about to be copied
+    // Sample file n is open and measured; its bytes are copied next.
+    std::function<void(long n)> measured;
 };
 
 // Writes `target` from the header image (its first `headerSize` bytes) and sample
-// files 1..`sampleCount` of `sampleBase`. The target is replaced only when the new
-// file is complete and on disk; on failure it is left untouched.
+// files 1..`sampleCount` of `sampleBase`, each opened once and copied in the kernel
+// where it can be. The target is replaced only when the new file is complete and on
+// disk; on failure it is left untouched.
 Result export_voice(const wxString& sampleBase, int32_t headerSize, int32_t sampleCount, const wxString& target,
                     const ExportObserver& observer = {});

@@ -1,10 +1,15 @@
 #include "voice/header.h"
 
+#include <algorithm>
+
 #include "io/byte_source.h"
 
 namespace {
 
 using ull = unsigned long long;
+
+// Sample-table entries read at a time while checking: 8 KB.
+constexpr uint32_t kTableBlockEntries = 1024;
 
 // The fields every check starts from: HeaderSize in range and the file long
 // enough to hold `tail` bytes after the header.
@@ -81,22 +86,42 @@ bool check_voice_file(const ByteSource& src, VoiceHeader& header, std::vector<Sa
     if (h.SampleCount > room)
         return refuse(wxString::Format("sample table of %u entries does not fit in the file (%llu bytes)",
                                        unsigned(h.SampleCount), ull(size)));
-    // The count is now bounded by the file's size, so the table can be read whole.
-    std::vector<uint8_t> raw(size_t(h.SampleCount) * kSampleEntrySize);
-    if (!raw.empty() && !src.read_at(uint64_t(h.HeaderSize), raw.data(), raw.size()))
-        return refuse("the sample table cannot be read");
-    std::vector<SampleEntry> entries(h.SampleCount);
-    for (size_t k = 0; k < entries.size(); ++k) {
-        const uint8_t* p = raw.data() + k * kSampleEntrySize;
-        SampleEntry& e = entries[k];
-        e.offset = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-        e.length = uint32_t(p[4]) | (uint32_t(p[5]) << 8) | (uint32_t(p[6]) << 16) | (uint32_t(p[7]) << 24);
-        if (e.offset > size || e.length > size - e.offset)
-            return refuse(wxString::Format("sample %u (offset %u, length %u) reaches past the end of the file "
-                                           "(%llu bytes)",
-                                           unsigned(k + 1), unsigned(e.offset), unsigned(e.length), ull(size)));
+    // Sample data start where the table ends. An entry pointing into the header or
+    // the table is refused: a sparse file reads as zero entries there, and would
+    // otherwise pass as millions of empty samples.
+    const uint64_t tableEnd = uint64_t(h.HeaderSize) + uint64_t(h.SampleCount) * kSampleEntrySize;
+    // The table is read a block at a time and kept only when asked for, growing
+    // with the entries that passed: memory follows the bytes that are there.
+    std::vector<SampleEntry> entries;
+    uint8_t raw[kTableBlockEntries * kSampleEntrySize];
+    for (uint32_t first = 0; first < h.SampleCount; first += kTableBlockEntries) {
+        const uint32_t n = std::min<uint32_t>(kTableBlockEntries, h.SampleCount - first);
+        if (!src.read_at(uint64_t(h.HeaderSize) + uint64_t(first) * kSampleEntrySize, raw, n * kSampleEntrySize))
+            return refuse("the sample table cannot be read");
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t* p = raw + i * kSampleEntrySize;
+            SampleEntry e;
+            e.offset = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+            e.length = uint32_t(p[4]) | (uint32_t(p[5]) << 8) | (uint32_t(p[6]) << 16) | (uint32_t(p[7]) << 24);
+            const unsigned number = unsigned(first + i + 1);
+            if (e.offset < tableEnd)
+                return refuse(wxString::Format("sample %u (offset %u, length %u) lies inside the header or the "
+                                               "sample table (sample data start at %llu)",
+                                               number, unsigned(e.offset), unsigned(e.length), ull(tableEnd)));
+            if (e.offset > size || e.length > size - e.offset)
+                return refuse(wxString::Format("sample %u (offset %u, length %u) reaches past the end of the file "
+                                               "(%llu bytes)",
+                                               number, unsigned(e.offset), unsigned(e.length), ull(size)));
+            if (table) entries.push_back(e);
+        }
     }
     header = h;
     if (table) *table = std::move(entries);
     return true;
+}
+
+bool read_sample_entry(const ByteSource& src, const VoiceHeader& header, uint32_t index, SampleEntry& entry) {
+    if (index >= header.SampleCount) return false;
+    const uint64_t at = uint64_t(header.HeaderSize) + uint64_t(index) * kSampleEntrySize;
+    return src.u32(at, entry.offset) && src.u32(at + 4, entry.length);
 }

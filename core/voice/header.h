@@ -38,9 +38,15 @@ struct SampleEntry {
 bool read_header_summary(const ByteSource& src, VoiceHeader& out);
 
 // Checks a whole voice file and reads its sample table. On refusal returns false
-// and sets `reason` to one line naming what is wrong. `table` may be null.
+// and sets `reason` to one line naming what is wrong. Every entry must lie after
+// the sample table and end inside the file. `table` may be null: the entries are
+// then checked without being kept.
 bool check_voice_file(const ByteSource& src, VoiceHeader& header,
                       std::vector<SampleEntry>* table, wxString* reason);
+
+// Entry `index` (0-based) of the sample table of a voice file that
+// check_voice_file accepted with `header`; false when it cannot be read.
+bool read_sample_entry(const ByteSource& src, const VoiceHeader& header, uint32_t index, SampleEntry& entry);
 
 // Checks a header image (a voice file's first HeaderSize + 8 bytes) as far as it goes.
 bool check_header_image(const ByteSource& src, VoiceHeader& header, wxString* reason);

@@ -53,7 +53,7 @@ std::set<std::string> folders_in(const std::string& folder, const std::string& p
 
 // Writes `part` into a new temporary file beside `path`. The file in place is not
 // touched: a link there is replaced later by the rename, never written through.
-Result write_temp(FILE* voice, const Part& part, const wxString& path, TempFile& temp,
+Result write_temp(int voice, const Part& part, const wxString& path, TempFile& temp,
                   const std::set<std::string>& folders) {
     const std::string target = static_cast<const char*>(path.fn_str());
     if (folders.count(target)) return Result::Fail(Failure::CannotCreate, path, "cannot create: a folder has its name");
@@ -61,15 +61,15 @@ Result write_temp(FILE* voice, const Part& part, const wxString& path, TempFile&
     // Not locked: the name carries this process's number, and all are closed before any is renamed.
     if (Result r = temp.Create(target, false, path, out, false); !r)
         return Result::Fail(Failure::CannotCreate, path, "cannot create", r.sysError());
-    bool writeFailed = false;
-    const uint64_t copied = seek_to(voice, part.offset) ? copy_bytes(voice, out.fp(), part.length, &writeFailed) : 0;
-    const int writeError = errno;
-    if (writeFailed) return Result::Fail(Failure::CannotWrite, path, "cannot write", writeError);
-    if (!out.Close()) return Result::FailErrno(Failure::CannotWrite, path, "cannot write");
+    // In the kernel where it can; nothing goes through the stream's buffer.
+    const CopyOutcome copy = copy_range(voice, part.offset, ::fileno(out.fp()), 0, part.length);
+    if (!out.Close() && !copy.writeError) return Result::FailErrno(Failure::CannotWrite, path, "cannot write");
+    if (copy.writeError) return Result::Fail(Failure::CannotWrite, path, "cannot write", copy.writeError);
     // The table was checked against the file's size, so a short copy means the
     // voice file changed under us or could not be read.
-    if (copied != part.length)
-        return Result::Fail(Failure::CannotRead, path, "the voice file could not be read to the end while writing it");
+    if (copy.readError || copy.copied != part.length)
+        return Result::Fail(Failure::CannotRead, path, "the voice file could not be read to the end while writing it",
+                            copy.readError);
     return Result();
 }
 
@@ -111,9 +111,10 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     // The files are not synced one by one (that made importing several times slower);
     // the folder is, once the renames are done.
     std::unique_ptr<TempFile[]> temps(new TempFile[parts.size()]);
+    const int fd = ::fileno(voice->handle());
     Result result;
     for (size_t i = 0; result && i < parts.size(); ++i)
-        result = write_temp(voice->handle(), parts[i], part_path(base, i), temps[i], folders);
+        result = write_temp(fd, parts[i], part_path(base, i), temps[i], folders);
     voice.reset();
     for (size_t i = 0; result && i < parts.size(); ++i) result = temps[i].Commit(part_path(base, i), false);
     temps.reset();

@@ -10,6 +10,13 @@ wxString work_folder_of(const wxString& voicePath) {
 
 wxString sample_base_of_folder(const wxString& workFolder) { return workFolder + "/sample"; }
 
+wxString custom_voice_path(const wxString& sampleBase) {
+    // The sample base path is "<work folder>/sample": the work folder names the voice.
+    const int slash = sampleBase.Find('/', true);
+    if (slash <= 0) return {};
+    return sampleBase.Left(size_t(slash)) + "-custom.vpm";
+}
+
 wxString header_image_path(const wxString& sampleBase) { return sampleBase + "_000.bin"; }
 
 wxString header_image_fallback_path(const wxString& sampleBase) { return sampleBase + "_000.wav"; }

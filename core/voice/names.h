@@ -7,6 +7,10 @@
 wxString work_folder_of(const wxString& voicePath);
 // The sample base path of a work folder: the folder followed by "/sample".
 wxString sample_base_of_folder(const wxString& workFolder);
+// What Save as proposes for the voice of `sampleBase`: "<work folder name>-custom.vpm"
+// beside the work folder, where the voice file it came from lies. Empty when the
+// path names no work folder.
+wxString custom_voice_path(const wxString& sampleBase);
 // Header image: base + "_000.bin".
 wxString header_image_path(const wxString& sampleBase);
 // The header image's fallback name, only ever read: base + "_000.wav".

@@ -1,5 +1,5 @@
 // How plays behave in time: async returns at once, Stop cuts off, a new play
-// replaces the old one, a sync sentence lasts as long as its samples, and a
+// replaces the old one at once, a sync sentence lasts as long as its samples, and a
 // machine without an audio device fails cleanly.
 #include "support/disk_output.h"
 #include "sound_fixture.h"
@@ -25,12 +25,6 @@ bool WaitUntilQuiet(double limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
-}
-
-Pcm Concat(const Pcm& a, const Pcm& b) {
-    Pcm out = a;
-    out.insert(out.end(), b.begin(), b.end());
-    return out;
 }
 
 TEST_F(SoundTest, AsyncPlayReturnsAtOnceAndPlaysToTheEnd) {
@@ -63,18 +57,23 @@ TEST_F(SoundTest, StopCutsTheSoundOff) {
     EXPECT_TRUE(disk::all_silent(out, size_t(start) + heard)) << "sound after the cut";
 }
 
-TEST_F(SoundTest, SecondPlayReplacesTheFirst) {
+// A click over a playing sound: the device stays open, the new sound reaches it at
+// its next buffer (about 11 ms; the bound here is ten times the goal), and nothing
+// of the old one is heard after the cut.
+TEST_F(SoundTest, SecondPlayReplacesTheFirstAtOnceWithNoTail) {
     const Sound first = Tone(2.0, 440.0);
     const Sound second = Tone(0.3, 660.0, Format::ImaAdpcm);
     ASSERT_TRUE(first.Play(Sound::ASYNC));
     Sleep(0.3);
-    // The stream continues in a second file should the player reopen its device.
-    const std::string more = m_dir / "output2.raw";
-    SetOutput(more);
-    ASSERT_TRUE(second.Play(Sound::SYNC));
+    const auto t0 = Clock::now();
+    ASSERT_TRUE(second.Play(Sound::ASYNC));
+    while (Sound::PendingFrames() >= second.Samples().size() && SecondsSince(t0) < 1.0) {
+    }
+    EXPECT_LT(SecondsSince(t0), 0.15) << "the new sound waited for the device";
+    ASSERT_TRUE(WaitUntilQuiet(5.0));
     Sound::Shutdown();
 
-    const Pcm out = Concat(disk::read_output(m_output), disk::read_output(more));
+    const Pcm out = disk::read_output(m_output);
     const long firstStart = disk::locate_start(out, first.Samples());
     ASSERT_GE(firstStart, 0);
     const size_t firstHeard = disk::matching_prefix(out, firstStart, first.Samples());

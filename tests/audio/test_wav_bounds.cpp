@@ -1,9 +1,13 @@
 // A WAV file of 1 KB whose data chunk claims 4 GB: loaded with heap use in
 // proportion to the kilobyte that is there, from memory and from a file alike.
-// Peak heap use is counted at the C allocator, so SDL's own buffers count too.
+// One that holds more than may be played is refused from its header, before its
+// data are read. Peak heap use is counted at the C allocator, so SDL's own buffers
+// count too.
+#include <chrono>
 #include <string>
 
 #include "sound_fixture.h"
+#include "support/hostile_files.h"
 #include "support/wav.h"
 // This test program's allocator counts (once per program).
 #define TEMBRIX_ALLOC_METER_IMPL
@@ -56,4 +60,67 @@ TEST_F(SoundTest, OneKilobyteClaimingFourGigabytesLoadsWithinAFewTimesItsSize) {
         EXPECT_LT(filePeak, kHeapBound);
     }
     EXPECT_FALSE(fixtures::exists(m_output)) << "loading opened the output device";
+}
+
+// At the limit a sound loads; a tenth of a second more and it is refused with
+// nothing of its data read, in every format whose length is worked out differently.
+TEST_F(SoundTest, SoundsLongerThanTheLimitAreRefusedBeforeTheirDataAreRead) {
+    constexpr int kLowRate = 8000;  // a minute of it is quicker to make
+    for (Format format : {Format::Pcm16, Format::ALaw, Format::ImaAdpcm, Format::MsAdpcm}) {
+        SCOPED_TRACE(wav::format_name(format));
+        const Bytes atLimit = wav::encode(format, kLowRate, 1, wav::tone(kLowRate, 1, Sound::kMaxSeconds));
+        const Sound longest(atLimit.data(), atLimit.size());
+        ASSERT_TRUE(longest.IsOk()) << longest.LastError();
+        EXPECT_NEAR(longest.Duration(), Sound::kMaxSeconds, 0.01);
+
+        const Bytes over = wav::encode(format, kLowRate, 1, wav::tone(kLowRate, 1, Sound::kMaxSeconds + 0.1));
+        Sound refused;
+        const size_t peak = alloc_meter::peak_of([&] { refused.Create(over.data(), over.size()); });
+        EXPECT_FALSE(refused.IsOk());
+        EXPECT_NE(refused.LastError().find("too long to play"), std::string::npos) << refused.LastError();
+        EXPECT_LT(peak, 100 * 1024u) << "the data were read";
+    }
+}
+
+// A sparse 1 GB file (4 KB on disk): refused at once, from the file or from a
+// stretch of a larger one (a voice file's sample). Time bound: ten times the goal.
+TEST_F(SoundTest, GigabyteWavIsRefusedFromItsHeaderInAFewKilobytes) {
+    const std::string path = m_dir / "sample_001.wav";
+    ASSERT_TRUE(hostile::silent_wav(path, uint32_t(hostile::kGiB)));
+    const std::string voice = m_dir / "Big.vpm";
+    ASSERT_TRUE(hostile::voice_with_one_sample(voice, uint32_t(hostile::kGiB)));
+    const uint64_t sampleAt = hostile::kHeaderSize + 8;
+
+    for (bool inVoice : {false, true}) {
+        SCOPED_TRACE(inVoice ? "sample of a voice file" : "sample file");
+        Sound sound;
+        const auto t0 = Clock::now();
+        const size_t peak = alloc_meter::peak_of([&] {
+            if (inVoice) sound.Create(voice, sampleAt, hostile::kGiB);
+            else sound.Create(path);
+        });
+        EXPECT_LT(SecondsSince(t0), 1.0);
+        EXPECT_FALSE(sound.IsOk());
+        EXPECT_NE(sound.LastError().find("too long to play"), std::string::npos) << sound.LastError();
+        EXPECT_LT(peak, 100 * 1024u);
+    }
+}
+
+// A stretch of a file is read as a file of its own: what lies beyond is not part
+// of the sound, whatever its chunk sizes say.
+TEST_F(SoundTest, AStretchOfAFileEndsWhereItSays) {
+    const Bytes whole = wav::encode(Format::ImaAdpcm, kRate, 1, wav::tone(kRate, 1, 0.5));
+    const Bytes half(whole.begin(), whole.begin() + long(whole.size() / 2));
+    Bytes file(100, 0x41);
+    file.insert(file.end(), whole.begin(), whole.end());
+    const std::string path = m_dir / "voice.vpm";
+    fixtures::write_file(path, file);
+
+    const Sound alone(half.data(), half.size());
+    Sound stretch;
+    stretch.Create(path, 100, half.size());
+    ASSERT_TRUE(alone.IsOk()) << alone.LastError();
+    ASSERT_TRUE(stretch.IsOk()) << stretch.LastError();
+    EXPECT_EQ(stretch.Samples(), alone.Samples());
+    EXPECT_FALSE(stretch.Create(path, file.size() + 1, 10));
 }

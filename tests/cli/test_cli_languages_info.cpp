@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/voice_ops.h"
 #include "support/run_tool.h"
 
 using fixtures::Bytes;
@@ -26,12 +27,7 @@ std::vector<std::string> first_fields(const std::vector<std::string>& lines) {
     return keys;
 }
 
-std::vector<std::string> all_files(const std::string& dir) {
-    std::vector<std::string> files;
-    for (auto& e : fs::recursive_directory_iterator(dir)) files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using voiceops::list_tree;
 
 Voice voice(int16_t headerSize, uint32_t tatoo, uint8_t langId, size_t samples) {
     Voice v = Voice::German(samples);
@@ -53,7 +49,7 @@ std::string info_text(int headerSize, int sampleCount, long tatoo, int langId, c
 TEST(CliLanguages, PrintsTheFortyBuiltInLanguagesInCatalogueOrder) {
     fixtures::TempDir dir;
     fs::create_directories(dir / "home");
-    const auto before = all_files(dir.path());
+    const auto before = list_tree(dir.path());
     const run_tool::Result r = run_tool::vpm({"languages"}, run_tool::isolated_home(dir.path()));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -65,7 +61,7 @@ TEST(CliLanguages, PrintsTheFortyBuiltInLanguagesInCatalogueOrder) {
     EXPECT_EQ(lines[9], "en_gb_2\t14\t1384\t169871664\t116\tEnglish (British 2)");
     EXPECT_EQ(lines[39], "zht\t34\t1328\t154140720\t125\tChinese (Traditional)");
     // Reading the catalogue creates no folder and writes no file.
-    EXPECT_EQ(all_files(dir.path()), before);
+    EXPECT_EQ(list_tree(dir.path()), before);
 }
 
 TEST(CliLanguages, ConfigIniChangesAnEntryAndAddsItsNewKeyLast) {
@@ -103,7 +99,7 @@ TEST(CliInfo, NamesTheFullMatchAndTheLangIdMatch) {
         fixtures::write_file(dir / "Voice.vpm", c.v.build());
         fs::create_directories(dir / "Voice");
         fixtures::write_file(dir / "Voice/sample_000.bin", c.v.image());
-        const auto before = all_files(dir.path());
+        const auto before = list_tree(dir.path());
         for (const std::string& file :
              {dir / "Voice.vpm", dir / "Voice/sample_000.bin", dir / "Voice/sample_042.wav"}) {
             const run_tool::Result r = run_tool::vpm({"info", file}, run_tool::isolated_home(dir.path()));
@@ -112,7 +108,7 @@ TEST(CliInfo, NamesTheFullMatchAndTheLangIdMatch) {
             EXPECT_EQ(r.err, "");
         }
         // Never writes: no description file even for an unknown voice.
-        EXPECT_EQ(all_files(dir.path()), before);
+        EXPECT_EQ(list_tree(dir.path()), before);
     }
 }
 

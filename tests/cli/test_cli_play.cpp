@@ -165,11 +165,13 @@ TEST_F(CliPlay, WhatCannotBePlayedFailsWithOneLine) {
     EXPECT_FALSE(fixtures::exists(m_dir / "German")) << "a work folder was created";
 }
 
-// A sentence naming one sample thousands of times plays the window's cap of
-// sound, not hours of it (the driver runs unpaced here, so the test is quick).
+// A sentence naming a 100 KB sample 15,985 times plays the window's cap of sound,
+// not ten hours of it, and holds no more than that in memory (the driver runs
+// unpaced here, so the test is quick).
 TEST_F(CliPlay, ASentenceRepeatingASampleIsCutAtTheSentenceCap) {
     Voice voice;
-    voice.samples.push_back(wav::encode(wav::Format::Pcm16, 22050, 1, wav::tone(22050, 1, 1.0, 440.0, 0.5)));
+    const double seconds = 100.0 * 1024 / 2 / 22050;  // 100 KB of 16-bit samples
+    voice.samples.push_back(wav::encode(wav::Format::Pcm16, 22050, 1, wav::tone(22050, 1, seconds, 440.0, 0.5)));
     voice.sentences.resize(194);
     voice.sentences[0] = std::vector<uint16_t>(15985, 0);
     voice.headerSize = int16_t(796 + 2 * 15985);  // the sentence fills the largest header
@@ -181,9 +183,10 @@ TEST_F(CliPlay, ASentenceRepeatingASampleIsCutAtTheSentenceCap) {
     const disk::Pcm out = disk::read_output(m_output);
     size_t heard = 0;
     for (int16_t v : out) heard += v != 0;
-    // Sixty one-second tones: all but the few zero crossings of each are heard.
+    // Sixty seconds of tone: all but its few zero crossings are heard.
     EXPECT_GT(heard, size_t(59) * Sound::kRate);
     EXPECT_LT(heard, size_t(61) * Sound::kRate);
+    EXPECT_LT(r.peakRssKb, 1000 * 1024) << "goal: 100 MB";
 }
 
 TEST_F(CliPlay, HelpDescribesTheCommand) {

@@ -1,14 +1,13 @@
 // tembrix-vpm sentences: the rows of the sentence list, one a line, for a voice
 // file or a work folder, with and without a sample filter.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <sstream>
 
 #include "lang/builtin_table.h"
 #include "lang/language.h"
 #include "sentences/sentence_table.h"
 #include "support/fixtures.h"
+#include "support/run_tool.h"
 
 using fixtures::Bytes;
 using fixtures::TempDir;
@@ -16,28 +15,10 @@ using fixtures::Voice;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> lines() const {
-        std::vector<std::string> l;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);) l.push_back(line);
-        return l;
-    }
-};
-
 // Runs "tembrix-vpm sentences ARGS" with a private, empty configuration folder.
-Result Sentences(const TempDir& dir, const std::string& args) {
-    const std::string cmd = "XDG_CONFIG_HOME=" + dir / "config" + " HOME=" + dir.path() + " " + TEMBRIX_VPM_TOOL +
-                            " sentences " + args + " >" + dir / "out" + " 2>" + dir / "err";
-    const int raw = std::system(cmd.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = fixtures::read_text(dir / "out");
-    r.err = fixtures::read_text(dir / "err");
-    return r;
+run_tool::Result Sentences(const TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.begin(), "sentences");
+    return run_tool::vpm(args, {{"XDG_CONFIG_HOME", dir / "config"}, {"HOME", dir.path()}});
 }
 
 // A German voice (the built-in "de" entry) whose sentences use samples 1, 3, 20 and 110,
@@ -77,12 +58,12 @@ TEST(CliSentences, VoiceFileAndWorkFolderPrintTheListsRows) {
     const std::vector<std::string> expected = ModelRows(v.image(), -1);
     ASSERT_EQ(expected.size(), 194u);
     for (const std::string& file : {dir / "German.vpm", dir / "German/sample_000.bin", dir / "German/sample_017.wav"}) {
-        const Result r = Sentences(dir, file);
+        const run_tool::Result r = Sentences(dir, {file});
         ASSERT_EQ(r.status, 0) << file << ": " << r.err;
-        EXPECT_EQ(r.lines(), expected) << file;
+        EXPECT_EQ(r.out_lines(), expected) << file;
     }
     // The format itself, UTF-8 on output (sample 20's text has an a-umlaut).
-    const std::vector<std::string> lines = Sentences(dir, dir / "German.vpm").lines();
+    const std::vector<std::string> lines = Sentences(dir, {dir / "German.vpm"}).out_lines();
     ASSERT_EQ(lines.size(), 194u);
     EXPECT_EQ(lines[0], "#001: (001) abbieden (003) acht ");
     EXPECT_EQ(lines[1], "#002: ");
@@ -104,11 +85,11 @@ TEST(CliSentences, SampleFilterKeepsTheRowsUsingThatSampleNumber) {
         {"111", {}},  // names no sample: the filter choice does not offer it
     };
     for (const Case& c : cases) {
-        const Result r = Sentences(dir, dir / "German.vpm --sample " + c.sample);
+        const run_tool::Result r = Sentences(dir, {dir / "German.vpm", "--sample", c.sample});
         ASSERT_EQ(r.status, 0) << c.sample << ": " << r.err;
-        EXPECT_EQ(r.lines(), c.rows) << c.sample;
+        EXPECT_EQ(r.out_lines(), c.rows) << c.sample;
     }
-    EXPECT_EQ(Sentences(dir, dir / "German.vpm --sample 110").lines(), ModelRows(v.image(), 109));
+    EXPECT_EQ(Sentences(dir, {dir / "German.vpm", "--sample", "110"}).out_lines(), ModelRows(v.image(), 109));
 }
 
 TEST(CliSentences, VoiceWithoutAFullMatchShowsSlotNumbersOnly) {
@@ -116,13 +97,13 @@ TEST(CliSentences, VoiceWithoutAFullMatchShowsSlotNumbersOnly) {
     Voice v = GermanVoice();
     v.tatoo = 12345;  // no catalogue entry has it
     fixtures::write_file(dir / "Odd.vpm", v.build());
-    const Result r = Sentences(dir, dir / "Odd.vpm");
+    const run_tool::Result r = Sentences(dir, {dir / "Odd.vpm"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = r.lines();
+    const std::vector<std::string> lines = r.out_lines();
     ASSERT_EQ(lines.size(), 194u);
     EXPECT_EQ(lines[0], "Sentence #001");
     EXPECT_EQ(lines[193], "Sentence #194");
-    EXPECT_EQ(Sentences(dir, dir / "Odd.vpm --sample 3").out, "");
+    EXPECT_EQ(Sentences(dir, {dir / "Odd.vpm", "--sample", "3"}).out, "");
 }
 
 TEST(CliSentences, RefusesBadFilesAndArguments) {
@@ -132,29 +113,30 @@ TEST(CliSentences, RefusesBadFilesAndArguments) {
     fixtures::write_file(dir / "Broken.vpm", broken);
     fixtures::write_file(dir / "German.vpm", GermanVoice().build());
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         int status;
         const char* errHas;
     } cases[] = {
-        {dir / "Broken.vpm", 1, "below 796"},
-        {dir / "Missing.vpm", 1, "cannot open"},
-        {dir / "Empty/sample_001.wav", 1, "cannot open header image"},
-        {"", 2, "FILE is missing"},
-        {dir / "notes.txt", 1, "neither"},
-        {dir / "German.vpm --sample", 2, "needs a sample number"},
-        {dir / "German.vpm --sample 0", 2, "from 1 up"},
-        {dir / "German.vpm --sample 3x", 2, "from 1 up"},
-        {dir / "German.vpm --sample 3 --sample 4", 2, "twice"},
-        {dir / "German.vpm --frobnicate", 2, "unknown option"},
-        {dir / "German.vpm " + dir / "German.vpm", 2, "more than one"},
+        {{dir / "Broken.vpm"}, 1, "below 796"},
+        {{dir / "Missing.vpm"}, 1, "cannot open"},
+        {{dir / "Empty/sample_001.wav"}, 1, "cannot open header image"},
+        {{}, 2, "FILE is missing"},
+        {{dir / "notes.txt"}, 1, "neither"},
+        {{dir / "German.vpm", "--sample"}, 2, "needs a sample number"},
+        {{dir / "German.vpm", "--sample", "0"}, 2, "from 1 up"},
+        {{dir / "German.vpm", "--sample", "3x"}, 2, "from 1 up"},
+        {{dir / "German.vpm", "--sample", "3", "--sample", "4"}, 2, "twice"},
+        {{dir / "German.vpm", "--frobnicate"}, 2, "unknown option"},
+        {{dir / "German.vpm", dir / "German.vpm"}, 2, "more than one"},
     };
     for (const Case& c : cases) {
-        const Result r = Sentences(dir, c.args);
-        EXPECT_EQ(r.status, c.status) << c.args;
-        EXPECT_EQ(r.out, "") << c.args;
-        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.args << ": " << r.err;
+        const run_tool::Result r = Sentences(dir, c.args);
+        const std::string what = c.args.empty() ? std::string("(none)") : c.args.back();
+        EXPECT_EQ(r.status, c.status) << what;
+        EXPECT_EQ(r.out, "") << what;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << what << ": " << r.err;
     }
-    const Result help = Sentences(dir, "--help");
+    const run_tool::Result help = Sentences(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: tembrix-vpm sentences FILE [--sample N]"), std::string::npos);
 }

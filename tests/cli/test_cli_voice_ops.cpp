@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/voice_ops.h"
 #include "support/run_tool.h"
 
 using fixtures::Bytes;
@@ -24,11 +25,7 @@ Voice german() {
     return v;
 }
 
-std::set<std::string> names_in(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
+using voiceops::list_dir;
 
 struct Tool {
     TempDir dir;
@@ -53,7 +50,7 @@ TEST(CliVoiceOps, ExtractThenBuildReproducesTheVoiceByteForByte) {
     ASSERT_EQ(extracted.status, 0) << extracted.err;
     EXPECT_EQ(extracted.out, tool.dir / "German/sample\n");
     EXPECT_EQ(extracted.err, "");
-    EXPECT_EQ(names_in(tool.dir / "German").size(), 111u);  // a known voice gets no description file
+    EXPECT_EQ(list_dir(tool.dir / "German").size(), 111u);  // a known voice gets no description file
 
     for (const std::string& file : {tool.dir / "German/sample_007.wav", tool.dir / "German/sample_000.bin",
                                     tool.dir / "German.vpm"}) {
@@ -62,7 +59,7 @@ TEST(CliVoiceOps, ExtractThenBuildReproducesTheVoiceByteForByte) {
         EXPECT_EQ(built.err, "");
         EXPECT_EQ(fixtures::read_file(tool.dir / "out.vpm"), original) << file;
     }
-    EXPECT_EQ(names_in(tool.dir.path()), (std::set<std::string>{"German", "German.vpm", "out.vpm"}));
+    EXPECT_EQ(list_dir(tool.dir.path()), (std::set<std::string>{"German", "German.vpm", "out.vpm"}));
 }
 
 TEST(CliVoiceOps, BuildRefusesASetThatMatchesNoLanguage) {
@@ -76,7 +73,7 @@ TEST(CliVoiceOps, BuildRefusesASetThatMatchesNoLanguage) {
     const run_tool::Result r = tool({"build", tool.dir / "odd/sample_001.wav", tool.dir / "out.vpm"});
     expect_one_line_error(r, 1, "matches no catalogue language");
     EXPECT_FALSE(fixtures::exists(tool.dir / "out.vpm"));
-    EXPECT_EQ(names_in(tool.dir.path()), (std::set<std::string>{"odd", "odd.vpm"}));
+    EXPECT_EQ(list_dir(tool.dir.path()), (std::set<std::string>{"odd", "odd.vpm"}));
 }
 
 TEST(CliVoiceOps, AFailedBuildLeavesTheTargetAsItWas) {
@@ -89,7 +86,7 @@ TEST(CliVoiceOps, AFailedBuildLeavesTheTargetAsItWas) {
     expect_one_line_error(tool({"build", tool.dir / "German/sample_000.bin", tool.dir / "out.vpm"}), 1,
                           "sample_050.wav");
     EXPECT_EQ(fixtures::read_file(tool.dir / "out.vpm"), precious);
-    EXPECT_EQ(names_in(tool.dir.path()), (std::set<std::string>{"German", "German.vpm", "out.vpm"}));
+    EXPECT_EQ(list_dir(tool.dir.path()), (std::set<std::string>{"German", "German.vpm", "out.vpm"}));
     expect_one_line_error(tool({"build", tool.dir / "German/sample_000.bin", tool.dir / "missing/out.vpm"}), 1,
                           "missing/out.vpm");
 }
@@ -101,7 +98,7 @@ TEST(CliVoiceOps, ExtractRefusesAMalformedOrMissingVoiceCreatingNothing) {
     fixtures::write_file(tool.dir / "cut.vpm", cut);
     expect_one_line_error(tool({"extract", tool.dir / "cut.vpm"}), 1, "not a voice file");
     expect_one_line_error(tool({"extract", tool.dir / "missing.vpm"}), 1, "missing.vpm");
-    EXPECT_EQ(names_in(tool.dir.path()), std::set<std::string>{"cut.vpm"});
+    EXPECT_EQ(list_dir(tool.dir.path()), std::set<std::string>{"cut.vpm"});
 }
 
 TEST(CliVoiceOps, SetLangIdChangesByte18OfTheVoiceFileOrOfTheSetsHeaderImage) {
@@ -132,7 +129,34 @@ TEST(CliVoiceOps, SetLangIdChangesByte18OfTheVoiceFileOrOfTheSetsHeaderImage) {
     expected[18] = 14;
     EXPECT_EQ(fixtures::read_file(tool.dir / "v/sample_000.bin"), expected);
     EXPECT_EQ(fixtures::read_file(tool.dir / "v.vpm"), original);  // only the work folder changes
-    EXPECT_EQ(names_in(tool.dir.path()), (std::set<std::string>{"xdg", "v", "v.vpm"}));
+    EXPECT_EQ(list_dir(tool.dir.path()), (std::set<std::string>{"xdg", "v", "v.vpm"}));
+}
+
+// A voice kept elsewhere and reached through a link: build and set-langid write the
+// file the link names, keep its permissions, and leave the link a link.
+TEST(CliVoiceOps, BuildAndSetLangIdWriteThroughALinkKeepingThePermissions) {
+    Tool tool;
+    const Bytes original = german().build();
+    fixtures::write_file(tool.dir / "German.vpm", original);
+    ASSERT_EQ(tool({"extract", tool.dir / "German.vpm"}).status, 0);
+    fs::create_directory(tool.dir / "store");
+    fixtures::write_file(tool.dir / "store/private.vpm", Bytes(10, 0));
+    fs::permissions(tool.dir / "store/private.vpm", fs::perms(0600));
+    fs::create_symlink(tool.dir / "store/private.vpm", tool.dir / "out.vpm");
+
+    ASSERT_EQ(tool({"build", tool.dir / "German/sample_000.bin", tool.dir / "out.vpm"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(tool.dir / "out.vpm"));
+    EXPECT_EQ(fixtures::read_file(tool.dir / "store/private.vpm"), original);
+    EXPECT_EQ(fs::status(tool.dir / "store/private.vpm").permissions(), fs::perms(0600));
+
+    ASSERT_EQ(tool({"set-langid", tool.dir / "out.vpm", "en_gb_2"}).status, 0);
+    Bytes expected = original;
+    expected[18] = 14;
+    EXPECT_TRUE(fs::is_symlink(tool.dir / "out.vpm"));
+    EXPECT_EQ(fixtures::read_file(tool.dir / "store/private.vpm"), expected);
+    EXPECT_EQ(fs::status(tool.dir / "store/private.vpm").permissions(), fs::perms(0600));
+    EXPECT_EQ(list_dir(tool.dir / "store"), std::set<std::string>{"private.vpm"});
+    EXPECT_EQ(list_dir(tool.dir.path()), (std::set<std::string>{"German", "German.vpm", "out.vpm", "store"}));
 }
 
 TEST(CliVoiceOps, SetLangIdFailuresChangeNothing) {
@@ -145,7 +169,7 @@ TEST(CliVoiceOps, SetLangIdFailuresChangeNothing) {
     expect_one_line_error(tool({"set-langid", tool.dir / "gone.vpm", "de"}), 1, "gone.vpm");
     EXPECT_EQ(fixtures::read_file(tool.dir / "v.vpm"), original);
     EXPECT_EQ(fixtures::read_file(tool.dir / "tiny.vpm"), Bytes(18, 1));
-    EXPECT_EQ(names_in(tool.dir.path()), (std::set<std::string>{"tiny.vpm", "v.vpm"}));
+    EXPECT_EQ(list_dir(tool.dir.path()), (std::set<std::string>{"tiny.vpm", "v.vpm"}));
 }
 
 TEST(CliVoiceOps, UsageErrorsExitWith2AndHelpDescribesEachCommand) {
@@ -169,5 +193,5 @@ TEST(CliVoiceOps, UsageErrorsExitWith2AndHelpDescribesEachCommand) {
         EXPECT_EQ(r.status, 0) << command;
         EXPECT_EQ(r.out.rfind("usage: tembrix-vpm " + command, 0), 0u) << r.out;
     }
-    EXPECT_TRUE(names_in(tool.dir.path()).empty());
+    EXPECT_TRUE(list_dir(tool.dir.path()).empty());
 }

@@ -16,6 +16,7 @@
 #include "config/configuration.h"
 #include "lang/language.h"
 #include "support/fixtures.h"
+#include "support/voice_ops.h"
 
 namespace {
 
@@ -43,12 +44,7 @@ protected:
         fixtures::write_text(configIni(), text);
     }
     // Every file below the test folder, to show that nothing was written.
-    std::vector<std::string> allFiles() const {
-        std::vector<std::string> files;
-        for (auto& e : fs::recursive_directory_iterator(m_dir.path())) files.push_back(e.path().string());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
+    std::vector<std::string> allFiles() const { return voiceops::list_tree(m_dir.path()); }
 
     fixtures::TempDir m_dir;
 
@@ -261,33 +257,27 @@ TEST_F(ConfigurationTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(fixtures::read_text(configIni()), old);
     config->DeleteEntry("/Languages/de/Euro");
 
-    // The disk refuses the write part way (a file size limit works even for root).
+    // The disk refuses the write part way.
     config->Write("/Languages/de/Long", wxString('x', 4096));
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit small = saved;
-    small.rlim_cur = 1024;
-    const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = save_config(*config, configIni()).ok();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(ok);
+    {
+        voiceops::FileSizeLimit full(1024);
+        ASSERT_TRUE(full.ok());
+        EXPECT_EQ(save_config(*config, configIni()).sysError(), EFBIG);
+    }
     EXPECT_EQ(fixtures::read_text(configIni()), old);
 
     // Into a folder that does not exist.
     LogCapture log;
     EXPECT_FALSE(save_config(*config, dataDir() + "/missing/config.ini"));
     EXPECT_EQ(log.messages, "");
-    std::vector<std::string> names;
-    for (auto& e : fs::directory_iterator(dataDir())) names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"config.ini"});
+    EXPECT_EQ(voiceops::list_dir(dataDir()), std::set<std::string>{"config.ini"});
 }
 
-TEST_F(ConfigurationTest, SaveReplacesTheFileALinkPointsTo) {
+TEST_F(ConfigurationTest, SaveReplacesTheFileALinkPointsToKeepingItsPermissions) {
     fs::create_directories(dataDir());
     const std::string real = m_dir / "dotfiles-config.ini";
     fixtures::write_text(real, "[a]\nx=1\n");
+    fs::permissions(real, fs::perms(0600));
     fs::create_symlink(real, configIni());
     language_list_t catalogue;
     auto config = read_user_config(dataDir(), catalogue);
@@ -296,6 +286,7 @@ TEST_F(ConfigurationTest, SaveReplacesTheFileALinkPointsTo) {
     ASSERT_TRUE(save_config(*config, configIni()));
     EXPECT_TRUE(fs::is_symlink(configIni()));
     EXPECT_EQ(fixtures::read_text(real), "[a]\nx=1\ny=2\n");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms(0600));
 }
 
 // A zero byte (the tail a crash may leave) or UTF-16 text would end the reading early,

@@ -50,7 +50,7 @@ struct Exported {
 };
 
 Exported run_export(const wxString& base, const language_t& lang, const wxString& target,
-                    std::function<void()> measured = {}) {
+                    std::function<void(long)> measured = {}) {
     Exported e;
     ExportObserver o;
     o.started = [&e] { e.events.push_back("started"); };
@@ -124,7 +124,7 @@ TEST(Export, AFailedExportLeavesAnExistingTargetAsItWasAndNoTemporaryFile) {
     struct Case {
         const char* name;
         std::function<void(const WorkFolder&)> setup;
-        std::function<void(const WorkFolder&)> measured;  // between measuring and copying
+        std::function<void(const WorkFolder&, long)> measured;  // between measuring sample n and copying it
         const char* detailHas;
     } cases[] = {
         {"neither header image", [](const WorkFolder& wf) { std::filesystem::remove(wf.base.ToStdString() + "_000.bin"); },
@@ -160,14 +160,14 @@ TEST(Export, AFailedExportLeavesAnExistingTargetAsItWasAndNoTemporaryFile) {
          [](const WorkFolder& wf) { std::filesystem::resize_file(wf.base.ToStdString() + "_000.bin", 1355); }, {},
          "fewer than the header size"},
         {"sample became shorter after measuring", {},
-         [](const WorkFolder& wf) { std::filesystem::resize_file(wf.sample(2), 3); }, "became shorter"},
-        // Sparse files: 3 GiB and 2 GiB put sample 5's offset past what a u32 holds.
-        {"sample data past 4 GiB",
-         [](const WorkFolder& wf) {
-             std::filesystem::resize_file(wf.sample(3), 3ull << 30);
-             std::filesystem::resize_file(wf.sample(4), 2ull << 30);
+         [](const WorkFolder& wf, long n) {
+             if (n == 2) std::filesystem::resize_file(wf.sample(2), 3);
          },
-         {}, "4 GiB"},
+         "became shorter"},
+        // A sparse file of 4 GiB puts the end of sample 3 past what a u32 offset holds;
+        // it is refused when measured, before any of its bytes is copied.
+        {"sample data past 4 GiB",
+         [](const WorkFolder& wf) { std::filesystem::resize_file(wf.sample(3), 4ull << 30); }, {}, "4 GiB"},
     };
     for (const Case& c : cases) {
         const Voice v = voice_with_sentences(5);
@@ -176,7 +176,8 @@ TEST(Export, AFailedExportLeavesAnExistingTargetAsItWasAndNoTemporaryFile) {
         fixtures::write_file(wf.dir / "out.vpm", precious);
         if (c.setup) c.setup(wf);
         const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm",
-                                      c.measured ? std::function<void()>([&] { c.measured(wf); }) : nullptr);
+                                      c.measured ? std::function<void(long)>([&](long n) { c.measured(wf, n); })
+                                                 : nullptr);
         EXPECT_FALSE(e.result.ok()) << c.name;
         EXPECT_EQ(e.events, std::vector<std::string>{"started"}) << c.name;
         EXPECT_NE(e.result.message().find(c.detailHas), wxString::npos) << c.name << ": " << e.result.message();

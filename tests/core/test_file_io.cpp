@@ -1,6 +1,8 @@
-// The copy helper, the file size helpers and opening for reading.
+// The copy helpers, the file size helper and opening for reading.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -71,6 +73,36 @@ TEST(FileSize, IsTheSizeOfTheFileOrZeroWhenItCannotBeOpened) {
     EXPECT_EQ(file_size(""), 0u);
 }
 
+// In the kernel on one file system; through the buffer across two (tmpfs to the
+// temporary folder), where copy_file_range refuses: the same bytes either way.
+TEST(CopyRange, CopiesAtTheOffsetsAndStopsAtTheSourcesEnd) {
+    TempDir dir;
+    std::vector<std::string> sources = {dir / "src"};
+    const std::string shm = "/dev/shm/tembrix-copy-range-" + std::to_string(::getpid());
+    if (::access("/dev/shm", W_OK) == 0) sources.push_back(shm);
+    const Bytes data = pattern(200000);
+    for (const std::string& src : sources) {
+        SCOPED_TRACE(src);
+        fixtures::write_file(src, data);
+        const std::string dst = dir / "dst";
+        fixtures::write_file(dst, Bytes(10, 0xEE));
+        const int in = ::open(src.c_str(), O_RDONLY), out = ::open(dst.c_str(), O_RDWR);
+        ASSERT_TRUE(in >= 0 && out >= 0);
+        const CopyOutcome all = copy_range(in, 100, out, 10, 150000);
+        EXPECT_EQ(all.copied, 150000u);
+        const CopyOutcome tail = copy_range(in, 199000, out, 150010, 5000);  // 1000 bytes are left
+        EXPECT_EQ(tail.copied, 1000u);
+        EXPECT_EQ(all.readError + all.writeError + tail.readError + tail.writeError, 0);
+        ::close(in);
+        ::close(out);
+        Bytes want(10, 0xEE);
+        want.insert(want.end(), data.begin() + 100, data.begin() + 150100);
+        want.insert(want.end(), data.begin() + 199000, data.end());
+        EXPECT_EQ(fixtures::read_file(dst), want);
+    }
+    ::unlink(shm.c_str());
+}
+
 // Readers take regular files only, and a FIFO is refused at once: opening it to read
 // would wait until something wrote to it.
 TEST(OpenForReading, TakesRegularFilesAndLinksToThemOnly) {
@@ -95,21 +127,22 @@ TEST(OpenForReading, TakesRegularFilesAndLinksToThemOnly) {
         File file;
         uint64_t size = 0;
         const Result r = open_for_reading(c.path, file, &size);
-        uint64_t statSize = 0;
-        const Result measured = regular_file_size(c.path, statSize);
+        ReadOnlyFile fd;
+        const Result measured = fd.Open(c.path);
         Result why;
         const bool sourceOpened = FileSource::Open(c.path, &why) != nullptr;
         if (!c.detail) {
             EXPECT_TRUE(r.ok() && measured.ok() && sourceOpened) << c.path;
             EXPECT_TRUE(file.IsOpened());
             EXPECT_EQ(size, 70u);
-            EXPECT_EQ(statSize, 70u);
+            EXPECT_EQ(fd.size(), 70u);
             continue;
         }
         EXPECT_EQ(r.kind(), Failure::CannotOpen) << c.path;
         EXPECT_EQ(r.detail(), c.detail) << c.path;
         EXPECT_FALSE(file.IsOpened());
-        EXPECT_FALSE(measured.ok()) << c.path;
+        EXPECT_EQ(measured.detail(), c.detail) << c.path;
+        EXPECT_EQ(fd.fd(), -1);
         EXPECT_FALSE(sourceOpened) << c.path;
         EXPECT_EQ(why.detail(), c.detail) << c.path;
     }

@@ -10,6 +10,7 @@
 #include "lang/identify.h"
 #include "lang/language.h"
 #include "support/fixtures.h"
+#include "support/voice_ops.h"
 #include "io/byte_source.h"
 #include "voice/names.h"
 
@@ -92,9 +93,7 @@ TEST(IdentifyVoice, WithoutFullMatchWritesExactlyTheFiveEntriesReplacingAnOldFil
     EXPECT_EQ(identify_voice(MemorySource(img.data(), img.size()), &langId, dir / "sample", builtin()), nullptr);
     EXPECT_EQ(fixtures::read_text(dir / "sample_langdesc.ini"), kUnknownVoiceDescription);
     // Nothing else is left in the folder (no temporary file).
-    size_t files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
-    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"sample_langdesc.ini"});
 }
 
 TEST(IdentifyVoice, DescriptionWritesALargeStampNegativeAndReadsBackToAFullMatch) {
@@ -111,9 +110,7 @@ TEST(IdentifyVoice, DescriptionWritesALargeStampNegativeAndReadsBackToAFullMatch
     // Copied into config.ini, the group makes the same voice a full match.
     language_list_t catalogue;
     load_builtin_languages(catalogue);
-    wxMemoryInputStream in(text.data(), text.size());
-    wxFileConfig config(in, wxConvISO8859_1);
-    load_languages(catalogue, config);
+    load_languages(catalogue, text.data(), text.size());
     const Identification id = match_voice(catalogue, h);
     EXPECT_EQ(key_of(id.full), "la_na");
     EXPECT_EQ(key_of(id.langId), "la_na");

@@ -1,31 +1,25 @@
 // The language catalogue: the built-in table, and merging a user's config.ini into it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
-#include <wx/fileconf.h>
-#include <wx/mstream.h>
 
 #include "lang/builtin_table.h"
 #include "lang/language.h"
 
 namespace {
 
-// A configuration read from INI bytes, as config.ini is read: ISO-8859-1, no expansion.
-std::unique_ptr<wxFileConfig> ini(const std::string& bytes) {
-    wxMemoryInputStream in(bytes.data(), bytes.size());
-    auto config = std::make_unique<wxFileConfig>(in, wxConvISO8859_1);
-    config->SetExpandEnvVars(false);
-    return config;
-}
-
 // The built-in table, then `configIni` merged over it.
 std::unique_ptr<language_list_t> catalogue_with(const std::string& configIni) {
     auto catalogue = std::make_unique<language_list_t>();
     load_builtin_languages(*catalogue);
-    auto config = ini(configIni);
-    load_languages(*catalogue, *config);
+    load_languages(*catalogue, configIni.data(), configIni.size());
     return catalogue;
 }
 
@@ -37,78 +31,63 @@ std::vector<wxString> keys_of(const language_list_t& catalogue) {
 
 const wxString kZwoelf = wxString::FromUTF8("zw\xC3\xB6lf");
 
+std::string read_table_file() {
+    std::ifstream f(TEMBRIX_BUILTIN_TABLE, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The table file read line by line, independently of the program's readers:
+// language key -> entry name -> value as written.
+using TableFile = std::map<std::string, std::map<std::string, std::string>>;
+TableFile parse_table_file(const std::string& text) {
+    TableFile table;
+    std::istringstream in(text);
+    std::map<std::string, std::string>* group = nullptr;
+    const std::string prefix = "[Languages/";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) == 0 && line.back() == ']') {
+            group = &table[line.substr(prefix.size(), line.size() - prefix.size() - 1)];
+        } else if (group && line.find('=') != std::string::npos) {
+            (*group)[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+        }
+    }
+    return table;
+}
+
 }  // namespace
 
 TEST(BuiltinTable, IsEmbeddedByteForByte) {
-    ASSERT_EQ(kBuiltinLanguages_size, 17902u);
-    const std::string text(reinterpret_cast<const char*>(kBuiltinLanguages), kBuiltinLanguages_size);
-    EXPECT_EQ(text.rfind("[Languages/af]\n", 0), 0u);
-    EXPECT_EQ(text.substr(text.size() - 14), "Samples=en_us\n");
-    EXPECT_NE(text.find("Sample_110=\"zw\xF6lf\"\n"), std::string::npos);  // one ISO-8859-1 byte
+    const std::string file = read_table_file();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(kBuiltinLanguages), kBuiltinLanguages_size), file);
+    EXPECT_NE(file.find("Sample_110=\"zw\xF6lf\"\n"), std::string::npos);  // one ISO-8859-1 byte
 }
 
-TEST(BuiltinTable, LoadsTheFortyLanguagesInCatalogueOrder) {
-    struct Row {
-        const char* key;
-        const char* name;
-        int langId, headerSize, tatoo, sampleCount;
-    } const rows[] = {
-        {"af", "Afrikaans", 42, 1412, 220344880, 128},
-        {"ar", "Arabic", 39, 1372, 185874480, 119},
-        {"bg", "Bulgarian", 31, 1316, 236000560, 133},
-        {"ca", "Catala", 41, 1324, 220147504, 121},
-        {"cs", "Cesky", 12, 1316, 170133296, 111},
-        {"da", "Dansk", 6, 1308, 170203952, 99},
-        {"de", "Deutsch", 1, 1356, 171057200, 110},
-        {"el", "Ellinika", 19, 1320, 152112688, 110},
-        {"en_gb", "English (British)", 14, 1328, 188364848, 110},
-        {"en_gb_2", "English (British 2)", 14, 1384, 169871664, 116},
-        {"en_us", "English (American)", 0, 1384, 186319920, 116},
-        {"es", "Espanol (European)", 4, 1320, 170670640, 110},
-        {"et", "Eesti", 25, 1352, 219746608, 87},
-        {"fi", "Suomi", 10, 1296, 170794288, 130},
-        {"fr_ca", "Francais (Canadian)", 15, 1352, 170008880, 107},
-        {"fr_eu", "Francais (European)", 2, 1364, 170601776, 103},
-        {"hr", "Hrvatski", 23, 1320, 152443184, 119},
-        {"hu", "Magyar", 13, 1336, 254029872, 107},
-        {"it", "Italiano", 3, 1380, 171181360, 115},
-        {"ja", "Japanese", 22, 1332, 153956912, 124},
-        {"ko", "Korean", 35, 1252, 171317040, 89},
-        {"lb", "Letzebuergesch", 40, 1340, 218635824, 119},
-        {"lt", "Lietuviu", 26, 1328, 236200240, 122},
-        {"nl", "Nederlands", 8, 1316, 170342192, 100},
-        {"no", "Norsk", 9, 1340, 171251760, 102},
-        {"pl", "Polski", 11, 1336, 271327792, 118},
-        {"pt_br", "Portugues (Brazilian)", 17, 1320, 154548528, 110},
-        {"pt_eu", "Portugues (European)", 7, 1308, 171317552, 105},
-        {"rm", "Romana", 27, 1256, 236728624, 135},
-        {"ru", "Russkiy", 28, 1288, 270807856, 121},
-        {"sk", "Slovencina", 29, 1336, 185348144, 125},
-        {"sl", "Slovenscina", 24, 1328, 151788848, 116},
-        {"sr", "Srpski", 32, 1332, 201996080, 117},
-        {"sv", "Svenska", 5, 1308, 171386672, 98},
-        {"th", "Thai", 36, 1352, 169613104, 115},
-        {"tr", "Turkce", 30, 1316, 251799856, 96},
-        {"tw", "Taiwanese", 37, 1328, 168171824, 123},
-        {"zh_yue", "Cantonese", 38, 1328, 169479472, 123},
-        {"zhs", "Chinese (Simplified)", 21, 1328, 170066992, 122},
-        {"zht", "Chinese (Traditional)", 34, 1328, 154140720, 125},
-    };
+// Each language of the table file, with its values as the file states them, in
+// catalogue order: group names compared without case, "_" before any letter.
+TEST(BuiltinTable, LoadsEveryLanguageOfTheTableFileInCatalogueOrder) {
+    const std::vector<std::string> order = {
+        "af", "ar", "bg", "ca", "cs", "da", "de", "el", "en_gb", "en_gb_2", "en_us", "es", "et", "fi",
+        "fr_ca", "fr_eu", "hr", "hu", "it", "ja", "ko", "lb", "lt", "nl", "no", "pl", "pt_br", "pt_eu",
+        "rm", "ru", "sk", "sl", "sr", "sv", "th", "tr", "tw", "zh_yue", "zhs", "zht"};
+    const TableFile table = parse_table_file(read_table_file());
     language_list_t catalogue;
     load_builtin_languages(catalogue);
-    ASSERT_EQ(catalogue.size(), std::size(rows));
-    for (size_t i = 0; i < catalogue.size(); ++i) {
-        const language_t* r = catalogue.at(i);
-        const Row& want = rows[i];
-        SCOPED_TRACE(want.key);
-        EXPECT_EQ(r->key, want.key);
-        EXPECT_EQ(r->Name, want.name);
-        EXPECT_EQ(r->LangId, want.langId);
-        EXPECT_EQ(r->HeaderSize, want.headerSize);
-        EXPECT_EQ(r->Tatoo, want.tatoo);
-        EXPECT_EQ(r->SampleCount, want.sampleCount);
-        EXPECT_EQ(r->sample_texts.size(), size_t(want.sampleCount));
-        EXPECT_EQ(catalogue.find(want.key), r);
+    ASSERT_EQ(keys_of(catalogue), std::vector<wxString>(order.begin(), order.end()));
+    ASSERT_EQ(table.size(), order.size());
+    for (const language_t* r : catalogue) {
+        SCOPED_TRACE(r->key.ToStdString());
+        const auto& want = table.at(r->key.ToStdString());
+        EXPECT_EQ(r->Name, want.at("Name"));
+        EXPECT_EQ(r->LangId, std::stol(want.at("LangId")));
+        EXPECT_EQ(r->HeaderSize, std::stol(want.at("HeaderSize")));
+        EXPECT_EQ(r->Tatoo, std::stol(want.at("Tatoo")));
+        EXPECT_EQ(r->sample_texts.size(), size_t(r->SampleCount));
+        EXPECT_EQ(catalogue.find(r->key), r);
+        // A language takes its sample count from the group its "Samples" names, if any.
+        const auto alias = want.find("Samples");
+        const auto& counted = alias == want.end() ? want : table.at(alias->second);
+        EXPECT_EQ(r->SampleCount, std::stol(counted.at("SampleCount")));
     }
     EXPECT_EQ(catalogue.find("DE"), nullptr);  // keys are compared exactly
 }
@@ -263,24 +242,22 @@ TEST(LoadLanguages, NumbersMustFitTheirFields) {
 
 TEST(LoadLanguages, VisitsGroupsCaseInsensitivelyWithUnderscoreBeforeLetters) {
     language_list_t catalogue;
-    auto config = ini("[Languages/b]\n[Languages/a_b]\n[Languages/Ab]\n[Languages/_x]\n[Languages/aa]\n"
-                      "[Languages/B_]\n[Languages/\xC4x]\n[Languages/zz]\n");
-    load_languages(catalogue, *config);
+    const std::string text = "[Languages/b]\n[Languages/a_b]\n[Languages/Ab]\n[Languages/_x]\n[Languages/aa]\n"
+                             "[Languages/B_]\n[Languages/\xC4x]\n[Languages/zz]\n";
+    load_languages(catalogue, text.data(), text.size());
     EXPECT_EQ(keys_of(catalogue), (std::vector<wxString>{"_x", "a_b", "aa", "Ab", "b", "B_", "zz",
                                                           wxString::FromUTF8("\xC3\x84x")}));
 }
 
-TEST(LoadLanguages, LeavesTheCurrentPathAtLanguages) {
-    for (const char* text : {"", "[Other]\nx=1\n", "[Languages]\nx=1\n", "[Languages/de]\nName=German\n"}) {
+TEST(LoadLanguages, OnlyDirectSubgroupsOfLanguagesAreLanguages) {
+    for (const char* text : {"", "[Other]\nx=1\n", "[Languages]\nx=1\n"}) {
         language_list_t catalogue;
-        auto config = ini(text);
-        load_languages(catalogue, *config);
-        EXPECT_EQ(config->GetPath(), "/Languages") << text;
+        load_languages(catalogue, text, std::strlen(text));
+        EXPECT_TRUE(catalogue.empty()) << text;
     }
-    // Only direct subgroups of /Languages are languages.
     language_list_t catalogue;
-    auto config = ini("[Languages/de/deeper]\nName=x\n[Other/xx]\nName=y\n");
-    load_languages(catalogue, *config);
+    const std::string text = "[Languages/de/deeper]\nName=x\n[Other/xx]\nName=y\n";
+    load_languages(catalogue, text.data(), text.size());
     EXPECT_EQ(keys_of(catalogue), std::vector<wxString>{"de"});
 }
 

@@ -3,12 +3,15 @@
 // Peak heap use is counted at the C allocator (support/alloc_meter.h).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <string>
 
 #include "lang/identify.h"
 #include "lang/language.h"
 #include "sentences/sentence_table.h"
 #include "support/fixtures.h"
+#include "support/hostile_files.h"
 // This test program's allocator counts (once per program).
 #define TEMBRIX_ALLOC_METER_IMPL
 #include "support/alloc_meter.h"
@@ -75,6 +78,41 @@ TEST(ResourceBounds, VoiceClaimingSixtyThousandSamplesInTenIsRefusedWithoutSizin
     EXPECT_EQ(result.kind(), Failure::Malformed);
     EXPECT_FALSE(fixtures::exists(dir / "claims"));
     EXPECT_LT(importPeak, 16 * KiB);
+}
+
+// 1 GB and 4 GB sparse files whose tables claim 134 and 537 million entries, all
+// but the first reading as (offset 0, length 0): refused at the second entry, with
+// a few KB of heap, whether or not the table is asked for. (Time bound: ten times
+// the goal of 100 ms.)
+TEST(ResourceBounds, SparseVoiceOfEmptyEntriesIsRefusedAtItsSecondEntry) {
+    fixtures::TempDir dir;
+    for (uint64_t size : {hostile::kGiB, 4 * hostile::kGiB - 1}) {
+        SCOPED_TRACE(size);
+        const std::string path = dir / "sparse.vpm";
+        ASSERT_TRUE(hostile::sparse_table_voice(path, size));
+        const auto src = FileSource::Open(wxString::FromUTF8(path));
+        ASSERT_TRUE(src);
+        for (bool wantTable : {false, true}) {
+            VoiceHeader header;
+            std::vector<SampleEntry> table;
+            wxString reason;
+            bool accepted = true;
+            const auto t0 = std::chrono::steady_clock::now();
+            const size_t peak = alloc_meter::peak_of(
+                [&] { accepted = check_voice_file(*src, header, wantTable ? &table : nullptr, &reason); });
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0);
+            EXPECT_FALSE(accepted);
+            EXPECT_TRUE(table.empty());
+            EXPECT_NE(reason.Find("sample 2 (offset 0, length 0) lies inside"), wxNOT_FOUND) << reason;
+            EXPECT_LT(peak, 16 * KiB);
+        }
+        Result result;
+        const size_t importPeak =
+            alloc_meter::peak_of([&] { result = import_voice(wxString::FromUTF8(path)); });
+        EXPECT_EQ(result.kind(), Failure::Malformed);
+        EXPECT_FALSE(fixtures::exists(dir / "sparse"));
+        EXPECT_LT(importPeak, 16 * KiB);
+    }
 }
 
 TEST(ResourceBounds, HeaderImageOfThirtyTwoKilobytesOfSentenceListsIsListedWithinAFewTimesItsSize) {
@@ -155,4 +193,33 @@ TEST(ResourceBounds, IdentifyingAVoiceThatClaimsSixtyThousandSamplesAllocatesNot
     EXPECT_EQ(id.header.SampleCount, kClaimedSamples);
     EXPECT_EQ(id.full, nullptr);
     EXPECT_LT(peak, 4 * KiB);
+}
+
+// config.ini: a group's texts cost the texts it gives, never the count it claims,
+// and languages taking their texts from one group share them.
+TEST(ResourceBounds, ConfigIniTextsCostWhatIsGivenNotWhatIsClaimed) {
+    std::string claims, aliases = "[Languages/src]\nSampleCount=5000\n";
+    for (int g = 0; g < 200; ++g)
+        claims += "[Languages/c" + std::to_string(g) + "]\nSampleCount=65536\nSample_65536=last\n";
+    for (int n = 1; n <= 5000; ++n) aliases += "Sample_" + std::to_string(1000 + n).substr(1) + "=text\n";
+    for (int g = 0; g < 2000; ++g) aliases += "[Languages/a" + std::to_string(g) + "]\nSamples=src\n";
+    struct Case {
+        const char* name;
+        const std::string& text;
+        size_t limit;
+    } const cases[] = {{"200 groups claiming 65536 samples", claims, 4 * 1024 * KiB},
+                       {"2000 groups taking 5000 texts from one", aliases, 8 * 1024 * KiB}};
+    for (const Case& c : cases) {
+        language_list_t catalogue;
+        const size_t peak = alloc_meter::peak_of([&] { load_languages(catalogue, c.text.data(), c.text.size()); });
+        EXPECT_LT(peak, c.limit) << c.name;
+    }
+    language_list_t catalogue;
+    load_languages(catalogue, claims.data(), claims.size());
+    const language_t* c7 = catalogue.find("c7");
+    ASSERT_TRUE(c7);
+    EXPECT_EQ(c7->SampleCount, 65536);
+    EXPECT_EQ(c7->sample_texts.size(), 65536u);
+    EXPECT_EQ(c7->SampleText(65535), "last");
+    EXPECT_EQ(c7->SampleText(0), "");
 }

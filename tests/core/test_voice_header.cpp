@@ -81,6 +81,13 @@ TEST(VoiceFileCheck, RefusesMalformedFilesWithAReasonNamingTheFault) {
         {"table does not fit", [](Bytes& b) { put32(b, 1356, 1356 + 8 * 60000); }, "does not fit"},
         {"sample past the end", [](Bytes& b) { put32(b, 1356 + 8 * 2 + 4, 1000); }, "sample 3"},
         {"sample offset past the end", [](Bytes& b) { put32(b, 1356 + 8 * 4, 0xFFFFFFF0u); }, "sample 5"},
+        // Sample data start after the table (here at 1396); a sparse file reads as
+        // zero entries, which must not pass as empty samples.
+        {"empty sample at offset 0", [](Bytes& b) { put32(b, 1356 + 8, 0); put32(b, 1356 + 12, 0); },
+         "sample 2 (offset 0, length 0) lies inside the header"},
+        {"sample inside the header", [](Bytes& b) { put32(b, 1356 + 8 * 2, 100); }, "sample 3 (offset 100"},
+        {"sample inside the table", [](Bytes& b) { put32(b, 1356 + 8 * 4, 1395); put32(b, 1356 + 8 * 4 + 4, 1); },
+         "sample 5 (offset 1395"},
         {"offset + length wraps", [](Bytes& b) {
              put32(b, 1356 + 8, 1400);
              put32(b, 1356 + 12, 0xFFFFFFF0u);
@@ -113,6 +120,21 @@ TEST(VoiceFileCheck, ASentenceListEndingExactlyAtTheHeaderEndIsInside) {
     VoiceHeader h;
     wxString reason;
     EXPECT_TRUE(check_voice_file(MemorySource(b.data(), b.size()), h, nullptr, &reason)) << reason;
+}
+
+TEST(VoiceFileCheck, EmptySamplesRightAfterTheTableOrAtTheEndAreInside) {
+    Voice v = Voice::German(3);
+    v.samples[0].clear();  // starts and ends where the table ends
+    Bytes b = v.build();
+    put32(b, 1356 + 8 * 2, uint32_t(b.size()));  // sample 3: empty, at the very end
+    put32(b, 1356 + 8 * 2 + 4, 0);
+    VoiceHeader h;
+    std::vector<SampleEntry> table;
+    wxString reason;
+    ASSERT_TRUE(check_voice_file(MemorySource(b.data(), b.size()), h, &table, &reason)) << reason;
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[0].offset, 1356u + 24u);
+    EXPECT_EQ(table[2].offset, uint32_t(b.size()));
 }
 
 TEST(HeaderImageCheck, AcceptsAnImportedImageAndRefusesAShortOne) {
@@ -152,6 +174,14 @@ TEST(Names, FormedFromTheSampleBasePath) {
     EXPECT_EQ(sample_file_path("/a/sample", 7), "/a/sample_007.wav");
     EXPECT_EQ(sample_file_path("/a/sample", 1000), "/a/sample_1000.wav");
     EXPECT_EQ(language_description_path("/a/sample"), "/a/sample_langdesc.ini");
+}
+
+// Save as proposes "<voice>-custom.vpm" beside the work folder.
+TEST(Names, CustomVoiceBesideTheWorkFolder) {
+    EXPECT_EQ(custom_voice_path("/v/German/sample"), "/v/German-custom.vpm");
+    EXPECT_EQ(custom_voice_path("/v/My Voice.old/sample"), "/v/My Voice.old-custom.vpm");
+    EXPECT_EQ(custom_voice_path("/sample"), "");
+    EXPECT_EQ(custom_voice_path("sample"), "");
 }
 
 TEST(Names, SampleBaseOfAnExtractedFile) {

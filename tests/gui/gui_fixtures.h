@@ -69,11 +69,13 @@ inline std::string SampleFile(const std::string& base, int n) {
 // file named by SDL_DISKAUDIOFILE; it starts the file afresh whenever the device opens.
 class DiskAudio {
 public:
+    // The device stays open between plays: closing it makes the next play open it
+    // again, on this file.
     explicit DiskAudio(const fixtures::TempDir& dir) : m_path(dir / "audio.raw") {
-        Sound::Stop();
+        Sound::Shutdown();
         setenv("SDL_DISKAUDIOFILE", m_path.c_str(), 1);
     }
-    ~DiskAudio() { Sound::Stop(); }
+    ~DiskAudio() { Sound::Shutdown(); }
 
     std::vector<int16_t> Output() const {
         const Bytes b = fixtures::read_file(m_path);

@@ -11,6 +11,7 @@
 #include "gui/vpm_sentence_list.h"
 #include "gui/sample_list.h"
 #include "gui/startup.h"
+#include "support/audio_files.h"
 #include "wx_dialog_expectations.h"
 
 namespace {
@@ -69,6 +70,7 @@ protected:
     }
 
     fixtures::TempDir tmp;
+    ScopedStateHome stateHome;
     WxDialogService dialogs;
     language_list_t catalogue;
     std::unique_ptr<wxFileConfig> config;
@@ -160,6 +162,46 @@ TEST_F(EndToEnd, OpenListenBuildASentenceSaveChangeTheLanguageIdAndExit) {
     const std::string ini = fixtures::read_text(tmp / "xdg/Tembrix/config.ini");
     EXPECT_NE(ini.find("[Languages/de]\nUserSentenceCount=1\nUserSentence_001=003 017\n"), std::string::npos)
         << ini;
+}
+
+// A recording of the user's own in place of a sample, through the Play button's
+// context menu and the real file chooser, heard at the next click.
+TEST_F(EndToEnd, ReplaceASampleFromItsContextMenuAndHearTheNewTake) {
+    const std::string source = tmp / "German.vpm";
+    fixtures::write_file(source, AudibleGermanVoice().build());
+    wxTEST_DIALOG((MenuKeys('f', 'o'), RunUntil([&] { return frame->GetLanguage() != nullptr; })),
+                  ExpectFile(source));
+    const std::string base = tmp / "German/sample";
+    const fixtures::Bytes old = fixtures::read_file(gui::SampleFile(base, 4));
+    const std::string flac = tmp / "take.flac";
+    ASSERT_TRUE(audio_files::write(flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2,
+                                   audio_files::tone(44100, 2, 0.5, 880, 0.5, 0.1, 0.1)));
+
+    // Right-click, "Replace..." (the second item) by keyboard, then the chooser. The
+    // menu runs a loop of its own until an item is chosen, so a timer types the keys.
+    const wxPoint button = Centre(frame->GetSampleButton(3));
+    sim.MouseMove(button);
+    RunFor(50);
+    int typed = 0;
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const int key = typed < 2 ? WXK_DOWN : WXK_RETURN;
+        if (++typed == 3) keys.Stop();
+        sim.Char(key);
+    });
+    keys.Start(300);
+    wxTEST_DIALOG((sim.MouseClick(wxMOUSE_BTN_RIGHT),
+                   RunUntil([&] { return Status().StartsWith("Sample 004 replaced"); }, 8000)),
+                  ExpectFile(flac));
+    keys.Stop();
+    ASSERT_TRUE(Status().StartsWith("Sample 004 replaced (")) << Status();
+    ASSERT_NE(fixtures::read_file(gui::SampleFile(base, 4)), old);
+    EXPECT_EQ(frame->GetSampleButton(3)->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+
+    // A left click plays the new take.
+    gui::DiskAudio audio(tmp);
+    ClickAt(button);
+    EXPECT_TRUE(RunUntil([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 4))); }));
 }
 
 }  // namespace

@@ -28,15 +28,6 @@ int IndexOf(const language_list_t& catalogue, const char* key) {
     return -1;
 }
 
-// The files a folder holds, by name: a failed write must leave no stray file.
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class FileCommands : public FrameTest {
 protected:
     // Opens `voice` as German.vpm, as the user does, and returns the voice file's path.
@@ -112,11 +103,11 @@ TEST_F(FileCommands, SaveAsWithoutAVoiceAsksNothing) {
 
 TEST_F(FileCommands, CancelledSaveAsWritesNothing) {
     OpenVoice();
-    const auto before = FilesIn(tmp.path());
+    const auto before = voiceops::list_dir(tmp.path());
     dialogs.files.push_back("");
     Menu(ID_SAVE_AS);
     EXPECT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(FilesIn(tmp.path()), before);
+    EXPECT_EQ(voiceops::list_dir(tmp.path()), before);
     EXPECT_EQ(Status(frame), kUntouched);
 }
 
@@ -155,7 +146,7 @@ TEST_F(FileCommands, FailedSaveAsLeavesTheTargetUntouched) {
         EXPECT_TRUE(log.errors[0].StartsWith("Unable to save the voice file: ")) << log.errors[0];
         EXPECT_NE(log.errors[0].find(c.why), wxString::npos) << log.errors[0];
         EXPECT_EQ(fixtures::read_file(out / "old.vpm"), old);
-        EXPECT_EQ(FilesIn(out.path()), std::vector<std::string>{"old.vpm"});
+        EXPECT_EQ(voiceops::list_dir(out.path()), std::set<std::string>{"old.vpm"});
         EXPECT_EQ(frame->GetLanguage(), &Lang("de"));  // nothing reloaded
         Menu(ID_CLOSE);
     }
@@ -256,7 +247,7 @@ TEST_F(FileCommands, ChangeLanguageIdWithoutAVoiceRewritesTheChosenFile) {
     fixtures::Bytes expected = before;
     expected[kLangIdByte] = 250;
     EXPECT_EQ(fixtures::read_file(voice), expected);
-    EXPECT_EQ(FilesIn(tmp.path()), std::vector<std::string>{"Other.vpm"});  // nothing extracted
+    EXPECT_EQ(voiceops::list_dir(tmp.path()), std::set<std::string>{"Other.vpm"});  // nothing extracted
     EXPECT_EQ(Status(frame), "Language ID set to Big test language");
     // Nothing is loaded.
     EXPECT_EQ(frame->GetLanguage(), nullptr);
@@ -280,7 +271,7 @@ TEST_F(FileCommands, ChangeLanguageIdWithoutAVoiceCancelledAtEitherDialog) {
     EXPECT_EQ(dialogs.asked.size(), 2u);
 
     EXPECT_EQ(fixtures::read_file(voice), before);
-    EXPECT_EQ(FilesIn(tmp.path()), std::vector<std::string>{"Other.vpm"});
+    EXPECT_EQ(voiceops::list_dir(tmp.path()), std::set<std::string>{"Other.vpm"});
     EXPECT_EQ(Status(frame), kUntouched);
     EXPECT_EQ(frame->GetTitle(), std::string("Tembrix ") + TEMBRIX_VERSION_TEXT + ", an editor for Garmin VPM voice files");
 }
@@ -304,7 +295,7 @@ TEST_F(FileCommands, ChangeLanguageIdOnAFileThatIsNoVoiceFails) {
         EXPECT_NE(log.errors[0].find(c.why), wxString::npos) << log.errors[0];
     }
     EXPECT_EQ(fixtures::read_file(tmp / "tiny.vpm"), fixtures::Bytes(10, 1));
-    EXPECT_EQ(FilesIn(tmp.path()), std::vector<std::string>{"tiny.vpm"});
+    EXPECT_EQ(voiceops::list_dir(tmp.path()), std::set<std::string>{"tiny.vpm"});
 }
 
 // A language of config.ini with LangId 300: only its low 8 bits fit the byte.
@@ -379,6 +370,9 @@ TEST_F(RealFileCommands, SaveAsAsksInSaveModeWithoutAnOverwritePrompt) {
     wxTEST_DIALOG(frame->ProcessCommand(ID_SAVE_AS), ExpectFile(target, &asked));
     EXPECT_EQ(asked.message, "Save to...");
     EXPECT_EQ(asked.wildcard, kVoiceWildcard);
+    // The chooser starts beside the work folder with a name that is not the original's.
+    EXPECT_EQ(asked.folder, tmp.path());
+    EXPECT_EQ(asked.name, "German-custom.vpm");
     EXPECT_TRUE(asked.style & wxFD_SAVE);
     EXPECT_FALSE(asked.style & wxFD_OVERWRITE_PROMPT);
     EXPECT_TRUE(fixtures::exists(target));

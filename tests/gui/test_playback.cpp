@@ -4,6 +4,8 @@
 #include <wx/textctrl.h>
 
 #include "gui_fixtures.h"
+#include "audio/sentence_player.h"
+#include "gui/sentence_playback.h"
 #include "gui/user_sentence_list.h"
 #include "gui/vpm_sentence_list.h"
 #include "gui/sample_list.h"
@@ -93,6 +95,25 @@ TEST_F(Playback, SentencesPlayTheirSamplesJoined) {
         frame->GetVPMSentences()->PlaySentence(56);
         EXPECT_TRUE(audio.Holds(gui::Joined(two, two)));
     }
+}
+
+// A crafted sentence naming a 100 KB sample 15,985 times (ten hours of sound) holds
+// the window for the sentence cap at most: loading stops there too. The driver runs
+// unpaced here, so the time measured is what the window spends besides playing.
+TEST_F(Playback, ASentenceRepeatingASampleHoldsTheWindowNoLongerThanTheCap) {
+    fixtures::write_file(gui::SampleFile(base, 1), gui::WavTone(100.0 * 1024 / 2 / 22050, 440));
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    {
+        gui::DiskAudio audio(tmp);
+        const auto start = Clock::now();
+        play_sentence(wxString::FromUTF8(base), std::vector<long>(15985, 1));
+        EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 10.0);
+        size_t heard = 0;
+        for (int16_t v : audio.Output()) heard += v != 0;
+        EXPECT_GT(heard, size_t(kMaxSentenceSeconds - 1) * Sound::kRate);
+        EXPECT_LT(heard, size_t(kMaxSentenceSeconds + 1) * Sound::kRate);
+    }
+    unsetenv("SDL_DISKAUDIODELAY");
 }
 
 }  // namespace

@@ -1,37 +1,22 @@
 // Start-up as the application performs it, and config.ini written by the window.
 #include <csignal>
 #include <sys/resource.h>
+#include <wx/filehistory.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "config/configuration.h"
 #include "gui_fixtures.h"
 #include "gui/user_sentence_list.h"
+#include "support/voice_ops.h"
 #include "gui/startup.h"
 #include "wx_test_support.h"
 
 namespace {
 
-// Writes past `bytes` fail while it lives (SIGXFSZ ignored): a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int);
-};
+using voiceops::FileSizeLimit;
 
 // Each test is a fresh user with their own XDG_CONFIG_HOME.
 class Startup : public testing::Test {
@@ -47,12 +32,13 @@ protected:
     std::string DataDir() const { return tmp / "xdg/Tembrix"; }
     std::string ConfigIni() const { return DataDir() + "/config.ini"; }
 
-    // One run of the program up to its first window.
-    void Start() {
+    // One run of the program up to its first window; `file` as given on the command line.
+    void Start(const std::string& file = "") {
         catalogue = std::make_unique<language_list_t>();
-        frame = start_up(*catalogue, dialogs, config);
+        frame = start_up(*catalogue, dialogs, config, file);
         ASSERT_NE(frame, nullptr);
     }
+    wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
     // Exit from the menu, as the user ends the program.
     void Exit() {
         frame->ProcessCommand(ID_EXIT);
@@ -67,6 +53,7 @@ protected:
     }
 
     fixtures::TempDir tmp;
+    ScopedStateHome stateHome;
     FakeDialogs dialogs;
     std::unique_ptr<language_list_t> catalogue;
     std::unique_ptr<wxFileConfig> config;
@@ -180,8 +167,45 @@ TEST_F(Startup, ConfigIniIsSavedOnEveryChangeAndKeptWholeWhenASaveFails) {
         }
     }
     EXPECT_EQ(fixtures::read_text(ConfigIni()), saved);
-    for (const auto& entry : std::filesystem::directory_iterator(DataDir()))
-        EXPECT_EQ(entry.path().filename(), "config.ini") << "left behind: " << entry.path();
+    EXPECT_EQ(voiceops::list_dir(DataDir()), std::set<std::string>{"config.ini"});
+}
+
+// `tembrix FILE`: the file opens once the window runs, as File > Open opens it.
+TEST_F(Startup, FileOnTheCommandLineOpensTheVoice) {
+    const std::string voice = tmp / "German.vpm";
+    fixtures::write_file(voice, gui::GermanVoice().build());
+    Start(voice);
+    EXPECT_EQ(frame->GetLanguage(), nullptr);  // not before the event loop runs
+    ASSERT_TRUE(WaitFor([this] { return frame->GetLanguage() != nullptr; }));
+    EXPECT_EQ(frame->GetLanguage(), catalogue->find("de"));
+    EXPECT_EQ(frame->GetSampleBase(), tmp / "German/sample");
+    EXPECT_EQ(Status(), "Importing VPM file... Done");
+    ASSERT_EQ(frame->GetRecentFiles().GetCount(), 1u);
+    EXPECT_EQ(frame->GetRecentFiles().GetHistoryFile(0), voice);
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// A file that cannot be opened says what Open says about it, and the window stays empty.
+TEST_F(Startup, FileOnTheCommandLineThatCannotBeOpenedLeavesTheWindowEmpty) {
+    fixtures::write_text(tmp / "broken.vpm", "not a voice");
+    for (const std::string name : {"missing.vpm", "broken.vpm"}) {
+        SCOPED_TRACE(name);
+        const std::string file = tmp / name;
+        Start(file);
+        const wxString starting = Status();
+        ASSERT_TRUE(WaitFor([&] { return Status() != starting; }));
+        const wxString said = Status();
+        EXPECT_TRUE(said.StartsWith("Importing VPM file... Failed")) << said;
+        EXPECT_EQ(frame->GetLanguage(), nullptr);
+        EXPECT_EQ(frame->GetTitle(), std::string("Tembrix ") + TEMBRIX_VERSION_TEXT + ", an editor for Garmin VPM voice files");
+        EXPECT_EQ(frame->GetRecentFiles().GetCount(), 0u);
+
+        frame->SetStatusText("", 0);
+        dialogs.files.push_back(file);
+        frame->ProcessCommand(ID_OPEN);
+        EXPECT_EQ(Status(), said);
+        Exit();
+    }
 }
 
 // A crash can leave zero bytes in config.ini, and an editor may save it as UTF-16:

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     fixtures::TempDir home;
     setenv("HOME", home.path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
     setenv("SDL_DISKAUDIOFILE", (home / "audio.raw").c_str(), 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "disk", 1);
 

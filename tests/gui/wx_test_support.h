@@ -14,6 +14,7 @@
 #include <wx/fileconf.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -75,22 +76,30 @@ public:
     std::deque<wxString> files;   // answers for PickOpenFile and PickSaveFile ("" = cancel)
     std::deque<int> indices;      // answers for ChooseIndex (-1 = cancel)
     std::deque<int> answers;      // answers for Message (wxYES, wxNO, wxOK...)
+    std::deque<int> menuChoices;  // answers for PopupMenu: an item id, or wxID_NONE
     std::vector<wxString> asked;  // what was asked, in order
 
-    // The last file dialog's wildcard, and the last choice dialog's details.
+    // The last file dialog's wildcard, the folder it started in and the name it
+    // proposed, and the last choice dialog's details.
     wxString wildcard;
+    wxString folder;
+    wxString name;
     wxString choiceCaption;
     wxArrayString choices;
     ChoicePlacement placement;
     wxWindow* choiceParent = nullptr;
+    // The last context menu's items: "Label" or "Label (disabled)".
+    std::vector<wxString> menuItems;
 
-    wxString PickOpenFile(wxWindow*, const wxString& title, const wxString& filter) override {
+    wxString PickOpenFile(wxWindow*, const wxString& title, const wxString& filter,
+                          const wxString& startFolder) override {
         asked.push_back("file: " + title);
-        return NextFile(title, filter);
+        return NextFile(title, filter, startFolder, "");
     }
-    wxString PickSaveFile(wxWindow*, const wxString& title, const wxString& filter) override {
+    wxString PickSaveFile(wxWindow*, const wxString& title, const wxString& filter, const wxString& startFolder,
+                          const wxString& proposed) override {
         asked.push_back("save: " + title);
-        return NextFile(title, filter);
+        return NextFile(title, filter, startFolder, proposed);
     }
     int ChooseIndex(wxWindow* parent, const wxString& msg, const wxString& caption, const wxArrayString& list,
                     int, const ChoicePlacement& where) override {
@@ -107,14 +116,26 @@ public:
         if (answers.empty()) { ADD_FAILURE() << "unexpected message box: " << msg; return wxCANCEL; }
         int a = answers.front(); answers.pop_front(); return a;
     }
+    int PopupMenu(wxWindow*, wxMenu& menu) override {
+        asked.push_back("menu");
+        menuItems.clear();
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (!item->IsSeparator())
+                menuItems.push_back(item->GetItemLabelText() + (item->IsEnabled() ? "" : " (disabled)"));
+        if (menuChoices.empty()) { ADD_FAILURE() << "unexpected context menu"; return wxID_NONE; }
+        int id = menuChoices.front(); menuChoices.pop_front(); return id;
+    }
     void ExpectAllAnswersUsed() const {
-        EXPECT_TRUE(files.empty() && indices.empty() && answers.empty())
+        EXPECT_TRUE(files.empty() && indices.empty() && answers.empty() && menuChoices.empty())
             << "scripted dialog answers left unused";
     }
 
 private:
-    wxString NextFile(const wxString& title, const wxString& filter) {
+    wxString NextFile(const wxString& title, const wxString& filter, const wxString& startFolder,
+                      const wxString& proposed) {
         wildcard = filter;
+        folder = startFolder;
+        name = proposed;
         if (files.empty()) { ADD_FAILURE() << "unexpected file dialog: " << title; return {}; }
         wxString f = files.front(); files.pop_front(); return f;
     }
@@ -137,7 +158,7 @@ inline const language_list_t& TestCatalogue() {
         big->Tatoo = int32_t(kBigTatoo);
         big->LangId = 250;
         for (int i = 1; i <= kBigSampleCount; ++i) big->sample_texts.push_back(wxString::Format("big %d", i));
-        big->sample_texts[6] = "rock & roll";  // text, not a mnemonic
+        big->sample_texts.set(6, "rock & roll");  // text, not a mnemonic
         return c;
     }();
     return *catalogue;
@@ -157,6 +178,31 @@ inline std::unique_ptr<wxFileConfig> EmptyConfig() {
     return config;
 }
 
+// A state folder of its own (XDG_STATE_HOME, where the recent files are kept) while
+// it lives, apart from the test's folder of voice files.
+class ScopedStateHome {
+public:
+    ScopedStateHome() {
+        const char* old = std::getenv("XDG_STATE_HOME");
+        m_had = old != nullptr;
+        if (old) m_old = old;
+        setenv("XDG_STATE_HOME", m_dir.path().c_str(), 1);
+    }
+    ~ScopedStateHome() {
+        if (m_had) setenv("XDG_STATE_HOME", m_old.c_str(), 1);
+        else unsetenv("XDG_STATE_HOME");
+    }
+    ScopedStateHome(const ScopedStateHome&) = delete;
+    ScopedStateHome& operator=(const ScopedStateHome&) = delete;
+
+    const std::string& path() const { return m_dir.path(); }
+
+private:
+    fixtures::TempDir m_dir;
+    bool m_had = false;
+    std::string m_old;
+};
+
 // A fresh frame per test, wired to a FakeDialogs and a configuration of its own,
 // saved to a config.ini in the test's temporary folder. Not shown: event-level
 // tests don't need a mapped window.
@@ -170,6 +216,7 @@ protected:
     }
     void TearDown() override { DestroyNow(frame); }
     fixtures::TempDir tmp;
+    ScopedStateHome stateHome;
     WxDialogService real;
     std::unique_ptr<wxFileConfig> config;
     Tembrix* frame = nullptr;
@@ -218,6 +265,7 @@ protected:
     }
 
     fixtures::TempDir tmp;
+    ScopedStateHome stateHome;  // each test starts with no recent files
     FakeDialogs dialogs;
     std::unique_ptr<wxFileConfig> config;
     Tembrix* frame = nullptr;

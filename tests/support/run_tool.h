@@ -2,6 +2,7 @@
 // the captured stdout, stderr and exit status.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ namespace run_tool {
 struct Result {
     int status = -1;        // exit status; 128 + signal number when killed by a signal
     bool signaled = false;  // ended by a signal (a crash)
+    long peakRssKb = 0;     // the most memory the program held in RAM at once
     std::string out;
     std::string err;
     // The lines of stdout / stderr, without their line feeds.
@@ -87,7 +89,8 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
         _exit(127);
     }
     int wstatus = 0;
-    if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) {
+    struct rusage usage {};
+    if (pid < 0 || wait4(pid, &wstatus, 0, &usage) != pid) {
         ADD_FAILURE() << "cannot run " << program;
     } else if (WIFEXITED(wstatus)) {
         r.status = WEXITSTATUS(wstatus);
@@ -95,6 +98,7 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
         r.signaled = true;
         r.status = 128 + WTERMSIG(wstatus);
     }
+    r.peakRssKb = usage.ru_maxrss;
     close(outFd);
     close(errFd);
     r.out = detail::slurp(outName);

@@ -1,5 +1,5 @@
-// Helpers for the tests of the voice-file operations: folders that refuse writes,
-// a child process with a small file-size limit, folder listings.
+// Helpers for the tests that write files: folders that refuse writes, a file-size
+// limit (a disk that fills up), folder listings.
 #pragma once
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "lang/language.h"
 #include "support/fixtures.h"
@@ -63,15 +64,39 @@ private:
     mode_t m_mode = 0;
 };
 
-// Runs `body` in a child process whose files may grow to `maxFileSize` bytes
-// (writes beyond fail with EFBIG, as on a full disk); returns its exit status.
+// While it lives, this process's files may grow to `bytes` bytes: writes beyond fail
+// with EFBIG (SIGXFSZ ignored), as on a disk that fills up. Works for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        struct rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        ::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    struct rlimit m_old {};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_ok = false;
+};
+
+// Runs `body` in a child process under a FileSizeLimit of `maxFileSize` bytes;
+// returns its exit status.
 inline int run_with_file_size_limit(rlim_t maxFileSize, const std::function<int()>& body) {
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lim {maxFileSize, maxFileSize};
-        if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(100);
+        FileSizeLimit limit(maxFileSize);
+        if (!limit.ok()) ::_exit(100);
         ::_exit(body());
     }
     int status = 0;
@@ -85,6 +110,15 @@ inline std::set<std::string> list_dir(const std::string& path) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(path, ec)) names.insert(e.path().filename().string());
     return names;
+}
+
+// Every path below a folder, sorted: shows that nothing was written anywhere else.
+inline std::vector<std::string> list_tree(const std::string& path) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path, ec)) files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // The catalogue entry a voice would be identified as.

@@ -1,0 +1,65 @@
+#include "config/state_files.h"
+
+#include <string>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "io/file_io.h"
+#include "io/safe_replace.h"
+
+namespace {
+constexpr const char kAppFolder[] = "Tembrix";
+}
+
+wxString user_state_dir() {
+    // A relative XDG_STATE_HOME is invalid and ignored, as the XDG base directory rules ask.
+    wxString base;
+    if (wxGetEnv("XDG_STATE_HOME", &base) && base.StartsWith("/")) return base + "/" + kAppFolder;
+    wxString home;
+    if (!wxGetEnv("HOME", &home) || home.empty()) home = wxGetHomeDir();
+    return home + "/.local/state/" + kAppFolder;
+}
+
+wxString recent_files_path(const wxString& stateDir) { return stateDir + "/recent"; }
+
+wxString recent_folders_path(const wxString& stateDir) { return stateDir + "/folders"; }
+
+std::vector<wxString> read_state_lines(const wxString& path) {
+    std::vector<wxString> lines;
+    File in(path, "rb");
+    if (!in.IsOpened()) return lines;
+    std::string bytes(kStateFileLimit, '\0');
+    bytes.resize(std::fread(&bytes[0], 1, bytes.size(), in.fp()));
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        // A line cut off by the size limit is dropped rather than read as a shorter path.
+        if (end == std::string::npos) {
+            if (bytes.size() == kStateFileLimit) break;
+            end = bytes.size();
+        }
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(wxString::FromUTF8(line.data(), line.size()));
+        start = end + 1;
+    }
+    return lines;
+}
+
+Result write_state_lines(const wxString& path, const std::vector<wxString>& lines) {
+    const wxString folder = wxFileName(path).GetPath();
+    if (!wxDirExists(folder)) {
+        wxLogNull quiet;
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        if (!wxDirExists(folder)) return Result::Fail(Failure::CannotCreate, folder, "cannot create the folder");
+    }
+    std::string text;
+    for (const wxString& line : lines) {
+        const wxScopedCharBuffer utf8 = line.utf8_str();
+        text.append(utf8.data(), utf8.length());
+        text += '\n';
+    }
+    return safe_replace_contents(path, text);
+}

@@ -1,0 +1,96 @@
+#include "convert/check_voice.h"
+
+#include <cmath>
+
+#include "convert/read_audio.h"
+#include "convert/sample_survey.h"
+#include "voice/names.h"
+
+namespace {
+
+SampleCheck row_of(const SampleFacts& s, bool haveVoiceFormat, const WavFormat& voiceFormat, double median) {
+    SampleCheck row;
+    row.number = s.number;
+    row.hasFormat = s.hasFormat;
+    row.format = s.format;
+    auto flag = [&row](SampleProblem p) { row.problems.push_back(p); };
+    if (!s.present) {
+        flag(SampleProblem::Missing);
+        return row;
+    }
+    if (s.hasFormat && haveVoiceFormat && s.format != voiceFormat) flag(SampleProblem::FormatDiffers);
+    if (!s.decoded) {
+        row.why = s.why;
+        flag(SampleProblem::Unreadable);
+        return row;
+    }
+    row.measured = true;
+    row.seconds = s.seconds;
+    row.loudnessLufs = s.loudnessLufs;
+    row.peakDbfs = to_dbfs(s.peak);
+    if (s.clipped) flag(SampleProblem::Clipped);
+    if (s.sound.empty()) {
+        flag(SampleProblem::OnlySilence);
+        return row;
+    }
+    const double rate = s.frames / std::max(s.seconds, 1e-9);
+    if (s.sound.first / rate > kLongSilenceSeconds) flag(SampleProblem::LeadingSilence);
+    if ((s.frames - s.sound.end) / rate > kLongSilenceSeconds) flag(SampleProblem::TrailingSilence);
+    if (std::isfinite(median) && std::isfinite(s.loudnessLufs) &&
+        std::fabs(s.loudnessLufs - median) > kLoudnessToleranceLu)
+        flag(SampleProblem::LoudnessOff);
+    return row;
+}
+
+}  // namespace
+
+wxString problem_text(SampleProblem problem) {
+    switch (problem) {
+        case SampleProblem::Missing: return "missing";
+        case SampleProblem::Unreadable: return "unreadable";
+        case SampleProblem::FormatDiffers: return "format differs from the voice's";
+        case SampleProblem::Clipped: return "clipped";
+        case SampleProblem::OnlySilence: return "only silence";
+        case SampleProblem::LeadingSilence: return "leading silence over 300 ms";
+        case SampleProblem::TrailingSilence: return "trailing silence over 300 ms";
+        case SampleProblem::LoudnessOff: return "loudness more than 3 LU from the voice's median";
+    }
+    return wxString();
+}
+
+std::vector<SampleCheck> check_voice(const wxString& sampleBase, long sampleCount) {
+    const std::vector<SampleFacts> samples = survey_samples(sampleBase, sampleCount);
+    WavFormat voice;
+    const bool haveFormat = shared_format(samples, 0, voice);
+    const double median = median_loudness(samples, 0);
+    std::vector<SampleCheck> rows;
+    rows.reserve(samples.size());
+    for (const SampleFacts& s : samples) rows.push_back(row_of(s, haveFormat, voice, median));
+    return rows;
+}
+
+bool voice_format(const wxString& sampleBase, long sampleCount, WavFormat& format) {
+    return shared_format(survey_samples(sampleBase, sampleCount), 0, format);
+}
+
+Result fix_sample_formats(const wxString& sampleBase, long sampleCount, const ConvertOptions& options,
+                          std::vector<ReplaceReport>* done) {
+    const std::vector<SampleFacts> samples = survey_samples(sampleBase, sampleCount);
+    WavFormat voice;
+    if (done) done->clear();
+    if (!shared_format(samples, 0, voice)) return Result();
+    Result first;
+    for (const SampleFacts& s : samples) {
+        if (!s.hasFormat || s.format == voice) continue;
+        const wxString path = sample_file_path(sampleBase, s.number);
+        AudioFrames audio;
+        Result r = read_audio(path, audio);
+        ReplaceReport report;
+        if (r)
+            r = replace_sample_as(sampleBase, s.number, audio, "'" + path + "'", voice,
+                                  median_loudness(samples, s.number), options, &report);
+        if (r && done) done->push_back(report);
+        if (!r && first.ok()) first = r;
+    }
+    return first;
+}

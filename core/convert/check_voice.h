@@ -1,0 +1,54 @@
+// Checking a voice's samples: one row per sample with its format, length,
+// loudness and peak, and the problems found; and converting the samples whose
+// format differs from the voice's.
+#pragma once
+#include <vector>
+#include <wx/string.h>
+#include "convert/convert_take.h"
+#include "convert/replace_sample.h"
+#include "convert/wav_format.h"
+#include "io/result.h"
+
+// Silence longer than this before or after the sound is reported.
+constexpr double kLongSilenceSeconds = 0.300;
+// Loudness further than this from the voice's median is reported.
+constexpr double kLoudnessToleranceLu = 3.0;
+
+enum class SampleProblem {
+    Missing,
+    Unreadable,
+    FormatDiffers,
+    Clipped,
+    OnlySilence,
+    LeadingSilence,
+    TrailingSilence,
+    LoudnessOff,
+};
+
+// How a problem reads in the check's table: "missing", "format differs", ...
+wxString problem_text(SampleProblem problem);
+
+struct SampleCheck {
+    long number = 0;
+    bool hasFormat = false;   // format below is known
+    bool measured = false;    // seconds, loudness and peak below are known
+    WavFormat format;
+    double seconds = 0;
+    double loudnessLufs = 0;  // -infinity for silence
+    double peakDbfs = 0;      // -infinity for silence
+    wxString why;             // for Unreadable: why
+    std::vector<SampleProblem> problems;
+};
+
+// One row for each of samples 1..sampleCount of the work folder `sampleBase`.
+std::vector<SampleCheck> check_voice(const wxString& sampleBase, long sampleCount);
+
+// The voice's format as the check judges it: the one most samples share. False
+// when no sample has a readable format.
+bool voice_format(const wxString& sampleBase, long sampleCount, WavFormat& format);
+
+// Converts every sample whose format differs from the voice's with the chain of a
+// replace (each sample its own input). Converts all it can; the first failure is
+// returned, and `done` (may be null) lists what was converted.
+Result fix_sample_formats(const wxString& sampleBase, long sampleCount, const ConvertOptions& options,
+                          std::vector<ReplaceReport>* done);

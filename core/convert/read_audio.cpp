@@ -1,0 +1,180 @@
+#include "convert/read_audio.h"
+
+#include <fcntl.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "convert/wav_reader.h"
+#include "io/byte_source.h"
+
+namespace {
+
+// Files up to this size are read whole, in one call, and decoded from memory;
+// larger ones are streamed by libsndfile.
+constexpr off_t kWholeFileLimit = 32 * 1024 * 1024;
+// Frames read per call: large enough to keep libsndfile's per-call cost small.
+constexpr sf_count_t kChunkFrames = 16384;
+
+struct SndfileCloser {
+    void operator()(SNDFILE* f) const { sf_close(f); }
+};
+using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+wxString quoted(const wxString& path) { return "'" + path + "'"; }
+
+// libsndfile's own words, without the full stop it ends them with.
+wxString library_reason(SNDFILE* file) {
+    wxString why = wxString::FromUTF8(sf_strerror(file)).Trim();
+    if (why.EndsWith(".")) why.RemoveLast();
+    return why;
+}
+
+Result too_long(const wxString& path, double seconds) {
+    return Result::Fail(Failure::Refused, quoted(path),
+                        wxString::Format("longer than %.0f s (%.1f s); pick a shorter file", kMaxInputSeconds,
+                                         seconds));
+}
+
+Result check_rate(const wxString& path, int rate) {
+    if (rate >= kMinInputRate && rate <= kMaxInputRate) return Result();
+    return Result::Fail(Failure::Malformed, quoted(path),
+                        wxString::Format("states a sample rate of %d Hz, outside %d..%d Hz", rate, kMinInputRate,
+                                         kMaxInputRate));
+}
+
+bool read_all(int fd, uint8_t* to, size_t n) {
+    while (n > 0) {
+        const ssize_t got = ::read(fd, to, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        to += got;
+        n -= size_t(got);
+    }
+    return true;
+}
+
+// libsndfile reading from a file held in memory.
+struct MemoryFile {
+    const uint8_t* data;
+    sf_count_t size;
+    sf_count_t pos = 0;
+};
+
+SF_VIRTUAL_IO memory_io() {
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* user) { return static_cast<MemoryFile*>(user)->size; };
+    io.seek = [](sf_count_t offset, int whence, void* user) {
+        MemoryFile* m = static_cast<MemoryFile*>(user);
+        const sf_count_t base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? m->size : 0;
+        m->pos = std::clamp<sf_count_t>(base + offset, 0, m->size);
+        return m->pos;
+    };
+    io.read = [](void* to, sf_count_t n, void* user) {
+        MemoryFile* m = static_cast<MemoryFile*>(user);
+        const sf_count_t got = std::clamp<sf_count_t>(m->size - m->pos, 0, n);
+        std::memcpy(to, m->data + m->pos, size_t(got));
+        m->pos += got;
+        return got;
+    };
+    io.write = [](const void*, sf_count_t, void*) { return sf_count_t(0); };
+    io.tell = [](void* user) { return static_cast<MemoryFile*>(user)->pos; };
+    return io;
+}
+
+Result read_with_libsndfile(const wxString& path, SNDFILE* opened, const SF_INFO& info, AudioFrames& out) {
+    SndfilePtr file(opened);
+    if (!file)
+        return Result::Fail(Failure::Malformed, quoted(path),
+                            "not an audio file Tembrix can read (" + library_reason(nullptr) + ")");
+    if (info.channels < 1) return Result::Fail(Failure::Malformed, quoted(path), "the file names no channels");
+    Result r = check_rate(path, info.samplerate);
+    if (!r) return r;
+    const double maxFrames = kMaxInputSeconds * info.samplerate;
+    if (info.frames > 0 && double(info.frames) > maxFrames) return too_long(path, double(info.frames) / info.samplerate);
+
+    AudioFrames frames;
+    frames.rate = info.samplerate;
+    frames.channels = info.channels;
+    // A float file may hold values past full scale; they are kept and levelled later.
+    sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    if (info.frames > 0) frames.samples.reserve(size_t(info.frames) * size_t(info.channels));
+    std::vector<float> chunk(size_t(kChunkFrames) * size_t(info.channels));
+    for (;;) {
+        const sf_count_t got = sf_readf_float(file.get(), chunk.data(), kChunkFrames);
+        if (got <= 0) break;
+        frames.samples.insert(frames.samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
+        if (double(frames.frames()) > maxFrames) return too_long(path, double(frames.frames()) / info.samplerate);
+    }
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR)
+        return Result::Fail(Failure::CannotRead, quoted(path),
+                            "cannot be read to its end (" + library_reason(file.get()) + ")");
+    out = std::move(frames);
+    return Result();
+}
+
+}  // namespace
+
+Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info) {
+    AudioFileInfo localInfo;
+    AudioFileInfo& learnt = info ? *info : localInfo;
+    learnt = AudioFileInfo();
+    // Opened here rather than by libsndfile: the system says better why a file cannot be opened.
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Result::FailErrno(Failure::CannotOpen, quoted(path), "cannot open the audio file");
+    FdCloser closer{fd};
+    learnt.opened = true;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return Result::FailErrno(Failure::CannotRead, quoted(path), "cannot read");
+    if (!S_ISREG(st.st_mode))
+        return Result::Fail(Failure::Malformed, quoted(path), "not an audio file Tembrix can read (not a file)");
+
+    AudioFrames frames;
+    Result r;
+    if (st.st_size <= kWholeFileLimit) {
+        std::vector<uint8_t> bytes(size_t(st.st_size));
+        if (!read_all(fd, bytes.data(), bytes.size()))
+            return Result::FailErrno(Failure::CannotRead, quoted(path), "cannot be read to its end");
+        WavLayout layout;
+        learnt.isWav = read_wav_layout(MemorySource(bytes.data(), bytes.size()), layout).ok();
+        learnt.format = layout.format;
+        if (learnt.isWav && can_decode_wav(layout.format)) {
+            r = check_rate(path, layout.format.rate);
+            if (!r) return r;
+            const double count = wav_frame_count(layout);
+            if (count > kMaxInputSeconds * layout.format.rate) return too_long(path, count / layout.format.rate);
+            decode_wav(bytes.data(), bytes.size(), layout, frames);
+        } else {
+            MemoryFile memory{bytes.data(), sf_count_t(bytes.size())};
+            SF_VIRTUAL_IO io = memory_io();
+            SF_INFO sfinfo{};
+            SNDFILE* opened = sf_open_virtual(&io, SFM_READ, &sfinfo, &memory);
+            r = read_with_libsndfile(path, opened, sfinfo, frames);
+        }
+    } else {
+        SF_INFO sfinfo{};
+        SNDFILE* opened = sf_open_fd(fd, SFM_READ, &sfinfo, SF_FALSE);
+        r = read_with_libsndfile(path, opened, sfinfo, frames);
+    }
+    if (!r) return r;
+    if (frames.frames() == 0) return Result::Fail(Failure::Malformed, quoted(path), "holds no audio frames");
+    for (float v : frames.samples)
+        if (!std::isfinite(v))
+            return Result::Fail(Failure::Malformed, quoted(path), "holds samples that are not numbers");
+    out = std::move(frames);
+    return Result();
+}

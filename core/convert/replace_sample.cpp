@@ -1,0 +1,119 @@
+#include "convert/replace_sample.h"
+
+#include <cmath>
+#include <memory>
+
+#include "convert/read_audio.h"
+#include "convert/sample_survey.h"
+#include "io/byte_source.h"
+#include "io/safe_replace.h"
+#include "lang/language.h"
+#include "voice/header.h"
+#include "voice/names.h"
+
+namespace {
+
+// The voice's sample count, when `n` is one of its samples.
+Result check_number(const wxString& sampleBase, long n, long& count) {
+    Result r = voice_sample_count(sampleBase, count);
+    if (!r) return r;
+    if (n < 1 || n > count)
+        return Result::Fail(Failure::Refused, wxString(),
+                            wxString::Format("sample number %ld is outside 1..%ld", n, count));
+    return r;
+}
+
+// Surveys the voice for the format and loudness sample n is to get, then converts
+// and writes `take`.
+Result replace_in_voice(const wxString& sampleBase, long n, long count, const AudioFrames& take,
+                        const wxString& subject, const ConvertOptions& options, ReplaceReport* report) {
+    const std::vector<SampleFacts> samples = survey_samples(sampleBase, count);
+    WavFormat target;
+    if (!shared_format(samples, n, target))
+        return Result::Fail(Failure::Refused, sampleBase,
+                            "no sample of the voice is a readable WAV file, so its format is unknown");
+    return replace_sample_as(sampleBase, n, take, subject, target, median_loudness(samples, n), options, report);
+}
+
+}  // namespace
+
+Result replace_sample_as(const wxString& sampleBase, long n, const AudioFrames& take, const wxString& subject,
+                         const WavFormat& target, double targetLufs, const ConvertOptions& options,
+                         ReplaceReport* report) {
+    if (take.channels < 1) return Result::Fail(Failure::Malformed, subject, "has no channels");
+    if (take.rate < kMinInputRate || take.rate > kMaxInputRate)
+        return Result::Fail(Failure::Malformed, subject,
+                            wxString::Format("has a sample rate of %d Hz, outside %d..%d Hz", take.rate, kMinInputRate,
+                                             kMaxInputRate));
+    if (take.frames() == 0) return Result::Fail(Failure::Malformed, subject, "holds no audio frames");
+    if (take.seconds() > kMaxInputSeconds)
+        return Result::Fail(Failure::Refused, subject,
+                            wxString::Format("longer than %.0f s (%.1f s)", kMaxInputSeconds, take.seconds()));
+    const wxString path = sample_file_path(sampleBase, n);
+    if (!can_write(target))
+        return Result::Fail(Failure::Refused, "'" + path + "'",
+                            "the voice's samples are " + format_text(target) + ", which Tembrix cannot write");
+    Converted converted;
+    Result r = convert_take(take, target, targetLufs, options, converted);
+    if (!r) return Result::Fail(r.kind(), r.subject().empty() ? subject : r.subject(), r.detail());
+    r = safe_replace_contents(path, converted.wav.data(), converted.wav.size());
+    if (!r) return r;
+
+    if (report) {
+        ReplaceReport rep;
+        rep.number = n;
+        rep.format = target;
+        rep.seconds = converted.seconds;
+        rep.loudnessLufs = converted.loudnessLufs;
+        rep.levelled = converted.levelled;
+        rep.targetLufs = rep.levelled ? targetLufs : converted.loudnessLufs;
+        rep.loudnessDiffLu = rep.levelled ? converted.loudnessLufs - targetLufs : 0.0;
+        rep.peakDbfs = converted.peakDbfs;
+        *report = rep;
+    }
+    return Result();
+}
+
+wxString replace_summary(const ReplaceReport& report) {
+    wxString text = wxString::Format("Sample %03ld replaced (%.1f s", report.number, report.seconds);
+    // A difference that rounds to nothing reads +0.0, never -0.0.
+    if (report.levelled) text << wxString::Format(", %+.1f LU", std::round(report.loudnessDiffLu * 10) / 10 + 0.0);
+    return text + ")";
+}
+
+Result voice_sample_count(const wxString& sampleBase, long& count) {
+    const wxString imagePath = header_image_path(sampleBase);
+    std::unique_ptr<FileSource> image = FileSource::Open(imagePath);
+    if (!image) return Result::FailErrno(Failure::CannotOpen, "'" + imagePath + "'", "cannot open the header image");
+    VoiceHeader header;
+    wxString why;
+    if (!check_header_image(*image, header, &why)) return Result::Fail(Failure::Malformed, "'" + imagePath + "'", why);
+    // A header image claiming more samples than sentences can name is refused before
+    // a folder of that many names is looked through.
+    if (header.SampleCount > uint32_t(kMaxSampleCount))
+        return Result::Fail(Failure::Malformed, "'" + imagePath + "'",
+                            wxString::Format("claims %u samples, more than sentences can name (%u)",
+                                             unsigned(header.SampleCount), unsigned(kMaxSampleCount)));
+    count = long(header.SampleCount);
+    return Result();
+}
+
+Result replace_sample(const wxString& sampleBase, long n, const wxString& audioPath, const ConvertOptions& options,
+                      ReplaceReport* report) {
+    // The cheap checks first: a wrong number is refused before a long file is read.
+    long count = 0;
+    Result r = check_number(sampleBase, n, count);
+    if (!r) return r;
+    AudioFrames take;
+    r = read_audio(audioPath, take);
+    if (!r) return r;
+    return replace_in_voice(sampleBase, n, count, take, "'" + audioPath + "'", options, report);
+}
+
+Result replace_sample_from_frames(const wxString& sampleBase, long n, const AudioFrames& take,
+                                  const ConvertOptions& options, ReplaceReport* report) {
+    long count = 0;
+    const Result r = check_number(sampleBase, n, count);
+    if (!r) return r;
+    return replace_in_voice(sampleBase, n, count, take, "the take", options, report);
+}

@@ -1,0 +1,170 @@
+#include "convert/sample_survey.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "convert/loudness.h"
+#include "convert/read_audio.h"
+#include "voice/names.h"
+
+namespace {
+
+// Kept measurements are dropped all at once beyond this many files.
+constexpr size_t kMaxKept = 8192;
+
+// What tells that a file is the one measured before.
+struct FileIdentity {
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    timespec mtime, ctime;
+    bool operator==(const FileIdentity& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+struct Kept {
+    FileIdentity identity;
+    SampleFacts facts;
+};
+
+// The level from which a sample counts as at full scale: the largest value its
+// format can hold, less half a step. ADPCM decodes to 16 bits; A-law and mu-law
+// stop short of full scale.
+double clip_level(const WavFormat& f) {
+    switch (f.codec) {
+        case WavCodec::Pcm:
+            if (f.bits >= 8 && f.bits <= 32) {
+                const double steps = std::ldexp(1.0, f.bits - 1);
+                return (steps - 1.5) / steps;
+            }
+            break;
+        case WavCodec::Float: return 1.0;
+        case WavCodec::ALaw: return 32256.0 / 32768 - 0.001;
+        case WavCodec::MuLaw: return 32124.0 / 32768 - 0.001;
+        default: break;
+    }
+    return (32768 - 1.5) / 32768;
+}
+
+// A single sample at full scale is a normalised peak; two in a row of one channel
+// are a flattened crest.
+bool has_clipped_run(const AudioFrames& audio, double level) {
+    const size_t ch = size_t(audio.channels), frames = audio.frames();
+    const float at = float(level);
+    for (size_t f = 1; f < frames; ++f)
+        for (size_t c = 0; c < ch; ++c) {
+            const float a = audio.samples[f * ch + c], b = audio.samples[(f - 1) * ch + c];
+            if ((a >= at && b >= at) || (a <= -at && b <= -at)) return true;
+        }
+    return false;
+}
+
+std::mutex g_keptMutex;
+std::unordered_map<std::string, Kept> g_kept;
+
+SampleFacts measure(const wxString& path, long number) {
+    SampleFacts s;
+    s.number = number;
+    AudioFrames audio;
+    AudioFileInfo info;
+    const Result r = read_audio(path, audio, &info);
+    s.present = info.opened || r.sysError() != ENOENT;
+    s.hasFormat = info.isWav;
+    s.format = info.format;
+    if (!s.present) return s;
+    if (!info.isWav) {
+        // Whatever else it is, a device plays only WAV samples.
+        s.why = "not a WAV file";
+        return s;
+    }
+    if (!r) {
+        s.why = r.detail();
+        return s;
+    }
+    s.decoded = true;
+    s.frames = audio.frames();
+    s.seconds = audio.seconds();
+    s.loudnessLufs = integrated_loudness(audio);
+    s.peak = from_dbfs(peak_dbfs(audio));
+    s.clipped = s.peak >= clip_level(s.format) && has_clipped_run(audio, clip_level(s.format));
+    s.sound = find_sound(audio);
+    return s;
+}
+
+}  // namespace
+
+SampleFacts inspect_sample(const wxString& path, long number) {
+    const std::string key(path.fn_str());
+    struct stat st;
+    // A file that cannot be looked at is measured afresh (and reported) every time.
+    if (::stat(key.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return measure(path, number);
+    const FileIdentity identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    {
+        std::lock_guard<std::mutex> lock(g_keptMutex);
+        const auto it = g_kept.find(key);
+        if (it != g_kept.end() && it->second.identity == identity) {
+            SampleFacts s = it->second.facts;
+            s.number = number;
+            return s;
+        }
+    }
+    // Stat before reading: a file changed in between is measured again next time.
+    SampleFacts s = measure(path, number);
+    std::lock_guard<std::mutex> lock(g_keptMutex);
+    if (g_kept.size() >= kMaxKept) g_kept.clear();
+    g_kept[key] = Kept{identity, s};
+    return s;
+}
+
+void forget_sample_measurements() {
+    std::lock_guard<std::mutex> lock(g_keptMutex);
+    g_kept.clear();
+}
+
+std::vector<SampleFacts> survey_samples(const wxString& sampleBase, long count) {
+    std::vector<SampleFacts> samples;
+    samples.reserve(size_t(std::max(0L, count)));
+    for (long n = 1; n <= count; ++n) samples.push_back(inspect_sample(sample_file_path(sampleBase, n), n));
+    return samples;
+}
+
+bool shared_format(const std::vector<SampleFacts>& samples, long prefer, WavFormat& out) {
+    std::map<WavFormat, long> counts;
+    for (const SampleFacts& s : samples)
+        if (s.hasFormat) ++counts[s.format];
+    if (counts.empty()) return false;
+    long best = 0;
+    for (const auto& [format, n] : counts) best = std::max(best, n);
+    // Among the tied formats: sample `prefer`'s, else the first one met in sample order.
+    const SampleFacts* chosen = nullptr;
+    for (const SampleFacts& s : samples) {
+        if (!s.hasFormat || counts[s.format] != best) continue;
+        if (s.number == prefer) {
+            chosen = &s;
+            break;
+        }
+        if (!chosen) chosen = &s;
+    }
+    out = chosen->format;
+    return true;
+}
+
+double median_loudness(const std::vector<SampleFacts>& samples, long except) {
+    std::vector<double> values;
+    for (const SampleFacts& s : samples)
+        if (s.decoded && s.number != except && std::isfinite(s.loudnessLufs)) values.push_back(s.loudnessLufs);
+    if (values.empty()) return std::numeric_limits<double>::quiet_NaN();
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}

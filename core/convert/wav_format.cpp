@@ -1,0 +1,155 @@
+#include "convert/wav_format.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <tuple>
+
+#include "io/byte_source.h"
+
+namespace {
+
+constexpr uint16_t kTagPcm = 1, kTagMsAdpcm = 2, kTagFloat = 3, kTagALaw = 6, kTagMuLaw = 7, kTagIma = 0x11,
+                   kTagExtensible = 0xFFFE;
+constexpr uint32_t kMinFmtSize = 16;
+constexpr int kMinWritableRate = 1000, kMaxWritableRate = 384000, kMaxWritableChannels = 8;
+
+uint32_t fourcc(const char* id) {
+    return uint32_t(uint8_t(id[0])) | (uint32_t(uint8_t(id[1])) << 8) | (uint32_t(uint8_t(id[2])) << 16) |
+           (uint32_t(uint8_t(id[3])) << 24);
+}
+
+WavCodec codec_of(uint16_t tag) {
+    switch (tag) {
+        case kTagPcm: return WavCodec::Pcm;
+        case kTagFloat: return WavCodec::Float;
+        case kTagIma: return WavCodec::ImaAdpcm;
+        case kTagMsAdpcm: return WavCodec::MsAdpcm;
+        case kTagALaw: return WavCodec::ALaw;
+        case kTagMuLaw: return WavCodec::MuLaw;
+        default: return WavCodec::Other;
+    }
+}
+
+Result malformed(const wxString& why) { return Result::Fail(Failure::Malformed, wxString(), why); }
+
+Result read_fmt(const ByteSource& src, uint64_t body, uint32_t len, WavFormat& out) {
+    uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
+    uint32_t rate = 0;
+    if (!src.u16(body, tag) || !src.u16(body + 2, channels) || !src.u32(body + 4, rate) ||
+        !src.u16(body + 12, blockAlign) || !src.u16(body + 14, bits))
+        return malformed("the \"fmt \" chunk cannot be read");
+    WavFormat f;
+    uint16_t cbSize = 0;
+    const bool hasExtra = len >= kMinFmtSize + 2 && src.u16(body + 16, cbSize);
+    if (tag == kTagExtensible) {
+        // The real tag is the first two bytes of the sub-format GUID, after the valid
+        // bits (2 bytes) and the channel mask (4) of the extension.
+        if (!hasExtra || cbSize < 22 || len < kMinFmtSize + 2 + 22 || !src.u16(body + 16 + 2 + 6, tag))
+            return malformed("the extensible \"fmt \" chunk is cut short");
+    }
+    f.tag = tag;
+    f.codec = codec_of(tag);
+    f.rate = int(std::min<uint32_t>(rate, INT32_MAX));
+    f.channels = channels;
+    f.bits = bits;
+    f.blockAlign = blockAlign;
+    if (f.codec == WavCodec::ImaAdpcm || f.codec == WavCodec::MsAdpcm) {
+        uint16_t spb = 0;
+        if (hasExtra && cbSize >= 2 && len >= kMinFmtSize + 4 && src.u16(body + 18, spb)) f.samplesPerBlock = spb;
+    }
+    if (f.channels == 0) return malformed("the \"fmt \" chunk states no channels");
+    if (f.rate == 0) return malformed("the \"fmt \" chunk states a sample rate of 0");
+    if (f.blockAlign == 0) return malformed("the \"fmt \" chunk states a block size of 0");
+    out = f;
+    return Result();
+}
+
+}  // namespace
+
+bool WavFormat::operator<(const WavFormat& o) const {
+    return std::make_tuple(int(codec), tag, rate, channels, bits, blockAlign) <
+           std::make_tuple(int(o.codec), o.tag, o.rate, o.channels, o.bits, o.blockAlign);
+}
+
+Result read_wav_layout(const ByteSource& src, WavLayout& out) {
+    uint32_t riff = 0, wave = 0;
+    if (!src.u32(0, riff) || !src.u32(8, wave) || riff != fourcc("RIFF") || wave != fourcc("WAVE"))
+        return malformed("not a WAV file (no RIFF/WAVE header)");
+    const uint64_t size = src.size();
+    WavLayout layout;
+    bool hasFormat = false;
+    uint64_t off = 12;
+    // Chunks are walked by subtraction against what is left, so no length can overflow.
+    while (size - off >= 8) {
+        uint32_t id = 0, len = 0;
+        if (!src.u32(off, id) || !src.u32(off + 4, len)) break;
+        const uint64_t body = off + 8;
+        if (id == fourcc("fmt ") && !hasFormat) {
+            if (len < kMinFmtSize || len > size - body) return malformed("the \"fmt \" chunk is cut short");
+            Result r = read_fmt(src, body, len, layout.format);
+            if (!r) return r;
+            hasFormat = true;
+        } else if (id == fourcc("fact") && len >= 4) {
+            src.u32(body, layout.factFrames);
+        } else if (id == fourcc("data") && !layout.hasData) {
+            // A data chunk that claims more than the file holds (a cut download) is read as far as it goes.
+            layout.hasData = true;
+            layout.dataOffset = body;
+            layout.dataSize = std::min<uint64_t>(len, size - body);
+        }
+        if (len > size - body) break;
+        off = body + len + (len & 1);
+        if (off > size) break;
+    }
+    if (!hasFormat) return malformed("no \"fmt \" chunk");
+    out = layout;
+    return Result();
+}
+
+Result read_wav_format(const ByteSource& src, WavFormat& out) {
+    WavLayout layout;
+    Result r = read_wav_layout(src, layout);
+    if (r) out = layout.format;
+    return r;
+}
+
+Result read_wav_format(const wxString& path, WavFormat& out) {
+    std::unique_ptr<FileSource> src = FileSource::Open(path);
+    if (!src) return Result::FailErrno(Failure::CannotOpen, "'" + path + "'", "cannot open");
+    Result r = read_wav_format(*src, out);
+    if (!r) return Result::Fail(r.kind(), "'" + path + "'", r.detail());
+    return r;
+}
+
+wxString format_text(const WavFormat& f) {
+    wxString codec;
+    switch (f.codec) {
+        case WavCodec::Pcm: codec = wxString::Format("PCM %d-bit", f.bits); break;
+        case WavCodec::Float: codec = wxString::Format("float %d-bit", f.bits); break;
+        case WavCodec::ImaAdpcm: codec = "IMA ADPCM"; break;
+        case WavCodec::MsAdpcm: codec = "MS ADPCM"; break;
+        case WavCodec::ALaw: codec = "A-law"; break;
+        case WavCodec::MuLaw: codec = "mu-law"; break;
+        case WavCodec::Other: codec = wxString::Format("format 0x%04X", unsigned(f.tag)); break;
+    }
+    const wxString channels = f.channels == 1   ? wxString("mono")
+                              : f.channels == 2 ? wxString("stereo")
+                                                : wxString::Format("%d channels", f.channels);
+    wxString text = wxString::Format("%s %d Hz %s", codec, f.rate, channels);
+    if (f.codec == WavCodec::ImaAdpcm || f.codec == WavCodec::MsAdpcm)
+        text << wxString::Format(" (%d-byte blocks)", f.blockAlign);
+    return text;
+}
+
+bool can_write(const WavFormat& f) {
+    if (f.channels < 1 || f.channels > kMaxWritableChannels || f.rate < kMinWritableRate || f.rate > kMaxWritableRate)
+        return false;
+    if (f.codec == WavCodec::Pcm)
+        return (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32) && f.blockAlign == f.channels * f.bits / 8;
+    if (f.codec == WavCodec::ImaAdpcm)
+        // A block holds the header of every channel and at least one group of 8 samples per channel.
+        return f.bits == 4 && f.blockAlign >= 8 * f.channels && f.blockAlign % (4 * f.channels) == 0;
+    return false;
+}

@@ -1,0 +1,76 @@
+#include "convert/wav_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "convert/ima_adpcm.h"
+
+namespace {
+
+int32_t signed_le(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int k = 0; k < bytes; ++k) v |= uint32_t(p[k]) << (8 * k);
+    // Sign-extend from the top bit of the stored width.
+    const int shift = 32 - 8 * bytes;
+    return int32_t(v << shift) >> shift;
+}
+
+}  // namespace
+
+bool can_decode_wav(const WavFormat& f) {
+    if (f.channels < 1) return false;
+    switch (f.codec) {
+        case WavCodec::Pcm:
+            return (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32) &&
+                   f.blockAlign == f.channels * f.bits / 8;
+        case WavCodec::Float: return f.bits == 32 && f.blockAlign == 4 * f.channels;
+        case WavCodec::ImaAdpcm: return ima_samples_per_block(f.blockAlign, f.channels) > 0;
+        default: return false;
+    }
+}
+
+double wav_frame_count(const WavLayout& layout) {
+    const WavFormat& f = layout.format;
+    if (!layout.hasData || f.blockAlign < 1) return 0;
+    if (f.codec != WavCodec::ImaAdpcm) return double(layout.dataSize / uint64_t(f.blockAlign));
+    const double blocks = std::ceil(double(layout.dataSize) / f.blockAlign);
+    const double frames = blocks * ima_samples_per_block(f.blockAlign, f.channels);
+    return layout.factFrames ? std::min(frames, double(layout.factFrames)) : frames;
+}
+
+void decode_wav(const uint8_t* file, size_t size, const WavLayout& layout, AudioFrames& out) {
+    const WavFormat& f = layout.format;
+    out = AudioFrames();
+    out.rate = f.rate;
+    out.channels = f.channels;
+    if (!layout.hasData || layout.dataOffset > size || !can_decode_wav(f)) return;
+    const uint8_t* data = file + layout.dataOffset;
+    const size_t bytes = size_t(std::min<uint64_t>(layout.dataSize, size - layout.dataOffset));
+    if (f.codec == WavCodec::ImaAdpcm) {
+        const std::vector<int16_t> pcm = ima_adpcm_decode(data, bytes, f.channels, f.blockAlign, layout.factFrames);
+        out.samples.resize(pcm.size());
+        for (size_t i = 0; i < pcm.size(); ++i) out.samples[i] = float(pcm[i]) / 32768.0f;
+        return;
+    }
+    const size_t width = size_t(f.bits / 8);
+    const size_t count = bytes / size_t(f.blockAlign) * size_t(f.channels);  // whole frames only
+    out.samples.resize(count);
+    float* to = out.samples.data();
+    if (f.codec == WavCodec::Float) {
+        std::memcpy(to, data, count * 4);  // little-endian floats on a little-endian machine
+        return;
+    }
+    switch (f.bits) {
+        case 8:  // unsigned, 128 is silence
+            for (size_t i = 0; i < count; ++i) to[i] = float(int(data[i]) - 128) / 128.0f;
+            break;
+        case 16:
+            for (size_t i = 0; i < count; ++i) to[i] = float(signed_le(data + 2 * i, 2)) / 32768.0f;
+            break;
+        default: {
+            const double full = std::ldexp(1.0, f.bits - 1);
+            for (size_t i = 0; i < count; ++i) to[i] = float(signed_le(data + width * i, int(width)) / full);
+        }
+    }
+}

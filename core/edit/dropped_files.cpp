@@ -1,0 +1,104 @@
+#include "edit/dropped_files.h"
+
+#include <algorithm>
+#include <map>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include "voice/names.h"
+
+namespace {
+// Longer runs of digits are no sample numbers (a date, a take id).
+constexpr size_t kMaxNumberDigits = 4;
+
+struct DigitRun {
+    size_t start, length;
+};
+
+bool is_digit(wxUniChar c) { return c >= '0' && c <= '9'; }
+
+std::vector<DigitRun> digit_runs(const wxString& s) {
+    std::vector<DigitRun> runs;
+    for (size_t i = 0; i < s.length();) {
+        if (!is_digit(s[i])) { ++i; continue; }
+        size_t j = i;
+        while (j < s.length() && is_digit(s[j])) ++j;
+        runs.push_back({i, j - i});
+        i = j;
+    }
+    return runs;
+}
+
+long run_value(const wxString& s, const DigitRun& run) {
+    if (run.length > kMaxNumberDigits) return 0;
+    long v = 0;
+    s.Mid(run.start, run.length).ToLong(&v);
+    return v;
+}
+
+wxString three_digits(long n) { return wxString::Format("%03ld", n); }
+}  // namespace
+
+long sample_number_in_name(const wxString& path) {
+    const wxString stem = wxFileName(path).GetName();
+    const std::vector<DigitRun> runs = digit_runs(stem);
+    if (runs.empty()) return 0;
+    if (runs.front().start == 0) return run_value(stem, runs.front());
+    if (runs.back().start + runs.back().length == stem.length()) return run_value(stem, runs.back());
+    if (runs.size() == 1) return run_value(stem, runs.front());
+    return 0;
+}
+
+bool opens_as_voice(const wxString& path) {
+    if (has_extension(path, ".vpm")) return wxFileExists(path);
+    if (!has_extension(path, ".wav") && !has_extension(path, ".bin")) return false;
+    wxString base;
+    return sample_base_of_extracted(path, base) && wxFileExists(header_image_path(base));
+}
+
+DropPlan plan_drop(const wxArrayString& paths, long target, long sampleCount) {
+    DropPlan plan;
+    if (paths.size() == 1) {
+        if (target > 0 && target <= sampleCount && !has_extension(paths[0], ".vpm")) {
+            plan.replace.push_back({target, paths[0]});
+            return plan;
+        }
+        if (opens_as_voice(paths[0])) {
+            plan.open = paths[0];
+            return plan;
+        }
+    }
+
+    std::map<long, std::vector<wxString>> byNumber;
+    for (const wxString& path : paths) {
+        const long n = sample_number_in_name(path);
+        wxString why;
+        if (sampleCount <= 0)
+            why = "no voice is loaded";
+        else if (wxDirExists(path))
+            why = "a folder";
+        else if (has_extension(path, ".vpm"))
+            why = "a voice file: drop it alone to open it";
+        else if (n == 0)
+            why = "no sample number in its name";
+        else if (n > sampleCount)
+            why = wxString::Format("this voice has no sample %s (it has 1 to %ld)", three_digits(n), sampleCount);
+        if (why.empty())
+            byNumber[n].push_back(path);
+        else
+            plan.skipped.push_back({path, why});
+    }
+    for (const auto& [n, named] : byNumber) {
+        if (named.size() == 1) {
+            plan.replace.push_back({n, named.front()});
+            continue;
+        }
+        for (const wxString& path : named)
+            plan.skipped.push_back({path, "several dropped files name sample " + three_digits(n)});
+    }
+    // Skips keep the order of the drop, whatever step found them.
+    std::stable_sort(plan.skipped.begin(), plan.skipped.end(), [&paths](const SkippedFile& a, const SkippedFile& b) {
+        return paths.Index(a.path) < paths.Index(b.path);
+    });
+    return plan;
+}

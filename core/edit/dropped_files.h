@@ -1,0 +1,38 @@
+// What files dropped on the window mean: a voice to open, or samples to replace,
+// each named by the number its file name carries.
+#pragma once
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+// The sample number a file name carries: "042.wav", "sample_042.flac", "042 - text.mp3"
+// give 42. The digits that begin the name win, else those that end it (before the
+// extension), else the only run of digits in it; 0 when there is none, or several
+// and neither rule picks one.
+long sample_number_in_name(const wxString& path);
+
+// True for a file Open would open: a voice file (".vpm"), or a file of a work folder
+// (its header image, or a sample file beside one).
+bool opens_as_voice(const wxString& path);
+
+struct DroppedSample {
+    long number = 0;
+    wxString path;
+};
+
+struct SkippedFile {
+    wxString path;
+    wxString why;  // one line: "no sample number in its name", ...
+};
+
+struct DropPlan {
+    wxString open;                         // a file to open as Open does; then nothing else is done
+    std::vector<DroppedSample> replace;    // ascending by number, each number once
+    std::vector<SkippedFile> skipped;      // in the order dropped
+};
+
+// Plans the drop of `paths`. `target` is the sample whose Play button took the drop
+// (0: the window); `sampleCount` that of the loaded voice (0: none is loaded).
+// One file on a button replaces that sample; one file that Open would open, dropped
+// on the window, opens; every other file replaces the sample its name carries.
+DropPlan plan_drop(const wxArrayString& paths, long target, long sampleCount);

@@ -1,0 +1,56 @@
+#include "edit/edit_texts.h"
+
+#include <cmath>
+#include <cstring>
+#include <wx/filename.h>
+
+namespace {
+// "(1.4 s, -0.3 LU)": a difference that rounds to nothing reads "0.0", never "-0.0".
+wxString measures(const ReplaceReport& r) {
+    wxString text = wxString::Format("(%.1f s", r.seconds);
+    if (r.levelled) {
+        const double lu = std::round(r.loudnessDiffLu * 10) / 10;
+        text << (lu == 0 ? wxString(", 0.0 LU") : wxString::Format(", %+.1f LU", lu));
+    }
+    return text + ")";
+}
+
+wxString file_name(const wxString& path) {
+    const wxString name = wxFileName(path).GetFullName();
+    return name.empty() ? path : name;
+}
+
+wxString plural(size_t n, const char* one, const char* many) {
+    return wxString::Format("%zu %s", n, n == 1 ? one : many);
+}
+}  // namespace
+
+wxString sample_name(long n) { return wxString::Format("Sample %03ld", n); }
+
+wxString replace_status(const ReplaceReport& report) {
+    return sample_name(report.number) + " replaced " + measures(report);
+}
+
+wxString failure_reason(const Result& result) {
+    wxString line = result.detail();
+    if (result.sysError() != 0) line << (line.empty() ? "" : ": ") << wxString(std::strerror(result.sysError()));
+    return line.empty() ? result.message() : line;
+}
+
+wxString drop_summary(const std::vector<DroppedReplace>& replaced, const std::vector<SkippedFile>& skipped) {
+    wxString text;
+    if (!replaced.empty()) {
+        text << plural(replaced.size(), "sample", "samples") << " replaced:\n";
+        for (const DroppedReplace& d : replaced)
+            text << wxString::Format("%03ld", d.report.number) << " from " << file_name(d.path) << " "
+                 << measures(d.report) << "\n";
+    }
+    if (!skipped.empty()) {
+        if (!text.empty()) text << "\n";
+        text << plural(skipped.size(), "file", "files") << " skipped:\n";
+        for (const SkippedFile& s : skipped) text << file_name(s.path) << ": " << s.why << "\n";
+    }
+    if (text.empty()) text = "Nothing was dropped.";
+    text.Trim();
+    return text;
+}

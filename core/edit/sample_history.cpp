@@ -1,0 +1,118 @@
+#include "edit/sample_history.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+#include "io/file_io.h"
+#include "io/safe_replace.h"
+#include "voice/names.h"
+
+namespace {
+// The file as it is now: its bytes, or that it is not there.
+Result read_state(const wxString& path, bool& existed, std::vector<uint8_t>& bytes) {
+    existed = false;
+    bytes.clear();
+    File f;
+    if (!f.Open(path, "rb")) {
+        const int err = errno;
+        if (err == ENOENT) return {};
+        return Result::Fail(Failure::CannotOpen, path, "cannot keep the sample for Undo", err);
+    }
+    existed = true;
+    uint8_t chunk[65536];
+    for (;;) {
+        const size_t got = std::fread(chunk, 1, sizeof chunk, f.fp());
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (bytes.size() > kHistoryBudgetBytes)
+            return Result::Fail(Failure::Refused, path, "too large to keep for Undo");
+        if (got < sizeof chunk) break;
+    }
+    if (std::ferror(f.fp())) return Result::FailErrno(Failure::CannotRead, path, "cannot keep the sample for Undo");
+    return {};
+}
+
+Result put_back(const wxString& path, bool existed, const std::vector<uint8_t>& bytes) {
+    if (existed) return safe_replace_contents(path, bytes.data(), bytes.size());
+    if (::unlink(path.fn_str()) != 0 && errno != ENOENT)
+        return Result::FailErrno(Failure::CannotWrite, path, "cannot remove the new sample");
+    return {};
+}
+}  // namespace
+
+Result SampleHistory::Record(const wxString& sampleBase, const std::vector<long>& numbers, const wxString& label,
+                             const std::function<Result()>& change) {
+    Step step;
+    step.sampleBase = sampleBase;
+    step.label = label;
+    for (long n : numbers) {
+        Before before;
+        before.number = n;
+        if (Result r = read_state(sample_file_path(sampleBase, n), before.existed, before.bytes); !r) return r;
+        step.files.push_back(std::move(before));
+    }
+
+    const Result result = change();
+
+    // Whatever the outcome, what did change can be taken back: a change of many
+    // samples may fail part-way.
+    std::vector<Before> changed;
+    for (Before& before : step.files) {
+        bool existed = false;
+        std::vector<uint8_t> now;
+        const bool readable = bool(read_state(sample_file_path(sampleBase, before.number), existed, now));
+        if (readable && existed == before.existed && now == before.bytes) continue;
+        step.bytes += before.bytes.size();
+        changed.push_back(std::move(before));
+    }
+    step.files = std::move(changed);
+    if (!step.files.empty()) Push(std::move(step));
+    return result;
+}
+
+void SampleHistory::Push(Step step) {
+    m_bytes += step.bytes;
+    m_steps.push_back(std::move(step));
+    // The newest step stays whatever its size.
+    while (m_bytes > m_budget && m_steps.size() > 1) {
+        m_bytes -= m_steps.front().bytes;
+        m_steps.erase(m_steps.begin());
+    }
+}
+
+int SampleHistory::Latest(const wxString& sampleBase) const {
+    for (size_t i = m_steps.size(); i-- > 0;)
+        if (m_steps[i].sampleBase == sampleBase) return int(i);
+    return -1;
+}
+
+bool SampleHistory::CanUndo(const wxString& sampleBase) const { return !sampleBase.empty() && Latest(sampleBase) >= 0; }
+
+wxString SampleHistory::UndoLabel(const wxString& sampleBase) const {
+    const int i = CanUndo(sampleBase) ? Latest(sampleBase) : -1;
+    return i >= 0 ? m_steps[size_t(i)].label : wxString();
+}
+
+Result SampleHistory::Undo(const wxString& sampleBase, std::vector<long>* numbers, wxString* label) {
+    const int i = CanUndo(sampleBase) ? Latest(sampleBase) : -1;
+    if (i < 0) return Result::Fail(Failure::Refused, sampleBase, "nothing to undo");
+    Step& step = m_steps[size_t(i)];
+    if (numbers) numbers->clear();
+    if (label) *label = step.label;
+
+    Result first;
+    std::vector<Before> left;
+    for (Before& before : step.files) {
+        if (numbers) numbers->push_back(before.number);
+        const Result r = put_back(sample_file_path(sampleBase, before.number), before.existed, before.bytes);
+        if (r) {
+            step.bytes -= before.bytes.size();
+            m_bytes -= before.bytes.size();
+            continue;
+        }
+        if (first) first = r;
+        left.push_back(std::move(before));
+    }
+    step.files = std::move(left);
+    if (step.files.empty()) m_steps.erase(m_steps.begin() + i);
+    return first;
+}

@@ -1,0 +1,81 @@
+// Opening a file by every route (File > Open, Open recent, the command line), and the
+// recent files and folders that the opening keeps.
+#include "gui/main_frame.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+
+#include "gui/dialog_service.h"
+#include "voice/names.h"
+
+namespace {
+const char kRecentCaption[] = "Open recent";
+}
+
+bool Tembrix::OpenFile(const wxString& path) {
+    wxString entry;
+    wxString used = path;  // whose folder the next dialog starts in
+    bool opened = false;
+    if (wxDirExists(path)) {
+        // A work folder, as the recent files keep it (or given on the command line).
+        entry = used = wxFileName::DirName(path).GetPath();
+        Freeze();
+        opened = LoadSampleSet(sample_base_of_folder(entry));
+        Thaw();
+    } else if (has_extension(path, ".vpm")) {
+        entry = path;
+        opened = ImportVoice(path);
+    } else if (has_extension(path, ".wav") || has_extension(path, ".bin")) {
+        // Listed as its work folder: one entry for the set, whichever of its files was picked.
+        entry = wxFileName(path).GetPath();
+        opened = OpenExtractedFile(path);
+    }
+    if (opened) NoteOpened(entry, used);
+    return opened;
+}
+
+wxString Tembrix::PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard) {
+    const wxString path = m_dialogs.PickOpenFile(nullptr, title, wildcard, m_folders.Get(kind));
+    if (!path.empty()) ReportStateFailure(m_folders.SetFromFile(kind, path));
+    return path;
+}
+
+void Tembrix::OnOpenRecent(wxCommandEvent& event) {
+    const int index = event.GetId() - wxID_FILE1;
+    if (index < 0 || size_t(index) >= m_history.GetCount()) return;
+    const wxString path = m_history.GetHistoryFile(size_t(index));
+    if (wxFileExists(path) || wxDirExists(path)) {
+        OpenFile(path);
+        return;
+    }
+    ReportStateFailure(m_recent.Remove(path));
+    ShowRecentFiles();
+    m_dialogs.Message(this, wxString::Format("\"%s\" no longer exists. It has been removed from the recent files.", path),
+                      kRecentCaption, wxOK | wxICON_WARNING);
+}
+
+void Tembrix::NoteOpened(const wxString& entry, const wxString& path) {
+    ReportStateFailure(m_recent.Add(entry));
+    ReportStateFailure(m_folders.SetFromFile(FolderKind::Voice, path));
+    // The toolkit's own addition also tells the desktop's list of recent files.
+    m_history.AddFileToHistory(entry);
+    ShowRecentFiles();
+}
+
+void Tembrix::ShowRecentFiles() {
+    while (m_history.GetCount() > 0) m_history.RemoveFileFromHistory(0);
+    const std::vector<wxString>& entries = m_recent.Entries();
+    // Oldest first, as each addition goes on top; the base class's addition, as the
+    // toolkit's would register every entry with the desktop again.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) m_history.wxFileHistoryBase::AddFileToHistory(*it);
+    GetMenuBar()->Enable(ID_OPEN_RECENT, !entries.empty());
+}
+
+void Tembrix::ReportStateFailure(const Result& result) {
+    if (result || m_stateErrorShown) return;
+    // Said once a run: the next file opened would only say it again.
+    m_stateErrorShown = true;
+    wxLogError("Unable to remember the recent files and folders: %s", result.message());
+}

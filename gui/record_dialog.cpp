@@ -1,0 +1,441 @@
+#include "gui/record_dialog.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filefn.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/time.h>
+
+#include <cmath>
+#include <set>
+
+#include "audio/sound.h"
+#include "convert/replace_sample.h"
+#include "convert/wav_writer.h"
+#include "edit/edit_texts.h"
+#include "gui/level_meter.h"
+#include "gui/main_frame.h"
+#include "gui/waveform_view.h"
+#include "lang/language.h"
+#include "voice/names.h"
+
+namespace {
+
+// The device chosen last, kept while the program runs; empty is the system's default.
+wxString g_device;
+const char kDefaultDevice[] = "Default device";
+const wxSize kListSize(220, 300);
+
+wxString dbfs(double db, const char* unit) {
+    return std::isfinite(db) ? wxString::Format("%.1f %s", db, unit) : wxString::Format("-inf %s", unit);
+}
+
+// The samples that already differ from the voice file: they count as recorded.
+std::set<long> changed_samples(const Tembrix* frame) {
+    std::set<long> changed;
+    const long count = frame->GetLanguage() ? frame->GetLanguage()->SampleCount : 0;
+    for (long n = 1; n <= count; ++n)
+        if (frame->IsSampleChanged(n)) changed.insert(n);
+    return changed;
+}
+
+wxFont scaled(const wxFont& base, double factor, bool bold) {
+    wxFont f = base;
+    f.SetFractionalPointSize(base.GetFractionalPointSize() * factor);
+    if (bold) f.MakeBold();
+    return f;
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(RecordDialog, wxDialog)
+    EVT_BUTTON(ID_RECORD, RecordDialog::OnRecord)
+    EVT_BUTTON(ID_PLAY_TAKE, RecordDialog::OnPlayTake)
+    EVT_BUTTON(ID_PLAY_SAMPLE, RecordDialog::OnPlaySample)
+    EVT_BUTTON(ID_KEEP, RecordDialog::OnKeep)
+    EVT_BUTTON(ID_DISCARD, RecordDialog::OnDiscard)
+    EVT_BUTTON(ID_PREVIOUS, RecordDialog::OnPrevious)
+    EVT_BUTTON(ID_NEXT, RecordDialog::OnNext)
+    EVT_BUTTON(wxID_CLOSE, RecordDialog::OnCloseButton)
+    EVT_LISTBOX(ID_SAMPLE_LIST, RecordDialog::OnSampleChosen)
+    EVT_CHECKBOX(ID_ONLY_NOT_RECORDED, RecordDialog::OnOnlyNotRecorded)
+    EVT_CHOICE(ID_DEVICE, RecordDialog::OnDevice)
+    EVT_TIMER(ID_TIMER, RecordDialog::OnTimer)
+    EVT_CHAR_HOOK(RecordDialog::OnCharHook)
+    EVT_CLOSE(RecordDialog::OnCloseWindow)
+wxEND_EVENT_TABLE()
+
+RecordDialog::RecordDialog(Tembrix* frame, long first)
+    : wxDialog(frame, wxID_ANY, "Record samples", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_frame(frame),
+      m_session(frame->GetLanguage() ? frame->GetLanguage()->SampleCount : 0, changed_samples(frame)),
+      m_timer(this, ID_TIMER) {
+    SetSizer(CreateControls());
+    GetSizer()->SetSizeHints(this);
+    FillDevices();
+    m_session.SetCurrent(first);
+    ShowSample();
+    SetStatus("Press Record or the space bar, and say the text.");
+    m_record->SetFocus();
+}
+
+RecordDialog::~RecordDialog() {
+    m_timer.Stop();
+    m_capture.Discard();
+    if (m_sound) Sound::Stop();
+}
+
+wxSizer* RecordDialog::CreateControls() {
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    m_list = new wxListBox(this, ID_SAMPLE_LIST, wxDefaultPosition, FromDIP(kListSize));
+    wxArrayString rows;
+    for (long n = 1; n <= m_session.Count(); ++n) rows.Add(ListRow(n));
+    m_list->Append(rows);
+    top->Add(m_list, 0, wxEXPAND | wxALL, 6);
+
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    m_number = new wxStaticText(this, wxID_ANY, "000");
+    m_number->SetFont(scaled(GetFont(), 1.6, true));
+    main->Add(m_number, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+    m_text = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    m_text->SetFont(scaled(GetFont(), 2.2, false));
+    m_text->SetMinSize(wxSize(-1, m_text->GetCharHeight() * 2 + 4));
+    main->Add(m_text, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    m_progress = new wxStaticText(this, wxID_ANY, "");
+    main->Add(m_progress, 0, wxALL, 6);
+
+    auto* level = new wxBoxSizer(wxHORIZONTAL);
+    m_record = new wxButton(this, ID_RECORD, "Record");
+    level->Add(m_record, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    m_meter = new LevelMeter(this, wxID_ANY);
+    level->Add(m_meter, 1, wxALIGN_CENTER_VERTICAL);
+    main->Add(level, 0, wxEXPAND | wxALL, 6);
+
+    auto* options = new wxBoxSizer(wxHORIZONTAL);
+    m_countIn = new wxCheckBox(this, ID_COUNT_IN, "Count-in of 1 s");
+    options->Add(m_countIn, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    options->Add(new wxStaticText(this, wxID_ANY, "Device:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    m_device = new wxChoice(this, ID_DEVICE);
+    options->Add(m_device, 1, wxALIGN_CENTER_VERTICAL);
+    main->Add(options, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+
+    m_waveform = new WaveformView(this, wxID_ANY);
+    main->Add(m_waveform, 1, wxEXPAND | wxALL, 6);
+
+    auto* take = new wxBoxSizer(wxHORIZONTAL);
+    take->Add(new wxButton(this, ID_PLAY_TAKE, "Play take"), 0, wxRIGHT, 4);
+    take->Add(new wxButton(this, ID_PLAY_SAMPLE, "Play current sample"), 0, wxRIGHT, 16);
+    take->Add(new wxButton(this, ID_KEEP, "Keep"), 0, wxRIGHT, 4);
+    take->Add(new wxButton(this, ID_DISCARD, "Discard"), 0);
+    main->Add(take, 0, wxLEFT | wxRIGHT, 6);
+
+    auto* walk = new wxBoxSizer(wxHORIZONTAL);
+    walk->Add(new wxButton(this, ID_PREVIOUS, "Previous"), 0, wxRIGHT, 4);
+    walk->Add(new wxButton(this, ID_NEXT, "Next"), 0, wxRIGHT, 12);
+    m_onlyNotRecorded = new wxCheckBox(this, ID_ONLY_NOT_RECORDED, "Only samples not yet recorded");
+    walk->Add(m_onlyNotRecorded, 0, wxALIGN_CENTER_VERTICAL);
+    main->Add(walk, 0, wxALL, 6);
+
+    m_status = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    main->Add(m_status, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    main->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALIGN_RIGHT | wxALL, 6);
+
+    top->Add(main, 1, wxEXPAND);
+    return top;
+}
+
+void RecordDialog::FillDevices() {
+    m_device->Append(kDefaultDevice);
+    std::vector<std::string> names;
+    std::string error;
+    if (Capture::ListDevices(true, names, error))
+        for (const std::string& name : names) m_device->Append(wxString::FromUTF8(name));
+    const int chosen = g_device.empty() ? 0 : m_device->FindString(g_device, true);
+    m_device->SetSelection(chosen == wxNOT_FOUND ? 0 : chosen);
+}
+
+wxString RecordDialog::ListRow(long n) const {
+    const language_t* language = m_frame->GetLanguage();
+    wxString row = wxString::Format("%03ld - ", n) + (language ? language->SampleText(n - 1) : wxString());
+    if (m_session.IsRecorded(n)) row += "  (recorded)";
+    return row;
+}
+
+wxString RecordDialog::GetStatus() const { return m_status->GetLabel(); }
+wxString RecordDialog::GetProgress() const { return m_progress->GetLabel(); }
+wxString RecordDialog::GetSampleText() const { return m_text->GetLabel(); }
+wxString RecordDialog::GetRecordLabel() const { return m_record->GetLabel(); }
+
+void RecordDialog::SetStatus(const wxString& text, bool error) {
+    m_status->SetForegroundColour(error ? wxColour(190, 0, 0) : GetForegroundColour());
+    m_status->SetLabelText(text);  // an "&" in a reason is text
+}
+
+void RecordDialog::ShowSample() {
+    const long n = m_session.Current();
+    const language_t* language = m_frame->GetLanguage();
+    m_number->SetLabel(wxString::Format("%03ld", n));
+    m_text->SetLabelText(language && n >= 1 ? language->SampleText(n - 1) : wxString());
+    m_progress->SetLabel(m_session.ProgressText());
+    if (n >= 1) {
+        m_list->SetSelection(int(n - 1));
+        m_list->EnsureVisible(int(n - 1));
+    }
+    UpdateControls();
+    Layout();
+}
+
+void RecordDialog::UpdateControls() {
+    const bool busy = m_countingIn || m_capture.IsRecording();
+    const bool take = HasTake();
+    m_record->SetLabel(busy ? "Stop" : "Record");
+    m_record->Enable(m_session.Count() > 0);
+    FindWindow(ID_PLAY_TAKE)->Enable(!busy && take);
+    FindWindow(ID_PLAY_SAMPLE)->Enable(!busy && wxFileExists(sample_file_path(m_frame->GetSampleBase(), m_session.Current())));
+    FindWindow(ID_KEEP)->Enable(!busy && take);
+    FindWindow(ID_DISCARD)->Enable(!busy && take);
+    FindWindow(ID_PREVIOUS)->Enable(!busy && m_session.Previous() != 0);
+    FindWindow(ID_NEXT)->Enable(!busy && m_session.Next() != 0);
+    m_list->Enable(!busy);
+    m_device->Enable(!busy);
+    m_countIn->Enable(!busy);
+    // A control disabled while it has the focus leaves the window without one, and
+    // then no key reaches it: the space bar would stop working after Keep.
+    wxWindow* focus = FindFocus();
+    if (!focus || (focus != this && wxGetTopLevelParent(focus) == this && !focus->IsEnabled())) m_record->SetFocus();
+}
+
+void RecordDialog::ToggleRecording() {
+    if (m_countingIn) {
+        m_countingIn = false;
+        m_timer.Stop();
+        SetStatus("Count-in stopped; nothing was recorded.");
+        UpdateControls();
+        return;
+    }
+    if (m_capture.IsRecording()) {
+        FinishTake(wxString());
+        return;
+    }
+    if (m_session.Count() == 0) return;
+    // Nothing of ours may play into the microphone.
+    Sound::Stop();
+    m_sound.reset();
+    DropTake();
+    m_meter->Reset();
+    if (m_countIn->GetValue()) {
+        m_countingIn = true;
+        m_countInEnd = wxGetUTCTimeMillis() + kCountInMs;
+        SetStatus("Get ready...");
+        m_timer.Start(kPollMs);
+        UpdateControls();
+        return;
+    }
+    BeginCapture();
+}
+
+void RecordDialog::BeginCapture() {
+    if (!m_capture.Start(std::string(g_device.utf8_str()))) {
+        SetStatus("Cannot record: " + wxString::FromUTF8(m_capture.Error()) + ". Nothing was written.", true);
+        UpdateControls();
+        return;
+    }
+    SetStatus("Recording... (Stop or the space bar ends the take)");
+    m_timer.Start(kPollMs);
+    UpdateControls();
+}
+
+void RecordDialog::OnTimer(wxTimerEvent&) {
+    if (m_countingIn) {
+        if (wxGetUTCTimeMillis() < m_countInEnd) return;
+        m_countingIn = false;
+        BeginCapture();
+        return;
+    }
+    if (!m_capture.IsRecording()) {
+        m_timer.Stop();
+        return;
+    }
+    const Capture::Levels levels = m_capture.TakeLevels();
+    m_meter->SetLevels(levels.peak, levels.rms, levels.clipped);
+    switch (m_capture.Poll()) {
+        case Capture::State::Full:
+            FinishTake(wxString::Format("The take reached %d s, the longest a take can be, and was stopped.",
+                                        Capture::kMaxSeconds));
+            break;
+        case Capture::State::Lost: {
+            const wxString why = wxString::FromUTF8(m_capture.Error());
+            m_timer.Stop();
+            m_capture.Discard();
+            m_meter->Reset();
+            SetStatus("Recording failed: " + why + ". Nothing was written.", true);
+            UpdateControls();
+            break;
+        }
+        default:
+            SetStatus(wxString::Format("Recording... %.1f s (Stop or the space bar ends the take)", m_capture.Seconds()));
+            break;
+    }
+}
+
+void RecordDialog::FinishTake(const wxString& why) {
+    m_timer.Stop();
+    // The take ends now; the device is closed once the take is on screen, since
+    // closing waits for SDL's audio thread.
+    m_capture.Halt();
+    CallAfter([this] {
+        if (!m_capture.IsRecording()) m_capture.Stop();  // not a take started since
+    });
+    const Capture::Levels levels = m_capture.TakeLevels();
+    m_meter->Idle(levels.clipped);
+    m_take.samples = m_capture.Samples();
+    m_take.rate = Capture::kRate;
+    m_take.channels = 1;
+    if (!HasTake()) {
+        SetStatus("Nothing was recorded.");
+        UpdateControls();
+        return;
+    }
+    m_analysis = analyse_take(m_take);
+    m_waveform->SetTake(m_take.samples, m_analysis.kept.first, m_analysis.kept.end);
+    wxString text;
+    if (m_analysis.sound.empty()) {
+        text = wxString::Format("Take: %.1f s of only silence. Record again.", m_take.seconds());
+    } else {
+        text = wxString::Format("Take: %.1f s, %.2f s kept after trimming, peak %s, %s.", m_take.seconds(),
+                                double(m_analysis.kept.end - m_analysis.kept.first) / m_take.rate,
+                                dbfs(m_analysis.peakDbfs, "dBFS"), dbfs(m_analysis.loudnessLufs, "LUFS"));
+        if (levels.clipped) text += " It clipped: record again, further from the microphone.";
+    }
+    SetStatus(why.empty() ? text : why + " " + text, levels.clipped);
+    UpdateControls();
+    // Painted now: the take is on screen when Stop returns.
+    m_waveform->Update();
+}
+
+void RecordDialog::DropTake() {
+    m_take = AudioFrames();
+    m_analysis = TakeAnalysis();
+    m_waveform->Clear();
+}
+
+void RecordDialog::OnRecord(wxCommandEvent&) { ToggleRecording(); }
+
+void RecordDialog::OnPlayTake(wxCommandEvent&) {
+    if (!HasTake()) return;
+    // The take as 16-bit PCM at the sound layer's own rate: nothing to convert.
+    WavFormat pcm;
+    pcm.codec = WavCodec::Pcm;
+    pcm.tag = 1;
+    pcm.rate = Capture::kRate;
+    pcm.channels = 1;
+    pcm.bits = 16;
+    pcm.blockAlign = 2;
+    std::vector<uint8_t> wav;
+    auto sound = std::make_unique<Sound>();
+    if (!encode_wav(m_take, pcm, false, wav) || !sound->Create(wav.data(), wav.size()) || !sound->Play(Sound::ASYNC)) {
+        SetStatus("The take cannot be played: " + wxString::FromUTF8(Sound::DeviceError()), true);
+        return;
+    }
+    m_sound = std::move(sound);
+}
+
+bool RecordDialog::PlayCurrentSampleFile() {
+    const wxString path = sample_file_path(m_frame->GetSampleBase(), m_session.Current());
+    auto sound = std::make_unique<Sound>(path.utf8_string());
+    if (!sound->IsOk()) {
+        SetStatus(wxString::Format("Sample %03ld cannot be played: ", m_session.Current()) +
+                      wxString::FromUTF8(sound->LastError()),
+                  true);
+        return false;
+    }
+    if (!sound->Play(Sound::ASYNC)) {
+        SetStatus("Cannot play: " + wxString::FromUTF8(Sound::DeviceError()), true);
+        return false;
+    }
+    m_sound = std::move(sound);
+    return true;
+}
+
+void RecordDialog::OnPlaySample(wxCommandEvent&) { PlayCurrentSampleFile(); }
+
+void RecordDialog::OnKeep(wxCommandEvent&) {
+    if (!HasTake() || IsRecording() || m_countingIn) return;
+    const long n = m_session.Current();
+    ReplaceReport report;
+    const Result r = m_frame->ReplaceSampleFromFrames(n, m_take, ConvertOptions(), &report);
+    if (!r) {
+        // The take stays: it can be played, kept again or discarded.
+        SetStatus(sample_name(n) + " not replaced: " + r.message(), true);
+        return;
+    }
+    wxString status = replace_status(report);
+    m_session.MarkKept(n);
+    m_list->SetString(int(n - 1), ListRow(n));
+    DropTake();
+    if (const long next = m_session.AfterKeep()) {
+        m_session.SetCurrent(next);
+        status += ".";
+    } else {
+        status += ". Every sample is recorded.";
+    }
+    ShowSample();
+    SetStatus(status);
+}
+
+void RecordDialog::OnDiscard(wxCommandEvent&) {
+    if (!HasTake()) return;
+    DropTake();
+    SetStatus("Take discarded.");
+    UpdateControls();
+}
+
+void RecordDialog::GoToSample(long n) {
+    if (IsRecording() || m_countingIn || n < 1 || n > m_session.Count()) return;
+    if (m_sound) Sound::Stop();
+    DropTake();
+    m_session.SetCurrent(n);
+    ShowSample();
+    SetStatus(wxString());
+}
+
+void RecordDialog::OnPrevious(wxCommandEvent&) { GoToSample(m_session.Previous()); }
+void RecordDialog::OnNext(wxCommandEvent&) { GoToSample(m_session.Next()); }
+
+void RecordDialog::OnSampleChosen(wxCommandEvent& event) {
+    const int row = event.GetSelection();
+    if (row >= 0 && row + 1 != m_session.Current()) GoToSample(row + 1);
+}
+
+void RecordDialog::OnOnlyNotRecorded(wxCommandEvent& event) {
+    m_session.SetOnlyNotRecorded(event.IsChecked());
+    UpdateControls();
+}
+
+void RecordDialog::OnDevice(wxCommandEvent&) {
+    const int k = m_device->GetSelection();
+    g_device = k <= 0 ? wxString() : m_device->GetString(unsigned(k));
+}
+
+void RecordDialog::OnCloseButton(wxCommandEvent&) { Close(); }
+
+void RecordDialog::OnCharHook(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_SPACE && !event.HasAnyModifiers()) {
+        ToggleRecording();
+        return;
+    }
+    event.Skip();
+}
+
+void RecordDialog::OnCloseWindow(wxCloseEvent&) {
+    // A take running or not kept is dropped; only Keep ever writes.
+    m_timer.Stop();
+    m_countingIn = false;
+    m_capture.Discard();
+    DropTake();
+    Destroy();
+}

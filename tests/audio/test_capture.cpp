@@ -1,0 +1,174 @@
+// Recording through SDL's disk driver, which reads the "microphone" from a raw file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "audio/capture.h"
+#include "support/capture_input.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class CaptureTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        ASSERT_TRUE(driver && std::string(driver) == "disk") << "run the sound tests with SDL_AUDIODRIVER=disk";
+        input = dir / "input.raw";
+    }
+    void TearDown() override {
+        unsetenv("SDL_DISKAUDIOFILEIN");
+        unsetenv("SDL_DISKAUDIODELAY");
+    }
+    void Hear(const capture_input::Take& take, bool paced = false) {
+        capture_input::write(input, take);
+        capture_input::use(input, paced);
+    }
+    // Polls as the window's timer does until the take is no longer growing.
+    static Capture::State RunOut(Capture& capture, double timeoutSeconds = 10) {
+        const auto end = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        Capture::State s;
+        while ((s = capture.Poll()) == Capture::State::Recording && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return s;
+    }
+
+    fixtures::TempDir dir;
+    std::string input;
+};
+
+TEST_F(CaptureTest, TakeHoldsTheInputSampleForSampleAt48kMonoFloat) {
+    const capture_input::Take heard = capture_input::speech(0.3);
+    Hear(heard);
+    Capture capture;
+    ASSERT_TRUE(capture.Start({}, heard.size())) << capture.Error();
+    EXPECT_EQ(RunOut(capture), Capture::State::Full);
+    capture.Stop();
+    EXPECT_EQ(capture.Poll(), Capture::State::Idle);
+    EXPECT_EQ(capture.Samples(), heard);
+    EXPECT_DOUBLE_EQ(capture.Seconds(), double(heard.size()) / 48000);
+}
+
+TEST_F(CaptureTest, TakeEndsByItselfAtSixtySeconds) {
+    Hear(capture_input::tone(0.5));  // then the driver delivers silence, unpaced
+    Capture capture;
+    ASSERT_TRUE(capture.Start()) << capture.Error();
+    ASSERT_EQ(RunOut(capture, 30), Capture::State::Full);
+    capture.Stop();
+    EXPECT_EQ(capture.Frames(), size_t(Capture::kMaxSeconds) * 48000);
+    // Asking for more than the cap gets the cap.
+    ASSERT_TRUE(capture.Start({}, Capture::kMaxFrames * 2)) << capture.Error();
+    EXPECT_EQ(capture.MaxFrames(), Capture::kMaxFrames);
+}
+
+TEST_F(CaptureTest, LevelsFollowTheInputAndTheClipMarkStaysUntilTheNextTake) {
+    capture_input::Take loud = capture_input::tone(0.3, 440, 0.5);
+    loud[loud.size() / 2] = 1.0f;  // one clipped sample
+    Hear(loud);
+    Capture capture;
+    ASSERT_TRUE(capture.Start({}, loud.size())) << capture.Error();
+    RunOut(capture);
+    capture.Stop();
+    const Capture::Levels levels = capture.TakeLevels();
+    EXPECT_FLOAT_EQ(levels.peak, 1.0f);
+    EXPECT_NEAR(levels.rms, 0.5 / std::sqrt(2.0), 0.05);
+    EXPECT_TRUE(levels.clipped);
+    // The peak is what came since the last look; the clip mark stays for the take.
+    EXPECT_EQ(capture.TakeLevels().peak, 0.0f);
+    EXPECT_TRUE(capture.TakeLevels().clipped);
+
+    Hear(capture_input::tone(0.3, 440, 0.5));
+    ASSERT_TRUE(capture.Start({}, capture_input::frames(0.3))) << capture.Error();
+    RunOut(capture);
+    capture.Stop();
+    const Capture::Levels next = capture.TakeLevels();
+    EXPECT_NEAR(next.peak, 0.5, 0.001);
+    EXPECT_FALSE(next.clipped);
+}
+
+TEST_F(CaptureTest, ChosenDeviceIsTheOneRecorded) {
+    // The disk driver takes any device name as the file to read.
+    Hear(capture_input::tone(0.1, 440));
+    const std::string other = dir / "other.raw";
+    capture_input::write(other, capture_input::tone(0.1, 1000));
+
+    std::vector<std::string> names;
+    std::string error;
+    ASSERT_TRUE(Capture::ListDevices(true, names, error)) << error;
+    ASSERT_FALSE(names.empty());
+
+    Capture capture;
+    ASSERT_TRUE(capture.Start(other, capture_input::frames(0.1))) << capture.Error();
+    RunOut(capture);
+    capture.Stop();
+    EXPECT_EQ(capture.Samples(), capture_input::tone(0.1, 1000));
+    // A listed device reads the configured input.
+    ASSERT_TRUE(capture.Start(names[0], capture_input::frames(0.1))) << capture.Error();
+    RunOut(capture);
+    capture.Stop();
+    EXPECT_EQ(capture.Samples(), capture_input::tone(0.1, 440));
+}
+
+TEST_F(CaptureTest, DeviceThatCannotOpenIsReportedAndTheNextTakeWorks) {
+    capture_input::use(dir / "no-such-input.raw", false);
+    Capture capture;
+    EXPECT_FALSE(capture.Start());
+    EXPECT_NE(capture.Error().find("cannot open the recording device"), std::string::npos) << capture.Error();
+    EXPECT_FALSE(capture.IsRecording());
+    EXPECT_EQ(capture.Poll(), Capture::State::Idle);
+    EXPECT_EQ(capture.Frames(), 0u);
+
+    Hear(capture_input::tone(0.1));
+    ASSERT_TRUE(capture.Start({}, capture_input::frames(0.1))) << capture.Error();
+    EXPECT_EQ(RunOut(capture), Capture::State::Full);
+}
+
+TEST_F(CaptureTest, DeviceThatStopsDeliveringIsReportedLost) {
+    // A driver pausing 3 s per buffer delivers nothing for longer than a device may.
+    Hear(capture_input::tone(1.0));
+    setenv("SDL_DISKAUDIODELAY", "3000", 1);
+    Capture capture;
+    ASSERT_TRUE(capture.Start()) << capture.Error();
+    const auto t0 = Clock::now();
+    EXPECT_EQ(RunOut(capture), Capture::State::Lost);
+    const double waited = std::chrono::duration<double>(Clock::now() - t0).count();
+    EXPECT_GE(waited, Capture::kSilentDeviceMs / 1000.0 - 0.1);
+    EXPECT_NE(capture.Error().find("recording device"), std::string::npos) << capture.Error();
+    capture.Stop();
+    EXPECT_FALSE(capture.IsRecording());
+}
+
+TEST_F(CaptureTest, PacedTakeGrowsInRealTimeAndPollingNeverWaits) {
+    Hear(capture_input::tone(2.0, 440, 0.8), true);
+    Capture capture;
+    ASSERT_TRUE(capture.Start()) << capture.Error();
+    double slowestPoll = 0;
+    float loudest = 0;
+    const auto t0 = Clock::now();
+    while (Clock::now() - t0 < std::chrono::milliseconds(500)) {
+        const auto p0 = Clock::now();
+        EXPECT_EQ(capture.Poll(), Capture::State::Recording);
+        loudest = std::max(loudest, capture.TakeLevels().peak);
+        slowestPoll = std::max(slowestPoll, std::chrono::duration<double>(Clock::now() - p0).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    // Halt ends the take at once; the device stays open until Stop.
+    capture.Halt();
+    const double seconds = capture.Seconds();
+    EXPECT_FALSE(capture.IsRecording());
+    EXPECT_EQ(capture.Poll(), Capture::State::Idle);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(capture.Seconds(), seconds);
+    capture.Stop();
+    EXPECT_EQ(capture.Seconds(), seconds);
+    EXPECT_NEAR(seconds, 0.5, 0.3);  // real time, give or take a few buffers on a busy machine
+    EXPECT_NEAR(loudest, 0.8, 0.01);
+    EXPECT_LT(slowestPoll, 0.05);
+}
+
+}  // namespace

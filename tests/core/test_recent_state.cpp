@@ -1,0 +1,165 @@
+// What the editor remembers between runs: the recent files and the folder last used
+// per kind of file, in the user's state folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/recent_files.h"
+#include "config/recent_folders.h"
+#include "config/state_files.h"
+#include "support/fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<wxString> Paths(std::initializer_list<const char*> paths) {
+    return std::vector<wxString>(paths.begin(), paths.end());
+}
+
+class RecentState : public ::testing::Test {
+protected:
+    fixtures::TempDir dir;
+    const std::string stateDir = dir / "state/Tembrix";
+    const wxString recentFile = recent_files_path(stateDir);
+    const wxString foldersFile = recent_folders_path(stateDir);
+};
+
+TEST(StateDir, FollowsXdgStateHomeElseHome) {
+    const char* oldXdg = std::getenv("XDG_STATE_HOME");
+    const std::string keepXdg = oldXdg ? oldXdg : "";
+    const std::string keepHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/home/u", 1);
+    struct Case {
+        const char* xdg;
+        const char* expected;
+    } cases[] = {
+        {"/x/state", "/x/state/Tembrix"},
+        {nullptr, "/home/u/.local/state/Tembrix"},
+        {"", "/home/u/.local/state/Tembrix"},
+        {"relative/state", "/home/u/.local/state/Tembrix"},  // not absolute: ignored
+    };
+    for (const Case& c : cases) {
+        if (c.xdg)
+            setenv("XDG_STATE_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(user_state_dir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+    EXPECT_EQ(recent_files_path("/x/Tembrix"), "/x/Tembrix/recent");
+    setenv("HOME", keepHome.c_str(), 1);
+    if (oldXdg) setenv("XDG_STATE_HOME", keepXdg.c_str(), 1); else unsetenv("XDG_STATE_HOME");
+}
+
+TEST_F(RecentState, RecentFilesSurviveARestartMostRecentFirst) {
+    {
+        RecentFiles recent(recentFile);
+        EXPECT_TRUE(recent.Entries().empty());
+        for (const char* p : {"/v/a.vpm", "/v/B", "/v/c.vpm"}) ASSERT_TRUE(recent.Add(p)) << p;
+        // Opening one again moves it up instead of listing it twice.
+        ASSERT_TRUE(recent.Add("/v/a.vpm"));
+        EXPECT_EQ(recent.Entries(), Paths({"/v/a.vpm", "/v/c.vpm", "/v/B"}));
+    }
+    // The folder was made with its parents; the file holds one path a line.
+    EXPECT_EQ(fixtures::read_text(recentFile.ToStdString()), "/v/a.vpm\n/v/c.vpm\n/v/B\n");
+    RecentFiles restarted(recentFile);
+    EXPECT_EQ(restarted.Entries(), Paths({"/v/a.vpm", "/v/c.vpm", "/v/B"}));
+}
+
+TEST_F(RecentState, RecentFilesKeepTheNineLatest) {
+    RecentFiles recent(recentFile);
+    for (int i = 1; i <= 12; ++i) recent.Add(wxString::Format("/v/%d.vpm", i));
+    ASSERT_EQ(recent.Entries().size(), RecentFiles::kMaxEntries);
+    EXPECT_EQ(recent.Entries().front(), "/v/12.vpm");
+    EXPECT_EQ(recent.Entries().back(), "/v/4.vpm");
+    EXPECT_EQ(RecentFiles(recentFile).Entries(), recent.Entries());
+}
+
+TEST_F(RecentState, RemovedEntryStaysRemovedAfterARestart) {
+    RecentFiles recent(recentFile);
+    recent.Add("/v/a.vpm");
+    recent.Add("/v/gone.vpm");
+    recent.Add("/v/c.vpm");
+    ASSERT_TRUE(recent.Remove("/v/gone.vpm"));
+    EXPECT_EQ(recent.Entries(), Paths({"/v/c.vpm", "/v/a.vpm"}));
+    EXPECT_EQ(RecentFiles(recentFile).Entries(), Paths({"/v/c.vpm", "/v/a.vpm"}));
+}
+
+// Two windows at once: each change starts from what the file holds now.
+TEST_F(RecentState, TwoWindowsKeepEachOthersEntries) {
+    RecentFiles first(recentFile), second(recentFile);
+    first.Add("/v/a.vpm");
+    second.Add("/v/b.vpm");
+    first.Add("/v/c.vpm");
+    EXPECT_EQ(first.Entries(), Paths({"/v/c.vpm", "/v/b.vpm", "/v/a.vpm"}));
+}
+
+TEST_F(RecentState, HandEditedFileKeepsOnlyAbsolutePathsOnce) {
+    fs::create_directories(stateDir);
+    std::string text = "/v/a.vpm\r\n\nrelative.vpm\n/v/a.vpm\n/v/\xC3\xA4.vpm\n/v/bad\xFF.vpm\n";
+    for (int i = 0; i < 20; ++i) text += "/v/more" + std::to_string(i) + "\n";
+    fixtures::write_text(recentFile.ToStdString(), text);
+    RecentFiles recent(recentFile);
+    ASSERT_EQ(recent.Entries().size(), RecentFiles::kMaxEntries);
+    EXPECT_EQ(recent.Entries()[0], "/v/a.vpm");
+    EXPECT_EQ(recent.Entries()[1], wxString::FromUTF8("/v/\xC3\xA4.vpm"));
+    EXPECT_EQ(recent.Entries()[2], "/v/more0");
+}
+
+TEST_F(RecentState, PathsTheFileCannotHoldAreNotListed) {
+    RecentFiles recent(recentFile);
+    for (const char* p : {"relative.vpm", "/v/two\nlines.vpm", ""}) {
+        EXPECT_TRUE(recent.Add(p));
+        EXPECT_TRUE(recent.Entries().empty()) << p;
+    }
+}
+
+// A state "folder" that is a file cannot hold the list (a read-only one would not do
+// for root, who writes there all the same).
+TEST_F(RecentState, UnwritableStateFolderIsReportedAndTheListStillChanges) {
+    fs::create_directories(dir / "state");
+    fixtures::write_text(stateDir, "not a folder");
+    RecentFiles recent(recentFile);
+    const Result r = recent.Add("/v/a.vpm");
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.message().Find(stateDir), wxNOT_FOUND) << r.message();
+    EXPECT_EQ(recent.Entries(), Paths({"/v/a.vpm"}));
+    RecentFolders folders(foldersFile);
+    EXPECT_FALSE(folders.SetFromFile(FolderKind::Voice, "/v/a.vpm"));
+}
+
+TEST_F(RecentState, FoldersAreKeptPerKindOfFile) {
+    const std::string voices = dir / "voices", sounds = dir / "sounds";
+    fs::create_directories(voices);
+    fs::create_directories(sounds);
+    {
+        RecentFolders folders(foldersFile);
+        EXPECT_EQ(folders.Get(FolderKind::Voice), "");
+        EXPECT_EQ(folders.Get(FolderKind::Audio), "");
+        ASSERT_TRUE(folders.SetFromFile(FolderKind::Voice, voices + "/German.vpm"));
+        ASSERT_TRUE(folders.SetFromFile(FolderKind::Audio, sounds + "/take.flac"));
+    }
+    RecentFolders restarted(foldersFile);
+    EXPECT_EQ(restarted.Get(FolderKind::Voice), voices);
+    EXPECT_EQ(restarted.Get(FolderKind::Audio), sounds);
+    EXPECT_EQ(fixtures::read_text(foldersFile.ToStdString()),
+              "audio=" + sounds + "\nvoice=" + voices + "\n");
+
+    // A folder that went away is no place to start a dialog.
+    fs::remove_all(sounds);
+    EXPECT_EQ(RecentFolders(foldersFile).Get(FolderKind::Audio), "");
+}
+
+TEST_F(RecentState, FoldersFileKeepsKeysItDoesNotKnow) {
+    fs::create_directories(stateDir);
+    fixtures::write_text(foldersFile.ToStdString(), "=/nothing\nnoequals\nimages=/pics\nvoice=relative\n");
+    RecentFolders folders(foldersFile);
+    EXPECT_EQ(folders.Get(FolderKind::Voice), "");
+    ASSERT_TRUE(folders.SetFromFile(FolderKind::Voice, dir / "German.vpm"));
+    EXPECT_EQ(fixtures::read_text(foldersFile.ToStdString()), "images=/pics\nvoice=" + dir.path() + "\n");
+}
+
+}  // namespace

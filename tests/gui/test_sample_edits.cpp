@@ -1,0 +1,336 @@
+// Replacing, reverting and undoing samples in the window, by menu, context menu and
+// drag and drop, and the check table: events sent straight to the controls.
+#include <wx/dnd.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+
+#include "convert/wav_format.h"
+#include "gui/check_window.h"
+#include "gui/sample_list.h"
+#include "gui/vpm_sentence_list.h"
+#include "gui_fixtures.h"
+#include "support/audio_files.h"
+#include "support/voice_folder.h"
+#include "wx_test_support.h"
+
+namespace {
+
+using fixtures::Bytes;
+
+// A German voice of 0.3 s tones, imported: German.vpm beside its work folder.
+class SampleEdits : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        voice = gui::GermanVoice();
+        for (size_t n = 1; n <= voice.samples.size(); ++n)
+            voice.samples[n - 1] = gui::WavTone(0.3, 200.0 + 20.0 * double(n));
+        base = voice_folder::make(tmp, voice, "German");
+        ASSERT_TRUE(frame->LoadSampleSet(base));
+    }
+
+    // A 44.1 kHz stereo recording with silence around it, in any container libsndfile writes.
+    std::string Recording(const std::string& name, double hz, int format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16) {
+        const std::string path = tmp / name;
+        EXPECT_TRUE(audio_files::write(path, format, 44100, 2, audio_files::tone(44100, 2, 0.8, hz, 0.5, 0.2, 0.2)));
+        return path;
+    }
+    Bytes Sample(int n) const { return fixtures::read_file(gui::SampleFile(base, n)); }
+    const Bytes& Original(int n) const { return voice.samples[size_t(n - 1)]; }
+    wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
+    bool Enabled(int id) const { return frame->GetMenuBar()->IsEnabled(id); }
+    static bool Bold(wxButton* b) { return b->GetFont().GetWeight() >= wxFONTWEIGHT_BOLD; }
+    // Bold on the Play page and in the sample list alike.
+    bool ShownChanged(int n) const {
+        const bool button = Bold(frame->GetSampleButton(n - 1)), row = frame->GetSampleList()->IsShownChanged(n - 1);
+        EXPECT_EQ(button, row) << "sample " << n;
+        return button && row;
+    }
+    // The format the converted sample was written in.
+    WavFormat FormatOf(int n) const {
+        WavFormat f;
+        EXPECT_TRUE(read_wav_format(gui::SampleFile(base, n), f));
+        return f;
+    }
+    void RightClickButton(int n) {
+        wxButton* button = frame->GetSampleButton(n - 1);
+        wxContextMenuEvent event(wxEVT_CONTEXT_MENU, button->GetId(), wxGetMousePosition());
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+    void RightClickRow(long row) {
+        SampleList* list = frame->GetSampleList();
+        wxListEvent event(wxEVT_LIST_ITEM_RIGHT_CLICK, list->GetId());
+        event.SetEventObject(list);
+        event.m_itemIndex = row;
+        list->GetEventHandler()->ProcessEvent(event);
+    }
+    void Drop(wxWindow* on, const std::vector<std::string>& paths) {
+        wxArrayString files;
+        for (const std::string& p : paths) files.Add(p);
+        auto* target = dynamic_cast<wxFileDropTarget*>(on->GetDropTarget());
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(target->OnDropFiles(10, 10, files));
+        PumpEvents();  // the drop is handled once the drag has ended
+    }
+
+    fixtures::Voice voice;
+    std::string base;
+};
+
+TEST_F(SampleEdits, ContextMenuOfAPlayButtonReplacesThatSampleInTheVoicesFormat) {
+    const std::string flac = Recording("take.flac", 880);
+    dialogs.menuChoices = {ID_REPLACE_SAMPLE};
+    dialogs.files = {flac};
+    RightClickButton(4);
+
+    EXPECT_EQ(dialogs.menuItems, (std::vector<wxString>{"Play", "Replace...", "Revert to original"}));
+    EXPECT_EQ(dialogs.asked.at(1), "file: Replace sample 004 with...");
+    for (const char* pattern : {"*.wav", "*.aiff", "*.flac", "*.ogg", "*.opus", "*.mp3"})
+        EXPECT_TRUE(dialogs.wildcard.Contains(pattern)) << pattern;
+
+    // The status line's example: "Sample 042 replaced (1.4 s, -0.3 LU)".
+    EXPECT_TRUE(Status().Matches("Sample 004 replaced (0.? s, *.? LU)")) << Status();
+    EXPECT_NE(Sample(4), Original(4));
+    EXPECT_EQ(FormatOf(4), FormatOf(5));  // 16-bit PCM, 22050 Hz, mono like the others
+    EXPECT_TRUE(ShownChanged(4));
+    EXPECT_FALSE(ShownChanged(5));
+    EXPECT_EQ(frame->GetSampleButton(3)->GetLabel(), "004 - " + frame->GetLanguage()->SampleText(3));
+    EXPECT_TRUE(Enabled(ID_UNDO));
+}
+
+TEST_F(SampleEdits, ContextMenuOfASampleRowPlaysAndReverts) {
+    ASSERT_TRUE(frame->ReplaceSampleFromFile(7, Recording("take.flac", 660)));
+    ASSERT_TRUE(ShownChanged(7));
+
+    dialogs.menuChoices = {ID_REVERT_SAMPLE, ID_PLAY_SAMPLE, wxID_NONE};
+    RightClickRow(6);
+    EXPECT_EQ(Sample(7), Original(7));
+    EXPECT_EQ(Status(), "Sample 007 reverted to the original");
+    EXPECT_FALSE(ShownChanged(7));
+
+    gui::DiskAudio audio(tmp);
+    RightClickRow(6);
+    EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 7))); }));
+    RightClickRow(6);  // dismissed: nothing happens
+    EXPECT_EQ(Sample(7), Original(7));
+}
+
+TEST_F(SampleEdits, EditMenuActsOnTheSelectedRowOnTheEditPageElseOnTheLastButtonUsed) {
+    frame->UpdateMenus();
+    EXPECT_FALSE(Enabled(ID_REPLACE_SAMPLE));  // no sample chosen yet
+    EXPECT_FALSE(Enabled(ID_UNDO));
+    EXPECT_TRUE(Enabled(ID_CHECK_VOICE));
+
+    Click(5);
+    frame->UpdateMenus();
+    ASSERT_TRUE(Enabled(ID_REPLACE_SAMPLE));
+    ASSERT_TRUE(Enabled(ID_REVERT_SAMPLE));
+    dialogs.files = {Recording("five.flac", 500)};
+    Menu(ID_REPLACE_SAMPLE);
+    EXPECT_NE(Sample(5), Original(5));
+
+    frame->GetNotebook()->SetSelection(1);
+    frame->GetSampleList()->SetItemState(9, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    EXPECT_EQ(frame->GetCurrentSample(), 10);
+    dialogs.files = {Recording("ten.wav", 700, SF_FORMAT_WAV | SF_FORMAT_FLOAT)};
+    Menu(ID_REPLACE_SAMPLE);
+    EXPECT_TRUE(ShownChanged(10));
+    Menu(ID_REVERT_SAMPLE);
+    EXPECT_EQ(Sample(10), Original(10));
+    EXPECT_TRUE(ShownChanged(5));
+
+    // On the Play page the last button counts again, whatever the list's selection.
+    frame->GetNotebook()->SetSelection(0);
+    EXPECT_EQ(frame->GetCurrentSample(), 5);
+    // A file that is no audio changes nothing and says why.
+    fixtures::write_text(tmp / "notes.txt", "not audio");
+    dialogs.files = {tmp / "notes.txt", ""};
+    const Bytes before = Sample(5);
+    Menu(ID_REPLACE_SAMPLE);
+    EXPECT_EQ(Sample(5), before);
+    EXPECT_TRUE(Status().StartsWith("Sample 005 not replaced: '" + tmp / "notes.txt" + "'")) << Status();
+    Menu(ID_REPLACE_SAMPLE);  // cancelled
+    EXPECT_EQ(Sample(5), before);
+}
+
+TEST_F(SampleEdits, UndoTakesBackEveryStepNewestFirstForAsLongAsTheProgramRuns) {
+    // Sample 9 starts missing: its replacement enables its button, its Undo takes it away.
+    std::filesystem::remove(gui::SampleFile(base, 9));
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    EXPECT_FALSE(frame->GetSampleButton(8)->IsEnabled());
+
+    ASSERT_TRUE(frame->ReplaceSampleFromFile(3, Recording("a.flac", 500)));
+    const Bytes first = Sample(3);
+    ASSERT_TRUE(frame->ReplaceSampleFromFile(3, Recording("b.ogg", 600, SF_FORMAT_OGG | SF_FORMAT_VORBIS)));
+    ASSERT_TRUE(frame->ReplaceSampleFromFile(9, Recording("c.flac", 700)));
+    EXPECT_TRUE(frame->GetSampleButton(8)->IsEnabled());
+    ASSERT_TRUE(frame->RevertSample(3));
+    ASSERT_EQ(Sample(3), Original(3));
+
+    // Another set opened in between keeps the history of this one.
+    const std::string other = gui::MakeSampleSet(tmp, gui::GermanVoice(), "Other");
+    ASSERT_TRUE(frame->LoadSampleSet(other));
+    frame->UpdateMenus();
+    EXPECT_FALSE(Enabled(ID_UNDO));
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    frame->UpdateMenus();
+    ASSERT_TRUE(Enabled(ID_UNDO));
+
+    Menu(ID_UNDO);  // the revert
+    EXPECT_EQ(Status(), "Undone: Revert sample 003");
+    EXPECT_NE(Sample(3), first);
+    EXPECT_TRUE(ShownChanged(3));
+    Menu(ID_UNDO);  // sample 9's replacement
+    EXPECT_FALSE(fixtures::exists(gui::SampleFile(base, 9)));
+    EXPECT_FALSE(frame->GetSampleButton(8)->IsEnabled());
+    Menu(ID_UNDO);
+    EXPECT_EQ(Sample(3), first);
+    Menu(ID_UNDO);
+    EXPECT_EQ(Sample(3), Original(3));
+    EXPECT_FALSE(ShownChanged(3));
+    EXPECT_EQ(Status(), "Undone: Replace sample 003");
+    EXPECT_FALSE(Enabled(ID_UNDO));
+}
+
+TEST_F(SampleEdits, RevertNeedsTheOriginalVoiceFileWithTheSameHeader) {
+    Click(2);
+    frame->UpdateMenus();
+    EXPECT_TRUE(Enabled(ID_REVERT_SAMPLE));
+
+    // A voice file whose header differs from the header image: its samples may be another voice's.
+    Bytes vpm = fixtures::read_file(tmp / "German.vpm");
+    vpm[19] ^= 0xFF;
+    fixtures::write_file(tmp / "German.vpm", vpm);
+    frame->UpdateMenus();
+    EXPECT_FALSE(Enabled(ID_REVERT_SAMPLE));
+    dialogs.menuChoices = {wxID_NONE};
+    RightClickButton(2);
+    EXPECT_EQ(dialogs.menuItems.back(), "Revert to original (disabled)");
+
+    std::filesystem::remove(tmp / "German.vpm");
+    frame->UpdateMenus();
+    EXPECT_FALSE(Enabled(ID_REVERT_SAMPLE));
+    // Without it nothing shows as changed either.
+    fixtures::write_file(gui::SampleFile(base, 2), gui::WavTone(0.3, 999));
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    EXPECT_FALSE(ShownChanged(2));
+}
+
+TEST_F(SampleEdits, FilesDroppedOnTheWindowReplaceTheSamplesTheirNamesCarryWithOneSummary) {
+    const std::vector<std::string> files = {
+        Recording("sample_012.flac", 500), Recording("015 - Links abbiegen.wav", 600, SF_FORMAT_WAV | SF_FORMAT_PCM_24),
+        tmp / "notes.txt", Recording("200.flac", 700), Recording("016.wav", 0)};
+    fixtures::write_text(tmp / "notes.txt", "x");
+    std::filesystem::resize_file(files[4], 44);  // a WAV header and no audio
+    dialogs.answers = {wxOK};
+    Drop(frame, files);
+
+    EXPECT_TRUE(ShownChanged(12));
+    EXPECT_TRUE(ShownChanged(15));
+    EXPECT_EQ(Sample(16), Original(16));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    const wxString summary = dialogs.asked[0];
+    EXPECT_TRUE(summary.StartsWith("message: Dropped files: 2 samples replaced:\n012 from sample_012.flac ("))
+        << summary;
+    EXPECT_TRUE(summary.Contains("\n015 from 015 - Links abbiegen.wav (")) << summary;
+    EXPECT_TRUE(summary.Contains("\n\n3 files skipped:\nnotes.txt: no sample number in its name\n"
+                                 "200.flac: this voice has no sample 200 (it has 1 to 110)\n016.wav: "))
+        << summary;
+    EXPECT_EQ(Status(), "2 of 5 dropped files replaced samples");
+
+    // One step: one Undo takes back the whole drop.
+    Menu(ID_UNDO);
+    EXPECT_EQ(Sample(12), Original(12));
+    EXPECT_EQ(Sample(15), Original(15));
+    EXPECT_FALSE(frame->GetHistory().CanUndo(base));
+}
+
+TEST_F(SampleEdits, OneFileDroppedOnAPlayButtonReplacesThatSample) {
+    Drop(frame->GetSampleButton(19), {Recording("my take 3.flac", 500)});
+    EXPECT_TRUE(Status().StartsWith("Sample 020 replaced (")) << Status();
+    EXPECT_TRUE(ShownChanged(20));
+    EXPECT_FALSE(ShownChanged(3));
+}
+
+TEST_F(SampleEdits, AVoiceFileOrAWorkFolderFileDroppedOnTheWindowOpensAsOpenDoes) {
+    fixtures::Voice other = gui::GermanVoice();
+    other.samples.resize(110, Bytes(20, 1));
+    fixtures::write_file(tmp / "Other.vpm", other.build());
+    Drop(frame, {tmp / "Other.vpm"});
+    EXPECT_EQ(Status(), "Importing VPM file... Done");
+    EXPECT_EQ(frame->GetSampleBase(), wxString(tmp / "Other/sample"));
+
+    Drop(frame, {gui::SampleFile(base, 30)});
+    EXPECT_EQ(frame->GetSampleBase(), wxString(base));
+}
+
+TEST_F(SampleEdits, AReplacedSamplePlaysAtOnceAndSentencesUseTheNewTake) {
+    ASSERT_TRUE(frame->ReplaceSampleFromFile(2, Recording("two.flac", 440)));
+    const std::vector<int16_t> two = gui::Decoded(gui::SampleFile(base, 2));
+    {
+        gui::DiskAudio audio(tmp);
+        Click(2);
+        EXPECT_TRUE(WaitFor([&] { return audio.Holds(two); }));
+    }
+    {
+        gui::DiskAudio audio(tmp);
+        frame->GetVPMSentences()->PlaySentence(0);  // slot 0 says 1 2
+        EXPECT_TRUE(audio.Holds(gui::Joined(gui::Decoded(gui::SampleFile(base, 1)), two)));
+    }
+}
+
+TEST_F(SampleEdits, CheckTableFlagsAForeignFormatAndItsButtonConvertsIt) {
+    // Sample 5 replaced by hand with a 44.1 kHz stereo file.
+    const std::string foreign = Recording("foreign.wav", 500, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    std::filesystem::copy_file(foreign, gui::SampleFile(base, 5), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(gui::SampleFile(base, 8));
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+
+    Menu(ID_CHECK_VOICE);
+    CheckWindow* check = frame->GetCheckWindow();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->IsShown());
+    wxListCtrl* table = check->GetTable();
+    ASSERT_EQ(table->GetItemCount(), 110);
+    ASSERT_EQ(table->GetColumnCount(), 7);
+    EXPECT_EQ(table->GetItemText(4, 0), "005");
+    EXPECT_EQ(table->GetItemText(4, 1), frame->GetLanguage()->SampleText(4));
+    EXPECT_EQ(table->GetItemText(4, 2), "PCM 16-bit 44100 Hz stereo");
+    EXPECT_EQ(table->GetItemText(4, 3), "1.20 s");
+    EXPECT_TRUE(table->GetItemText(4, 6).Contains("format differs from the voice's")) << table->GetItemText(4, 6);
+    EXPECT_EQ(table->GetItemText(7, 6), "missing");
+    EXPECT_EQ(table->GetItemText(0, 2), "PCM 16-bit 22050 Hz mono");
+    EXPECT_EQ(table->GetItemText(0, 6), "");
+    EXPECT_EQ(check->GetSummary()->GetLabel(), "110 samples, 2 with problems");
+    ASSERT_TRUE(check->GetFixButton()->IsEnabled());
+
+    // Double-click plays the row's sample.
+    {
+        gui::DiskAudio audio(tmp);
+        Activate(table, 2);
+        EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 3))); }));
+    }
+
+    const Bytes handMade = Sample(5);
+    wxCommandEvent click(wxEVT_BUTTON, check->GetFixButton()->GetId());
+    click.SetEventObject(check->GetFixButton());
+    check->GetFixButton()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(FormatOf(5), FormatOf(1));
+    EXPECT_EQ(Status(), "1 sample converted to the voice's format");
+    EXPECT_EQ(table->GetItemText(4, 2), "PCM 16-bit 22050 Hz mono");
+    EXPECT_FALSE(check->GetFixButton()->IsEnabled());
+    EXPECT_EQ(check->GetSummary()->GetLabel(), "110 samples, 1 with problems");
+
+    Menu(ID_UNDO);
+    EXPECT_EQ(Sample(5), handMade);
+    EXPECT_EQ(table->GetItemText(4, 2), "PCM 16-bit 44100 Hz stereo");  // the table follows the files
+
+    // Closing the set empties the window's reason to be.
+    Menu(ID_CLOSE);
+    EXPECT_FALSE(check->IsShown());
+}
+
+}  // namespace
