@@ -38,8 +38,10 @@ constexpr int kIterations = 5;
 
 class NoDialogs : public DialogService {
 public:
-    wxString PickOpenFile(wxWindow*, const wxString&, const wxString&) override { return {}; }
-    wxString PickSaveFile(wxWindow*, const wxString&, const wxString&) override { return {}; }
+    wxString PickOpenFile(wxWindow*, const wxString&, const wxString&, const wxString&) override { return {}; }
+    wxString PickSaveFile(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&) override {
+        return {};
+    }
     int ChooseIndex(wxWindow*, const wxString&, const wxString&, const wxArrayString&, int,
                     const ChoicePlacement&) override {
         return -1;

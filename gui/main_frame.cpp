@@ -66,7 +66,7 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
       m_dialogs(dialogs),
       m_recent(recent_files_path(user_state_dir())),
       m_folders(recent_folders_path(user_state_dir())),
-      m_history(RecentFiles::kMaxEntries, wxID_FILE1) {
+      m_recentMenu(RecentFiles::kMaxEntries, wxID_FILE1) {
     CreateMenus();
     CreateStatusBar();
     SetStatusText("Starting Tembrix!", 0);
@@ -99,7 +99,7 @@ void Tembrix::CreateMenus() {
     file->Append(ID_OPEN, "&Open", "", wxITEM_NORMAL);
     auto* recent = new wxMenu;
     file->Append(ID_OPEN_RECENT, "Open &recent", recent);
-    m_history.UseMenu(recent);
+    m_recentMenu.UseMenu(recent);
     file->Append(ID_CLOSE, "&Close", "", wxITEM_NORMAL);
     file->Append(ID_SAVE_AS, "&Save as...", "", wxITEM_NORMAL);
     file->AppendSeparator();

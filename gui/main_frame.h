@@ -105,7 +105,7 @@ public:
     wxChoice* GetFilterChoice() const { return m_filterChoice; }
     VPMSentenceList* GetVPMSentences() const { return m_vpmSentences; }
     // What "Open recent" lists, most recent first.
-    const wxFileHistory& GetRecentFiles() const { return m_history; }
+    const wxFileHistory& GetRecentFiles() const { return m_recentMenu; }
 
     // The recording window (Edit > Record samples...): opens it, or raises the one open.
     RecordDialog* OpenRecordDialog();
@@ -172,7 +172,7 @@ private:
 
     RecentFiles m_recent;
     RecentFolders m_folders;
-    wxFileHistory m_history;          // the menu of the recent files
+    wxFileHistory m_recentMenu;       // the menu of the recent files
     bool m_stateErrorShown = false;   // a state folder that cannot be written is said once a run
 
     wxDECLARE_EVENT_TABLE();

@@ -44,8 +44,8 @@ wxString Tembrix::PickFileToOpen(FolderKind kind, const wxString& title, const w
 
 void Tembrix::OnOpenRecent(wxCommandEvent& event) {
     const int index = event.GetId() - wxID_FILE1;
-    if (index < 0 || size_t(index) >= m_history.GetCount()) return;
-    const wxString path = m_history.GetHistoryFile(size_t(index));
+    if (index < 0 || size_t(index) >= m_recentMenu.GetCount()) return;
+    const wxString path = m_recentMenu.GetHistoryFile(size_t(index));
     if (wxFileExists(path) || wxDirExists(path)) {
         OpenFile(path);
         return;
@@ -60,16 +60,16 @@ void Tembrix::NoteOpened(const wxString& entry, const wxString& path) {
     ReportStateFailure(m_recent.Add(entry));
     ReportStateFailure(m_folders.SetFromFile(FolderKind::Voice, path));
     // The toolkit's own addition also tells the desktop's list of recent files.
-    m_history.AddFileToHistory(entry);
+    m_recentMenu.AddFileToHistory(entry);
     ShowRecentFiles();
 }
 
 void Tembrix::ShowRecentFiles() {
-    while (m_history.GetCount() > 0) m_history.RemoveFileFromHistory(0);
+    while (m_recentMenu.GetCount() > 0) m_recentMenu.RemoveFileFromHistory(0);
     const std::vector<wxString>& entries = m_recent.Entries();
     // Oldest first, as each addition goes on top; the base class's addition, as the
     // toolkit's would register every entry with the desktop again.
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) m_history.wxFileHistoryBase::AddFileToHistory(*it);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) m_recentMenu.wxFileHistoryBase::AddFileToHistory(*it);
     GetMenuBar()->Enable(ID_OPEN_RECENT, !entries.empty());
 }
 
