@@ -88,7 +88,7 @@ int cmd_check(const Args& args) {
         if (!row.problems.empty()) ++withProblems;
     }
     print_line(wxString::Format("%zu samples, %ld with problems", rows.size(), withProblems));
-    std::fflush(stdout);
+    flush_output();
     if (!fixed) return fail(fixed.message());
     if (strict && withProblems > 0)
         return fail(wxString::Format("%ld of %zu samples have problems", withProblems, rows.size()));

@@ -38,12 +38,19 @@ void print_line(const wxString& line) {
     }
 }
 
+void flush_output() {
+    if (std::fflush(stdout) != 0 && !g_stdoutError) g_stdoutError = errno;
+}
+
 int finish_output(int status) {
-    int error = g_stdoutError;
-    if (std::fflush(stdout) != 0 && !error) error = errno;
-    if (!error && std::ferror(stdout)) error = EIO;
-    if (!error) return status;
-    std::fprintf(stderr, "tembrix-vpm: cannot write to standard output: %s\n", std::strerror(error));
+    flush_output();
+    if (!g_stdoutError && !std::ferror(stdout)) return status;
+    // The system's reason is known when the failed write was ours; a stream flushed
+    // elsewhere only keeps its error flag.
+    if (g_stdoutError)
+        std::fprintf(stderr, "tembrix-vpm: cannot write to standard output: %s\n", std::strerror(g_stdoutError));
+    else
+        std::fprintf(stderr, "tembrix-vpm: cannot write to standard output\n");
     return kExitFailed;
 }
 

@@ -22,6 +22,9 @@ bool wants_help(const Args& args);
 
 // UTF-8 on stdout, one record a line.
 void print_line(const wxString& line);
+// Flushes standard output now (before a message on stderr, say); a failure is kept
+// for finish_output.
+void flush_output();
 // Flushes standard output. `status` when everything written reached it; otherwise one
 // line on stderr and kExitFailed (a full disk must not pass for a complete listing).
 int finish_output(int status);

@@ -71,6 +71,7 @@ TEST(CliDataSafety, AFailedWriteToStandardOutputExits1WithOneLine) {
     const std::vector<std::vector<std::string>> commands = {
         {"languages"},          {"info", tool.dir / "v.vpm"}, {"sentences", tool.dir / "v.vpm"},
         {"extract", tool.dir / "v.vpm"}, {"--help"},           {"build", "--help"},
+        {"check", work + "/sample_001.wav"},  // run by the sound helper
     };
     run_tool::Options full;
     full.stdoutTo = "/dev/full";

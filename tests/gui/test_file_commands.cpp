@@ -120,7 +120,7 @@ TEST_F(FileCommands, FailedSaveAsLeavesTheTargetUntouched) {
         const char* why;
     } cases[] = {
         {"sample file missing", [](const std::string& b) { std::filesystem::remove(gui::SampleFile(b, 7)); },
-         "old.vpm", "sample_007.wav: cannot open: No such file or directory"},
+         "old.vpm", "sample_007.wav: cannot open the sample file: No such file or directory"},
         {"header image missing", [](const std::string& b) { std::filesystem::remove(b + "_000.bin"); },
          "old.vpm", "sample_000.bin: cannot open the header image"},
         {"header image shorter than the header",
@@ -415,7 +415,7 @@ TEST_F(OpenCommand, AVoiceNamedOnlyByItsExtensionIsRefused) {
         EXPECT_EQ(Status(frame), "Importing VPM file... Failed (cannot open file for writing)") << name;
         EXPECT_EQ(frame->GetLanguage(), nullptr);
     }
-    EXPECT_EQ(FilesIn(tmp / "voices"), (std::vector<std::string>{"..vpm", ".vpm"}));
+    EXPECT_EQ(voiceops::list_dir(tmp / "voices"), (std::set<std::string>{"..vpm", ".vpm"}));
 }
 
 // The description file of an unknown voice that cannot be written is said in the
