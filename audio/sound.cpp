@@ -451,7 +451,9 @@ bool Sound::Play(unsigned flags) const {
         if (left == 0 || SDL_GetTicks64() > deadline) break;
         SDL_Delay(std::min<Uint32>(10, 1 + left * 1000u / (kRate * sizeof(int16_t))));
     }
-    SDL_Delay(kTailMs);
+    // The device took the last buffer when the queue emptied and plays it now: wait
+    // for that buffer too, then the tail.
+    SDL_Delay(kTailMs + (g_have.freq ? Uint32(g_have.samples) * 1000u / Uint32(g_have.freq) : 0));
     Silence();
     return true;
 }

@@ -222,6 +222,7 @@ int main(int argc, char** argv) {
         capture_input::write(input, capture_input::speech(0.6));
         capture_input::use(input, true);
         setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);  // the window's recent files, not the user's
 
         language_list_t catalogue;
         load_builtin_languages(catalogue);

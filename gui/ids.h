@@ -11,6 +11,7 @@ enum {
     ID_ADD_SENTENCE = 1006,
     ID_FILTER = 1007,
     ID_SAMPLE_LIST = 1008,
+    ID_OPEN_RECENT = 1009,  // the File menu's "Open recent" submenu
     // Sample commands: the Edit menu's act on the current sample, a context menu's on its own.
     ID_PLAY_SAMPLE = 1100,
     ID_REPLACE_SAMPLE = 1101,
@@ -18,7 +19,6 @@ enum {
     ID_UNDO = 1103,
     ID_CHECK_VOICE = 1104,
     ID_RECORD_SAMPLES = 1105,
-    ID_OPEN_RECENT = 1009,  // the File menu's "Open recent" submenu
 };
 
 // The entries of "Open recent" take the toolkit's ids wxID_FILE1 to wxID_FILE9.

@@ -61,7 +61,8 @@ public:
     bool OpenFile(const wxString& path);
     // Asks for a file to open, starting in the folder last used for `kind`, and
     // remembers the folder of the file chosen. Empty when cancelled.
-    wxString PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard);
+    wxString PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard,
+                            wxWindow* parent = nullptr);
     // The menu items' state: Close, Save as and the sample commands need a voice,
     // Revert its original voice file, Undo a step of this set.
     void UpdateMenus();

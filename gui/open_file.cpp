@@ -36,8 +36,9 @@ bool Tembrix::OpenFile(const wxString& path) {
     return opened;
 }
 
-wxString Tembrix::PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard) {
-    const wxString path = m_dialogs.PickOpenFile(nullptr, title, wildcard, m_folders.Get(kind));
+wxString Tembrix::PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard,
+                                 wxWindow* parent) {
+    const wxString path = m_dialogs.PickOpenFile(parent, title, wildcard, m_folders.Get(kind));
     if (!path.empty()) ReportStateFailure(m_folders.SetFromFile(kind, path));
     return path;
 }
@@ -69,7 +70,8 @@ void Tembrix::ShowRecentFiles() {
     const std::vector<wxString>& entries = m_recent.Entries();
     // Oldest first, as each addition goes on top; the base class's addition, as the
     // toolkit's would register every entry with the desktop again.
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) m_recentMenu.wxFileHistoryBase::AddFileToHistory(*it);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        m_recentMenu.wxFileHistoryBase::AddFileToHistory(*it);
     GetMenuBar()->Enable(ID_OPEN_RECENT, !entries.empty());
 }
 

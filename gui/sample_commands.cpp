@@ -85,7 +85,7 @@ void Tembrix::RunSampleCommand(int id, long n) {
 }
 
 void Tembrix::ReplaceSampleFromDialog(long n) {
-    const wxString path = m_dialogs.PickOpenFile(this, with_number(kReplaceTitle, n), kAudioWildcard);
+    const wxString path = PickFileToOpen(FolderKind::Audio, with_number(kReplaceTitle, n), kAudioWildcard, this);
     if (!path.empty()) ReplaceSampleFromFile(n, path);
 }
 

@@ -156,6 +156,29 @@ TEST_F(SampleEdits, EditMenuActsOnTheSelectedRowOnTheEditPageElseOnTheLastButton
     EXPECT_EQ(Sample(5), before);
 }
 
+// Recordings and voices are kept apart: each dialog starts where its kind of file was last taken.
+TEST_F(SampleEdits, ReplaceStartsInTheFolderLastUsedForAudioAndOpenInTheOneForVoices) {
+    std::filesystem::create_directories(tmp / "takes");
+    Click(5);
+    frame->UpdateMenus();
+    dialogs.files = {Recording("takes/five.flac", 500)};
+    Menu(ID_REPLACE_SAMPLE);
+    EXPECT_EQ(dialogs.folder, "");  // nothing remembered yet
+    dialogs.files = {""};
+    Menu(ID_OPEN);
+    EXPECT_EQ(dialogs.folder, "");  // a sound file tells nothing about voices
+
+    // The next run starts the replace dialog where the last take came from.
+    DestroyNow(frame);
+    frame = new Tembrix(TestCatalogue(), config.get(), ConfigPath(), dialogs);
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    Click(5);
+    frame->UpdateMenus();
+    dialogs.files = {""};
+    Menu(ID_REPLACE_SAMPLE);
+    EXPECT_EQ(dialogs.folder, tmp / "takes");
+}
+
 TEST_F(SampleEdits, UndoTakesBackEveryStepNewestFirstForAsLongAsTheProgramRuns) {
     // Sample 9 starts missing: its replacement enables its button, its Undo takes it away.
     std::filesystem::remove(gui::SampleFile(base, 9));
