@@ -1,10 +1,14 @@
 #include "audio/sound.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iterator>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -373,8 +377,27 @@ bool Sound::Create(const std::string& path) { return Create(path, 0, UINT64_MAX)
 bool Sound::Create(const std::string& path, uint64_t offset, uint64_t length) {
     m_pcm.clear();
     m_error.clear();
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");  // path is UTF-8 on every platform
+    // Only a regular file: opening a FIFO would wait, and the window with it, until
+    // something wrote to it; a device would be read without end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        m_error = "cannot open the file";
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        m_error = "not a regular file";
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    FILE* fp = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? ::fdopen(fd, "rb") : nullptr;
+    SDL_RWops* rw = fp ? SDL_RWFromFP(fp, SDL_TRUE) : nullptr;
     if (!rw) {
+        if (fp)
+            std::fclose(fp);
+        else
+            ::close(fd);
         m_error = "cannot open the file";
         return false;
     }

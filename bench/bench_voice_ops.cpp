@@ -1,10 +1,12 @@
 // Import and export of generated voices, each timed beside a plain copy of the
 // same bytes into the same files in the same iteration.
 //   op_ms         the operation
-//   baseline_ms   the same bytes copied with no checks (for export: through a
-//                 temporary file, flushed to disk and renamed, as the export must)
+//   baseline_ms   the same bytes copied with no checks, the way the operation must
+//                 write them (import: each file through a temporary file and a
+//                 rename; export: through a temporary file, flushed to disk and renamed)
 //   ratio         op_ms / baseline_ms (goal: at most 1.25)
-//   plain_ms, ratio_plain (export only): baseline writing the target directly, no flush to disk
+//   plain_ms, ratio_plain: baseline writing the targets directly (no temporary file,
+//                 no flush to disk)
 //   peak_heap_kb  the most heap the operation held at once (counted at the C allocator,
 //                 stdio's buffers included): flat as the voice grows tenfold
 //   Run it with TMPDIR on a RAM disk (TMPDIR=/dev/shm) to compare the code rather
@@ -99,8 +101,10 @@ double seconds_since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
-void copy_range(FILE* src, uint64_t offset, uint64_t length, const std::string& to, std::vector<char>& buf) {
-    FILE* out = std::fopen(to.c_str(), "wb");
+void copy_range(FILE* src, uint64_t offset, uint64_t length, const std::string& to, std::vector<char>& buf,
+                bool renamed) {
+    const std::string temp = renamed ? to + ".baseline.tmp" : to;
+    FILE* out = std::fopen(temp.c_str(), "wb");
     fseeko(src, off_t(offset), SEEK_SET);
     while (length) {
         const size_t n = std::fread(buf.data(), 1, std::min<uint64_t>(length, buf.size()), src);
@@ -109,10 +113,11 @@ void copy_range(FILE* src, uint64_t offset, uint64_t length, const std::string& 
         length -= n;
     }
     std::fclose(out);
+    if (renamed) std::rename(temp.c_str(), to.c_str());
 }
 
 // The import's bytes: header image and sample files, straight from a table read whole.
-void baseline_import(const VoiceShape& v) {
+void baseline_import(const VoiceShape& v, bool renamed) {
     std::vector<char> buf(64 * 1024);
     FILE* src = std::fopen(voice_path(v).c_str(), "rb");
     std::vector<unsigned char> table(8 * size_t(v.samples));
@@ -120,14 +125,14 @@ void baseline_import(const VoiceShape& v) {
     if (std::fread(table.data(), 1, table.size(), src) != table.size()) std::abort();
     ::mkdir((g_root + "/" + v.name).c_str(), 0777);
     const std::string base = sample_base(v);
-    copy_range(src, 0, kHeaderSize + 8, base + "_000.bin", buf);
+    copy_range(src, 0, kHeaderSize + 8, base + "_000.bin", buf, renamed);
     char name[32];
     for (int k = 0; k < v.samples; ++k) {
         uint32_t off, len;
         std::memcpy(&off, &table[8 * size_t(k)], 4);
         std::memcpy(&len, &table[8 * size_t(k) + 4], 4);
         std::snprintf(name, sizeof name, "_%03d.wav", k + 1);
-        copy_range(src, off, len, base + name, buf);
+        copy_range(src, off, len, base + name, buf, renamed);
     }
     std::fclose(src);
 }
@@ -178,30 +183,35 @@ void report(benchmark::State& state, double op, double baseline, size_t peakGrow
 
 void BM_Import(benchmark::State& state) {
     const VoiceShape& v = kVoices[state.range(0)];
-    // Both write over files that exist, as a repeated import does; the order
-    // alternates so that neither always follows the other.
-    baseline_import(v);
-    double op = 0, baseline = 0;
+    // All write over files that exist, as a repeated import does; the order
+    // rotates so that none always follows the same other.
+    baseline_import(v, false);
+    double op = 0, baseline = 0, plain = 0;
     size_t peakGrowth = 0;
-    bool opFirst = false;
+    int first = 0;
     for (auto _ : state) {
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == opFirst) {
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (first + turn) % 3;
+            const auto t = std::chrono::steady_clock::now();
+            if (which == 0) {
                 alloc_meter::start();
-                const auto t = std::chrono::steady_clock::now();
                 const Result r = import_voice(voice_path(v));
                 op += seconds_since(t);
                 peakGrowth = std::max(peakGrowth, alloc_meter::peak());
                 if (!r.ok()) state.SkipWithError("import failed");
-            } else {
-                const auto t = std::chrono::steady_clock::now();
-                baseline_import(v);
+            } else if (which == 1) {
+                baseline_import(v, true);
                 baseline += seconds_since(t);
+            } else {
+                baseline_import(v, false);
+                plain += seconds_since(t);
             }
         }
-        opFirst = !opFirst;
+        first = (first + 1) % 3;
     }
     report(state, op, baseline, peakGrowth);
+    state.counters["plain_ms"] = 1000 * plain / double(state.iterations());
+    state.counters["ratio_plain"] = op / plain;
     state.SetLabel(v.name);
 }
 

@@ -33,10 +33,12 @@ int cmd_build(const Args& args) {
     Target target;
     wxString reason;
     if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
-    const wxString base = target_sample_base(target);
+    wxString base;
+    if (!target_sample_base(target, base, reason)) return fail(reason);
     const wxString imagePath = header_image_path(base);
-    std::unique_ptr<FileSource> image = FileSource::Open(imagePath);
-    if (!image) return fail("cannot open the header image '" + imagePath + "'");
+    Result opened;
+    std::unique_ptr<FileSource> image = FileSource::Open(imagePath, &opened);
+    if (!image) return fail("cannot open the header image '" + imagePath + "': " + opened.reason());
     const language_t* language = identify_header(cli_catalogue(), *image).full;
     image.reset();
     if (!language)

@@ -69,7 +69,8 @@ int cmd_check(const Args& args) {
     Target target;
     wxString reason;
     if (!resolve_target(from_utf8(positional[0]), target, reason)) return fail(reason);
-    const wxString base = target_sample_base(target);
+    wxString base;
+    if (!target_sample_base(target, base, reason)) return fail(reason);
     long count = 0;
     Result r = voice_sample_count(base, count);
     if (!r) return fail(r.message());
@@ -87,7 +88,7 @@ int cmd_check(const Args& args) {
         if (!row.problems.empty()) ++withProblems;
     }
     print_line(wxString::Format("%zu samples, %ld with problems", rows.size(), withProblems));
-    std::fflush(stdout);
+    flush_output();
     if (!fixed) return fail(fixed.message());
     if (strict && withProblems > 0)
         return fail(wxString::Format("%ld of %zu samples have problems", withProblems, rows.size()));

@@ -19,8 +19,10 @@ int cmd_extract(const Args& args) {
         std::printf("usage: %s\n"
                     "Splits a voice file into its work folder beside it (VOICE/sample_000.bin, the header\n"
                     "image, and VOICE/sample_NNN.wav, one file per sample) and prints the sample base path.\n"
-                    "An existing work folder is reused: its files of the same names are overwritten, others\n"
-                    "are left alone. A malformed voice file is refused before anything is created.\n"
+                    "An existing work folder is reused: its files of the same names are replaced (a link\n"
+                    "there is replaced, never written through), others are left alone. All new files are\n"
+                    "written before any takes its place, so a failure leaves the folder as it was.\n"
+                    "A malformed voice file is refused before anything is created.\n"
                     "For a voice the catalogue does not know, VOICE/sample_langdesc.ini describes it, as\n"
                     "the editor writes it when it opens the voice.\n",
                     kUsage);
@@ -35,8 +37,12 @@ int cmd_extract(const Args& args) {
     const Result r = import_voice(voice, &base);
     if (!r) return fail(r.message());
     // Opening the new set identifies it; an unknown voice gets its description file.
-    if (std::unique_ptr<FileSource> image = FileSource::Open(header_image_path(base)))
-        identify_voice(*image, nullptr, base, cli_catalogue());
+    // Without it the work folder is still whole: said, but no failure.
+    if (std::unique_ptr<FileSource> image = FileSource::Open(header_image_path(base))) {
+        Result described;
+        identify_voice(*image, nullptr, base, cli_catalogue(), &described);
+        if (!described) std::fprintf(stderr, "tembrix-vpm: %s\n", static_cast<const char*>(described.message().utf8_str()));
+    }
     print_line(base);
     return kExitOk;
 }

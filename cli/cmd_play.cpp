@@ -33,9 +33,10 @@ public:
     bool Open(const Target& target, wxString& reason) {
         m_target = target;
         if (!target.isVoiceFile) return true;
-        m_voice = FileSource::Open(target.path);
+        Result opened;
+        m_voice = FileSource::Open(target.path, &opened);
         if (!m_voice) {
-            reason = "cannot open '" + target.path + "'";
+            reason = "cannot open '" + target.path + "': " + opened.reason();
             return false;
         }
         wxString why;
@@ -85,9 +86,10 @@ public:
             sampleCount = m_header.SampleCount;
         } else {
             const wxString path = header_image_path(m_target.sampleBase);
-            auto src = FileSource::Open(path);
+            Result opened;
+            auto src = FileSource::Open(path, &opened);
             if (!src) {
-                reason = "cannot open header image '" + path + "'";
+                reason = "cannot open header image '" + path + "': " + opened.reason();
                 return false;
             }
             VoiceHeader header;

@@ -102,7 +102,8 @@ int cmd_record(const Args& args) {
     Target target;
     wxString reason;
     if (!resolve_target(from_utf8(positional[0]), target, reason)) return fail(reason);
-    const wxString sampleBase = target_sample_base(target);
+    wxString sampleBase;
+    if (!target_sample_base(target, sampleBase, reason)) return fail(reason);
     // A wrong number is refused before anyone speaks.
     long count = 0;
     Result r = voice_sample_count(sampleBase, count);

@@ -53,8 +53,10 @@ int cmd_replace(const Args& args) {
     Target target;
     wxString reason;
     if (!resolve_target(from_utf8(positional[0]), target, reason)) return fail(reason);
+    wxString base;
+    if (!target_sample_base(target, base, reason)) return fail(reason);
     ReplaceReport report;
-    const Result r = replace_sample(target_sample_base(target), n, from_utf8(positional[2]), options, &report);
+    const Result r = replace_sample(base, n, from_utf8(positional[2]), options, &report);
     if (!r) return fail(r.message());
     print_line(replace_summary(report));
     return kExitOk;

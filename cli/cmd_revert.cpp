@@ -28,7 +28,9 @@ int cmd_revert(const Args& args) {
     Target target;
     wxString reason;
     if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
-    const Result r = revert_sample(target_sample_base(target), n);
+    wxString base;
+    if (!target_sample_base(target, base, reason)) return fail(reason);
+    const Result r = revert_sample(base, n);
     if (!r) return fail(r.message());
     return kExitOk;
 }

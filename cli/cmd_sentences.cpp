@@ -28,9 +28,10 @@ void print_help() {
 // bytes of a voice file (what an import writes), or the work folder's header image.
 bool read_image(const Target& target, std::vector<uint8_t>& image, wxString& reason) {
     if (target.isVoiceFile) {
-        auto src = FileSource::Open(target.path);
+        Result opened;
+        auto src = FileSource::Open(target.path, &opened);
         if (!src) {
-            reason = "cannot open '" + target.path + "'";
+            reason = "cannot open '" + target.path + "': " + opened.reason();
             return false;
         }
         VoiceHeader header;
@@ -47,9 +48,10 @@ bool read_image(const Target& target, std::vector<uint8_t>& image, wxString& rea
         return true;
     }
     const wxString path = header_image_path(target.sampleBase);
-    auto src = FileSource::Open(path);
+    Result opened;
+    auto src = FileSource::Open(path, &opened);
     if (!src) {
-        reason = "cannot open header image '" + path + "'";
+        reason = "cannot open header image '" + path + "': " + opened.reason();
         return false;
     }
     // Nothing past the furthest reach of a sentence is ever read.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "config/configuration.h"
@@ -27,9 +28,30 @@ bool wants_help(const Args& args) {
     return false;
 }
 
+namespace {
+int g_stdoutError = 0;  // errno of the first failed write to standard output
+}  // namespace
+
 void print_line(const wxString& line) {
-    std::fputs(static_cast<const char*>(line.utf8_str()), stdout);
-    std::fputc('\n', stdout);
+    if (std::fputs(static_cast<const char*>(line.utf8_str()), stdout) == EOF || std::fputc('\n', stdout) == EOF) {
+        if (!g_stdoutError) g_stdoutError = errno;
+    }
+}
+
+void flush_output() {
+    if (std::fflush(stdout) != 0 && !g_stdoutError) g_stdoutError = errno;
+}
+
+int finish_output(int status) {
+    flush_output();
+    if (!g_stdoutError && !std::ferror(stdout)) return status;
+    // The system's reason is known when the failed write was ours; a stream flushed
+    // elsewhere only keeps its error flag.
+    if (g_stdoutError)
+        std::fprintf(stderr, "tembrix-vpm: cannot write to standard output: %s\n", std::strerror(g_stdoutError));
+    else
+        std::fprintf(stderr, "tembrix-vpm: cannot write to standard output\n");
+    return kExitFailed;
 }
 
 wxString from_utf8(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
@@ -40,7 +62,11 @@ const language_list_t& cli_catalogue() {
         catalogue = std::make_unique<language_list_t>();
         load_builtin_languages(*catalogue);
         // config.ini is only read here: the tool never creates the folder or writes the file.
-        read_user_languages(user_data_dir(), *catalogue);
+        Result failure;
+        read_user_languages(user_data_dir(), *catalogue, &failure);
+        if (!failure)
+            std::fprintf(stderr, "tembrix-vpm: %s; its languages are left out\n",
+                         static_cast<const char*>(failure.message().utf8_str()));
     }
     return *catalogue;
 }
@@ -57,8 +83,19 @@ bool resolve_target(const wxString& file, Target& target, wxString& reason) {
     return false;
 }
 
-wxString target_sample_base(const Target& target) {
-    return target.isVoiceFile ? sample_base_of_folder(work_folder_of(target.path)) : target.sampleBase;
+bool target_sample_base(const Target& target, wxString& base, wxString& reason) {
+    if (!target.isVoiceFile) {
+        base = target.sampleBase;
+        return true;
+    }
+    const wxString folder = work_folder_of(target.path);
+    // "/voices/.vpm": its work folder would be the voices folder itself, or the one above.
+    if (folder.empty()) {
+        reason = "'" + target.path + "' names no work folder: its name is only an extension";
+        return false;
+    }
+    base = sample_base_of_folder(folder);
+    return true;
 }
 
 bool parse_long(const std::string& s, long& out) {

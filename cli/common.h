@@ -22,6 +22,12 @@ bool wants_help(const Args& args);
 
 // UTF-8 on stdout, one record a line.
 void print_line(const wxString& line);
+// Flushes standard output now (before a message on stderr, say); a failure is kept
+// for finish_output.
+void flush_output();
+// Flushes standard output. `status` when everything written reached it; otherwise one
+// line on stderr and kExitFailed (a full disk must not pass for a complete listing).
+int finish_output(int status);
 wxString from_utf8(const std::string& s);
 
 // The catalogue as the window has it: built-in table, then config.ini from the
@@ -39,8 +45,9 @@ struct Target {
 bool resolve_target(const wxString& file, Target& target, wxString& reason);
 
 // The sample base path a target works on: the work folder of a voice file (the one
-// an extract makes beside it), or the set of a work-folder file.
-wxString target_sample_base(const Target& target);
+// an extract makes beside it), or the set of a work-folder file. False (with a
+// one-line reason) for a voice file whose name leaves no work folder (".vpm").
+bool target_sample_base(const Target& target, wxString& base, wxString& reason);
 
 // Parses a whole decimal number; false for anything else.
 bool parse_long(const std::string& s, long& out);

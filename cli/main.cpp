@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     const char* name = argv[1];
     if (!std::strcmp(name, "--help") || !std::strcmp(name, "-h") || !std::strcmp(name, "help")) {
         print_help(stdout);
-        return kExitOk;
+        return finish_output(kExitOk);
     }
     if (sound_command(name)) return run_sound_command(argc, argv);
     wxInitializer wx;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         // The readers allocate nothing a file only claims; should memory still run
         // out, the command fails with one line instead of an abort.
         try {
-            return c.run(args);
+            return finish_output(c.run(args));
         } catch (const std::bad_alloc&) {
             std::fprintf(stderr, "tembrix-vpm: %s: out of memory\n", name);
             return kExitFailed;

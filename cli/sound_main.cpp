@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[1], r.name)) continue;
         // As in tembrix-vpm: should memory run out, one line instead of an abort.
         try {
-            return r.run(args);
+            return finish_output(r.run(args));
         } catch (const std::bad_alloc&) {
             std::fprintf(stderr, "tembrix-vpm: %s: out of memory\n", argv[1]);
             return kExitFailed;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,8 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     language_list_t catalogue;
     copy_catalogue(builtin, catalogue);
-    std::unique_ptr<wxFileConfig> config = read_user_config(wxString::FromUTF8(g_dataDir), catalogue);
-    FUZZ_CHECK(config);
+    Result failure;
+    std::unique_ptr<wxFileConfig> config = read_user_config(wxString::FromUTF8(g_dataDir), catalogue, &failure);
+    // A file that would be read only in part (a zero byte, UTF-16) is refused whole.
+    const bool wide = size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
+    const bool whole = !wide && std::memchr(data, 0, size) == nullptr;
+    FUZZ_CHECK(bool(config) == whole && failure.ok() == whole);
+    if (!config) {
+        FUZZ_CHECK(catalogue.size() == builtin.size());
+        return 0;
+    }
     FUZZ_CHECK(config->GetPath() == "/Languages");
     FUZZ_CHECK(catalogue.size() >= builtin.size());
     // Built-in records keep their place; new ones only follow them.

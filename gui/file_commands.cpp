@@ -3,6 +3,7 @@
 #include "gui/main_frame.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include "gui/choose_language.h"
 #include "gui/dialog_service.h"
@@ -49,6 +50,7 @@ wxString change_language_of(DialogService& dialogs, const language_list_t& catal
     const language_t* language = choose_language(dialogs, catalogue, kLangIdMessage, kLangIdCaption);
     if (!language) return {};
     const Result r = change_language_id(target, uint8_t(language->LangId & 0xFF));
+    if (!r) wxLogError("Unable to change the language ID: %s", r.message());
     return r ? "Language ID set to " + language->Name : wxString(kLangIdFailed);
 }
 
@@ -97,6 +99,8 @@ void Tembrix::OnSaveAs(wxCommandEvent&) {
     observer.started = [this] { SetStatusText(kExporting, 0); };
     const Result result = export_voice(m_sampleBase, m_language->HeaderSize, m_language->SampleCount, target, observer);
     SetStatusText(result ? kExportDone : kExportFailed, 0);
+    // The status line has room for the outcome only; the log says why.
+    if (!result) wxLogError("Unable to save the voice file: %s", result.message());
 }
 
 void Tembrix::OnChangeLangId(wxCommandEvent&) {

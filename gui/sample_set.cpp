@@ -6,6 +6,7 @@
 #include <wx/choice.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 
 #include "convert/revert_sample.h"
@@ -45,10 +46,16 @@ bool Tembrix::LoadSampleSet(const wxString& base) {
     CloseRecordDialog();
     Freeze();
 
-    if (auto image = FileSource::Open(header_image_path(base)))
-        m_language = identify_voice(*image, &m_langIdLanguage, base, m_catalogue);
-    else
-        m_language = nullptr;
+    // An empty base (Close) names no set: "_000.bin" would be read from the current folder.
+    m_language = nullptr;
+    m_langIdLanguage = nullptr;
+    if (!base.empty()) {
+        if (auto image = FileSource::Open(header_image_path(base))) {
+            Result described;
+            m_language = identify_voice(*image, &m_langIdLanguage, base, m_catalogue, &described);
+            if (!described) wxLogError("Unable to write the language description: %s", described.message());
+        }
+    }
 
     int labelled = 0;
     if (m_language) {

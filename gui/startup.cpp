@@ -18,8 +18,9 @@ Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogServi
     if (startup.configUnreadable) {
         // The configuration does not hold what config.ini holds: saving it there
         // would replace the user's languages and sentences.
-        wxLogError("Unable to read \"%s\": it is left as it is, and nothing is saved into it this time",
-                   startup.configPath);
+        const wxString why = startup.configError.ok() ? wxString() : " (" + startup.configError.reason() + ")";
+        wxLogError("Unable to read \"%s\": it is left as it is, and nothing is saved into it this time%s",
+                   startup.configPath, why);
         savePath.clear();
     }
     config = std::move(startup.config);

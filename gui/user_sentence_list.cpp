@@ -2,8 +2,9 @@
 
 #include <set>
 #include <wx/fileconf.h>
+#include <wx/log.h>
 
-#include "config/configuration.h"
+#include "config/config_store.h"
 #include "gui/sentence_playback.h"
 
 wxBEGIN_EVENT_TABLE(UserSentenceList, wxListCtrl)
@@ -16,8 +17,9 @@ UserSentenceList::UserSentenceList(wxWindow* parent, wxWindowID id, wxFileConfig
                                    const wxString& configPath)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER),
       m_config(config),
-      m_configPath(configPath),
       m_sentences(config) {
+    // No path: the file could not be read at start-up, and nothing is saved into it.
+    if (m_config && !configPath.empty()) m_store = std::make_unique<ConfigStore>(*m_config, configPath);
     InsertColumn(0, "Sentence", wxLIST_FORMAT_LEFT);
 }
 
@@ -30,9 +32,16 @@ void UserSentenceList::SetVoice(const wxString& samplePath, const language_t* la
 }
 
 bool UserSentenceList::AddSentence(const wxString& text) {
-    if (!m_config || !m_sentences.AddSentence(text)) return false;
-    ShowCount(m_sentences.Count());
+    if (!m_config) return false;
+    if (m_sentences.Language() && m_sentences.IsFull()) {
+        wxLogError("The sentence is not added: this language has %ld user sentences, and the list shows no more "
+                   "than %ld.",
+                   m_sentences.StoredCount(), kMaxUserSentences);
+        return false;
+    }
+    if (!m_sentences.AddSentence(text)) return false;
     Save();  // a crash later must not lose the sentence
+    ShowCount(m_sentences.Count());  // with what another window saved meanwhile
     return true;
 }
 
@@ -42,11 +51,12 @@ void UserSentenceList::DeleteSelected() {
     for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
          row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
         rows.insert(row);
-    const long kept = m_sentences.DeleteRows(rows);
+    m_sentences.DeleteRows(rows);
+    Save();
+    const long kept = m_sentences.Count();
     ShowCount(kept);
     // The old selection would now mark other sentences.
     if (kept > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
-    Save();
 }
 
 void UserSentenceList::ShowCount(long count) {
@@ -60,9 +70,11 @@ void UserSentenceList::PlaySentence(long row) { play_sentence(m_sampleBase, m_se
 wxString UserSentenceList::OnGetItemText(long item, long) const { return m_sentences.RowText(item); }
 
 void UserSentenceList::Save() {
-    // save_config replaces config.ini only with a complete file; a failure leaves
-    // the old one as it was and is not reported here.
-    if (m_config && !m_configPath.empty()) save_config(*m_config, m_configPath);
+    // The store replaces config.ini only with a complete file; a failure leaves the
+    // old one as it was, and the changes stay here for the next save.
+    if (!m_store) return;
+    const Result r = m_store->Save();
+    if (!r) wxLogError("Unable to save the user sentences: %s", r.message());
 }
 
 void UserSentenceList::OnSize(wxSizeEvent& event) {

@@ -1,13 +1,17 @@
 // The "User sentences" list of the Edit page: the user's own sentences of the
 // loaded voice's language, kept in the global configuration. A thin view over
-// UserSentences; config.ini is saved after every change and when the list goes.
+// UserSentences; config.ini is saved after every change and when the list goes,
+// keeping what another running editor saved into it. A failed save is reported.
 #pragma once
 #include <wx/event.h>  // must precede listctrl.h
 #include <wx/listctrl.h>
 
+#include <memory>
+
 #include "sentences/user_sentences.h"
 
 struct language_t;
+class ConfigStore;
 class wxFileConfig;
 
 class UserSentenceList : public wxListCtrl {
@@ -36,7 +40,7 @@ private:
     void OnItemActivated(wxListEvent& event);
 
     wxFileConfig* m_config;
-    wxString m_configPath;
+    std::unique_ptr<ConfigStore> m_store;  // saves m_config into config.ini
     wxString m_sampleBase;
     UserSentences m_sentences;
 

@@ -1,5 +1,6 @@
 #include "config/configuration.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <wx/filefn.h>
@@ -62,7 +63,49 @@ bool group_is_latin1(wxConfigBase& config, const wxString& path) {
     return ok;
 }
 
+// Zero bytes cut ISO-8859-1 text short when it is parsed: whatever followed one would
+// be missing from the configuration, and the next save would write the loss back.
+Result check_whole_text(const wxString& path, const std::string& bytes) {
+    const auto u8 = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 2 && ((u8(0) == 0xFF && u8(1) == 0xFE) || (u8(0) == 0xFE && u8(1) == 0xFF)))
+        return Result::Fail(Failure::CannotRead, path, "it is UTF-16 or UTF-32 text, not ISO-8859-1");
+    const std::string::size_type zero = bytes.find('\0');
+    if (zero != std::string::npos)
+        return Result::Fail(Failure::CannotRead, path,
+                            wxString::Format("it holds a zero byte at offset %llu (damaged, or not ISO-8859-1 text)",
+                                             (unsigned long long)zero));
+    return Result();
+}
+
 }  // namespace
+
+std::unique_ptr<wxFileConfig> config_from_bytes(const std::string& bytes) {
+    wxLogNull quiet;
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    std::unique_ptr<wxFileConfig> config = config_from_stream(in);
+    config->SetPath("/");
+    return config;
+}
+
+Result read_config_text(const wxString& path, std::string& bytes, bool* present) {
+    bytes.clear();
+    if (present) *present = true;
+    File file;
+    uint64_t size = 0;
+    Result opened = open_for_reading(path, file, &size);
+    if (!opened) {
+        if (present && opened.sysError() == ENOENT) {
+            *present = false;
+            return Result();
+        }
+        return opened;
+    }
+    char buffer[64 * 1024];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.fp())) > 0) bytes.append(buffer, got);
+    if (std::ferror(file.fp())) return Result::FailErrno(Failure::CannotRead, path, "cannot read to the end");
+    return check_whole_text(path, bytes);
+}
 
 wxString user_data_dir() {
     wxString base;
@@ -82,45 +125,30 @@ bool ensure_user_data_dir(const wxString& dir) {
     return wxDirExists(dir);
 }
 
-namespace {
-
-enum class FileState { Missing, Unreadable, Read };
-
-// The whole of config.ini. A file that is there but cannot be read through is
-// not the user's configuration.
-FileState read_config_file(const wxString& path, std::string& bytes) {
-    bytes.clear();
-    if (!wxFileExists(path)) return FileState::Missing;
-    File in;
-    if (!in.Open(path, "rb")) return FileState::Unreadable;
-    char buffer[64 * 1024];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in.fp())) > 0) bytes.append(buffer, got);
-    return std::ferror(in.fp()) ? FileState::Unreadable : FileState::Read;
-}
-
-}  // namespace
-
 std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue,
-                                               bool* unreadable) {
-    if (unreadable) *unreadable = false;
+                                               Result* failure) {
+    if (failure) *failure = Result();
     std::string bytes;
-    const FileState state = read_config_file(config_file_path(dataDir), bytes);
-    if (state != FileState::Read) {
-        if (unreadable) *unreadable = state == FileState::Unreadable;
+    bool present = true;
+    const Result r = read_config_text(config_file_path(dataDir), bytes, &present);
+    if (!present) return nullptr;
+    if (!r) {
+        if (failure) *failure = r;
         return nullptr;
     }
     load_languages(catalogue, bytes.data(), bytes.size());
-    wxLogNull quiet;
-    wxMemoryInputStream in(bytes.data(), bytes.size());
-    std::unique_ptr<wxFileConfig> config = config_from_stream(in);
+    std::unique_ptr<wxFileConfig> config = config_from_bytes(bytes);
     config->SetPath(kLanguagesPath);
     return config;
 }
 
-bool read_user_languages(const wxString& dataDir, language_list_t& catalogue) {
+bool read_user_languages(const wxString& dataDir, language_list_t& catalogue, Result* failure) {
+    if (failure) *failure = Result();
     std::string bytes;
-    if (read_config_file(config_file_path(dataDir), bytes) != FileState::Read) return false;
+    bool present = true;
+    const Result r = read_config_text(config_file_path(dataDir), bytes, &present);
+    if (!r && failure) *failure = r;
+    if (!present || !r) return false;
     load_languages(catalogue, bytes.data(), bytes.size());
     return true;
 }
@@ -152,10 +180,12 @@ Startup start_configuration(language_list_t& catalogue) {
     load_builtin_languages(catalogue);
     s.dataDir = user_data_dir();
     s.configPath = config_file_path(s.dataDir);
-    if (ensure_user_data_dir(s.dataDir))
-        s.config = read_user_config(s.dataDir, catalogue, &s.configUnreadable);
-    else
+    if (ensure_user_data_dir(s.dataDir)) {
+        s.config = read_user_config(s.dataDir, catalogue, &s.configError);
+        s.configUnreadable = !s.configError.ok();
+    } else {
         s.error = wxString::Format("Unable to create directory \"%s\"", s.dataDir);
+    }
     if (!s.config) s.config = make_default_config();
     return s;
 }

@@ -2,6 +2,7 @@
 // Everything here is window-free; the application and the command-line tool share it.
 #pragma once
 #include <memory>
+#include <string>
 #include <wx/string.h>
 
 #include "io/result.h"
@@ -20,14 +21,25 @@ wxString config_file_path(const wxString& dataDir);
 bool ensure_user_data_dir(const wxString& dir);
 
 // Reads config.ini from `dataDir` and merges its languages into `catalogue`.
-// Null when there is no config.ini or it cannot be opened. The configuration's
-// current path is left at /Languages. `unreadable` (optional) tells whether a
-// config.ini exists that could not be opened or read through.
+// Null when there is no config.ini or it cannot be read whole. The configuration's
+// current path is left at /Languages. `failure` (optional) says why a config.ini that
+// exists could not be read (see read_config_text); it is success otherwise.
 std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue,
-                                               bool* unreadable = nullptr);
+                                               Result* failure = nullptr);
 // Only the languages of config.ini in `dataDir`, merged into `catalogue`, for a
-// program that never writes the file. False when there is none or it cannot be read.
-bool read_user_languages(const wxString& dataDir, language_list_t& catalogue);
+// program that never writes the file. False when there is none or it cannot be read
+// whole; `failure` (optional) then says why, as for read_user_config.
+bool read_user_languages(const wxString& dataDir, language_list_t& catalogue, Result* failure = nullptr);
+
+// Reads the file `path` whole. Refused, as unreadable: a file that is not regular,
+// cannot be read to its end, or holds a zero byte or starts with a UTF-16/UTF-32
+// byte-order mark: parsed as ISO-8859-1 it would end at the first zero byte, and a
+// save would then cut the file down. `present` (optional) is set false, with success,
+// when there is no such file.
+Result read_config_text(const wxString& path, std::string& bytes, bool* present = nullptr);
+// A configuration parsed from the bytes of a config.ini, current path the root.
+// It has no file name, so it never writes a file of its own.
+std::unique_ptr<wxFileConfig> config_from_bytes(const std::string& bytes);
 
 // The global configuration when there is no config.ini: reads no file at all,
 // current path /Languages (where user sentences belong).
@@ -49,5 +61,6 @@ struct Startup {
     // config.ini is there but could not be read: the configuration does not hold
     // its content, so saving over it would lose what the user has.
     bool configUnreadable = false;
+    Result configError;  // why, when configUnreadable
 };
 Startup start_configuration(language_list_t& catalogue);

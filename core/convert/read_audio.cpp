@@ -134,7 +134,8 @@ Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info) {
     AudioFileInfo& learnt = info ? *info : localInfo;
     learnt = AudioFileInfo();
     // Opened here rather than by libsndfile: the system says better why a file cannot be opened.
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: a FIFO is refused below, not waited on.
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Result::FailErrno(Failure::CannotOpen, quoted(path), "cannot open the audio file");
     FdCloser closer{fd};
     learnt.opened = true;

@@ -13,11 +13,9 @@ Result read_state(const wxString& path, bool& existed, std::vector<uint8_t>& byt
     existed = false;
     bytes.clear();
     File f;
-    if (!f.Open(path, "rb")) {
-        const int err = errno;
-        if (err == ENOENT) return {};
-        return Result::Fail(Failure::CannotOpen, path, "cannot keep the sample for Undo", err);
-    }
+    // A regular file only: a FIFO in its place would hold the window.
+    if (Result r = open_for_reading(path, f, nullptr, "cannot keep the sample for Undo"); !r)
+        return r.sysError() == ENOENT ? Result() : r;
     existed = true;
     uint8_t chunk[65536];
     for (;;) {

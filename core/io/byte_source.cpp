@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "io/file_io.h"
+
 bool ByteSource::u8(uint64_t offset, uint8_t& v) const { return read_at(offset, &v, 1); }
 
 bool ByteSource::u16(uint64_t offset, uint16_t& v) const {
@@ -24,20 +26,13 @@ bool MemorySource::read_at(uint64_t offset, void* dst, size_t n) const {
     return true;
 }
 
-std::unique_ptr<FileSource> FileSource::Open(const wxString& path) {
-    if (path.empty()) return nullptr;
-    FILE* fp = std::fopen(path.fn_str(), "rb");
-    if (!fp) return nullptr;
-    if (std::fseek(fp, 0, SEEK_END) != 0) {
-        std::fclose(fp);
-        return nullptr;
-    }
-    const long end = std::ftell(fp);
-    if (end < 0) {
-        std::fclose(fp);
-        return nullptr;
-    }
-    return std::unique_ptr<FileSource>(new FileSource(fp, uint64_t(end)));
+std::unique_ptr<FileSource> FileSource::Open(const wxString& path, Result* failure) {
+    File file;
+    uint64_t size = 0;
+    Result r = open_for_reading(path, file, &size);
+    if (failure) *failure = r;
+    if (!r) return nullptr;
+    return std::unique_ptr<FileSource>(new FileSource(file.Release(), size));
 }
 
 FileSource::~FileSource() {

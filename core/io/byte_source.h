@@ -8,6 +8,8 @@
 #include <memory>
 #include <wx/string.h>
 
+#include "io/result.h"
+
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
@@ -35,8 +37,9 @@ private:
 // A file opened for binary reading; the size is taken once at open.
 class FileSource : public ByteSource {
 public:
-    // Null when the file cannot be opened for reading. Reports nothing.
-    static std::unique_ptr<FileSource> Open(const wxString& path);
+    // Null when the file cannot be opened for reading or is no regular file (a FIFO
+    // is refused at once, not waited on); `failure` (optional) then says why.
+    static std::unique_ptr<FileSource> Open(const wxString& path, Result* failure = nullptr);
     ~FileSource() override;
     uint64_t size() const override { return m_size; }
     bool read_at(uint64_t offset, void* dst, size_t n) const override;

@@ -11,6 +11,15 @@
 
 namespace {
 
+// What a file that is not a regular one is, for the one-line refusal.
+wxString kind_of(mode_t mode) {
+    if (S_ISDIR(mode)) return "not a regular file (a folder)";
+    if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
+    if (S_ISSOCK(mode)) return "not a regular file (a socket)";
+    return "not a regular file";
+}
+
 // Copy block size. Big enough that stdio hands whole blocks straight to read and
 // write (1024 bytes cost twice the time of a plain copy on large samples), small
 // enough that no sample is ever held in memory whole.
@@ -28,6 +37,12 @@ bool File::Open(const wxString& path, const char* mode) {
 void File::Adopt(FILE* fp) {
     Close();
     m_fp = fp;
+}
+
+FILE* File::Release() {
+    FILE* fp = m_fp;
+    m_fp = nullptr;
+    return fp;
 }
 
 bool File::Close() {
@@ -135,6 +150,55 @@ uint64_t file_size(const wxString& path) {
     const off_t end = ::lseek(fd, 0, SEEK_END);
     ::close(fd);
     return end < 0 ? 0 : uint64_t(end);
+}
+
+ReadOnlyFile::~ReadOnlyFile() { Close(); }
+
+void ReadOnlyFile::Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_size = 0;
+}
+
+int ReadOnlyFile::Release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+Result ReadOnlyFile::Open(const wxString& path, const wxString& what) {
+    Close();
+    if (path.empty()) return Result::Fail(Failure::CannotOpen, path, "no file named");
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a
+    // writer; on the regular file that is kept it changes nothing.
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Result::FailErrno(Failure::CannotOpen, path, what);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const Result r = Result::FailErrno(Failure::CannotRead, path, "cannot read");
+        ::close(fd);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Result::Fail(Failure::CannotOpen, path, kind_of(st.st_mode));
+    }
+    m_fd = fd;
+    m_size = uint64_t(st.st_size);
+    return Result();
+}
+
+Result open_for_reading(const wxString& path, File& file, uint64_t* size, const wxString& what) {
+    file.Close();
+    ReadOnlyFile in;
+    if (Result r = in.Open(path, what); !r) return r;
+    const uint64_t bytes = in.size();
+    FILE* fp = ::fdopen(in.fd(), "rb");
+    if (!fp) return Result::FailErrno(Failure::CannotOpen, path, what);
+    in.Release();
+    file.Adopt(fp);
+    if (size) *size = bytes;
+    return Result();
 }
 
 bool seek_to(FILE* fp, uint64_t offset) {

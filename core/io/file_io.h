@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <wx/string.h>
 
+#include "io/result.h"
+
 // An owned FILE*, opened with the platform's file-name conversion. Never logs.
 class File {
 public:
@@ -16,6 +18,8 @@ public:
     bool Open(const wxString& path, const char* mode);
     // Takes ownership of an already open stream.
     void Adopt(FILE* fp);
+    // Gives up ownership of the stream, which stays open.
+    FILE* Release();
     // Closes the file; false when a buffered write failed at close.
     bool Close();
     bool IsOpened() const { return m_fp != nullptr; }
@@ -52,6 +56,33 @@ bool write_all_at(int fd, uint64_t offset, const void* data, size_t size);
 
 // Size in bytes of a named file; 0 when it cannot be opened.
 uint64_t file_size(const wxString& path);
+
+// A regular file opened for reading, as a descriptor, closed when it goes. A link to
+// a regular file is followed; a folder, FIFO, device or socket is refused without
+// waiting on it (a FIFO would block the reader until something wrote to it).
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // `what` is the failure's detail when the file cannot be opened at all.
+    Result Open(const wxString& path, const wxString& what = "cannot open for reading");
+    void Close();
+    // Gives up the descriptor, which stays open.
+    int Release();
+    int fd() const { return m_fd; }
+    uint64_t size() const { return m_size; }  // as the file was at its opening
+
+private:
+    int m_fd = -1;
+    uint64_t m_size = 0;
+};
+
+// The same as a stream for binary reading; `size` (optional) receives the file's size.
+Result open_for_reading(const wxString& path, File& file, uint64_t* size = nullptr,
+                        const wxString& what = "cannot open for reading");
 
 // Positions `fp` at byte `offset` from the start.
 bool seek_to(FILE* fp, uint64_t offset);

@@ -18,7 +18,13 @@ Result Result::FailErrno(Failure kind, const wxString& subject, const wxString& 
 
 wxString Result::message() const {
     wxString line = m_subject;
-    if (!m_detail.empty()) line << (line.empty() ? "" : ": ") << m_detail;
+    const wxString why = reason();
+    if (!why.empty()) line << (line.empty() ? "" : ": ") << why;
+    return line;
+}
+
+wxString Result::reason() const {
+    wxString line = m_detail;
     if (m_sysError != 0) line << (line.empty() ? "" : ": ") << wxString(std::strerror(m_sysError));
     return line;
 }

@@ -32,6 +32,8 @@ public:
     int sysError() const { return m_sysError; }
     // One line: "<subject>: <detail>: <system error text>", leaving out the parts that are empty.
     wxString message() const;
+    // The same without the subject, for a line that names it already.
+    wxString reason() const;
 
 private:
     Failure m_kind = Failure::None;

@@ -37,11 +37,16 @@ Identification identify_header(const language_list_t& catalogue, const ByteSourc
 }
 
 const language_t* identify_voice(const ByteSource& image, const language_t** langIdMatch,
-                                 const wxString& sampleBase, const language_list_t& catalogue) {
+                                 const wxString& sampleBase, const language_list_t& catalogue, Result* described) {
     if (langIdMatch) *langIdMatch = nullptr;
+    if (described) *described = Result();
     const Identification id = identify_header(catalogue, image);
     if (langIdMatch) *langIdMatch = id.langId;
-    if (!id.full && id.haveHeader) write_language_description(language_description_path(sampleBase), id.header);
+    // No sample base, no work folder: nothing to write beside it.
+    if (!id.full && id.haveHeader && !sampleBase.empty()) {
+        const Result r = write_language_description(language_description_path(sampleBase), id.header);
+        if (described) *described = r;
+    }
     return id.full;
 }
 
@@ -71,5 +76,8 @@ std::string language_description_text(const VoiceHeader& header) {
 Result write_language_description(const wxString& path, const VoiceHeader& header) {
     const std::string text = language_description_text(header);
     if (text.empty()) return Result::Fail(Failure::CannotWrite, path, "cannot form the language description");
-    return safe_replace_contents(path, text);
+    // It lives in a work folder: a link found there is replaced, not written through.
+    ReplaceOptions options;
+    options.followLink = false;
+    return safe_replace_contents(path, text, options);
 }

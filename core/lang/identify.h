@@ -25,13 +25,16 @@ Identification identify_header(const language_list_t& catalogue, const ByteSourc
 
 // The identification a sample set load performs: returns the full match (or null),
 // stores the LangId match through `langIdMatch` (null first), and, when there is no
-// full match but the image gave every value, writes base + "_langdesc.ini".
+// full match but the image gave every value, writes base + "_langdesc.ini" (nothing
+// for an empty `sampleBase`). `described` (optional) receives the outcome of that
+// write: success when there was nothing to write.
 const language_t* identify_voice(const ByteSource& image, const language_t** langIdMatch,
                                  const wxString& sampleBase,
-                                 const language_list_t& catalogue);
+                                 const language_list_t& catalogue, Result* described = nullptr);
 
 // Writes the language description file for a voice without a full match:
-// the five entries of group Languages/la_na, as wxFileConfig saves them.
+// the five entries of group Languages/la_na, as wxFileConfig saves them. A link at
+// `path` is replaced by the file, not followed.
 Result write_language_description(const wxString& path, const VoiceHeader& header);
 // The text of that file (ISO-8859-1 bytes).
 std::string language_description_text(const VoiceHeader& header);

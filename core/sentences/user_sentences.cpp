@@ -1,6 +1,7 @@
 #include "sentences/user_sentences.h"
 
 #include <algorithm>
+#include <map>
 
 #include <wx/confbase.h>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-const char kCountKey[] = "UserSentenceCount";
+const char kSentencePrefix[] = "UserSentence_";
 // Blank, tab, line feed, carriage return, vertical tab, form feed.
 const wxString kWhite = " \t\n\r\v\f";
 
@@ -41,6 +42,19 @@ wxString text_of(const language_t& language, long number) {
 
 }  // namespace
 
+const char kUserSentenceCountKey[] = "UserSentenceCount";
+
+bool user_sentence_number(const wxString& name, long& n) {
+    wxString digits;
+    if (!name.StartsWith(kSentencePrefix, &digits) || digits.empty()) return false;
+    for (wxUniChar c : digits)
+        if (c < '0' || c > '9') return false;
+    long v = 0;
+    if (!digits.ToLong(&v, 10) || v < 1 || wxString::Format("%03ld", v) != digits) return false;
+    n = v;
+    return true;
+}
+
 void UserSentences::SetLanguage(const language_t* language) {
     m_language = language;
     m_prefix = language ? language->key + "/" : wxString();
@@ -48,12 +62,14 @@ void UserSentences::SetLanguage(const language_t* language) {
 
 wxString UserSentences::Key(long n) const { return m_prefix + wxString::Format("UserSentence_%03ld", n); }
 
-long UserSentences::Count() const {
+long UserSentences::StoredCount() const {
     if (!m_language || !m_config) return 0;
     long n = 0;
-    if (!m_config->Read(m_prefix + kCountKey, &n, 0L)) return 0;
-    return n < 0 ? 0 : std::min(n, kMaxUserSentences);
+    if (!m_config->Read(m_prefix + kUserSentenceCountKey, &n, 0L)) return 0;
+    return n < 0 ? 0 : n;
 }
+
+long UserSentences::Count() const { return std::min(StoredCount(), kMaxUserSentences); }
 
 bool UserSentences::Normalise(const wxString& text, long sampleCount, wxString& out) {
     wxString s = text;
@@ -80,11 +96,13 @@ bool UserSentences::Normalise(const wxString& text, long sampleCount, wxString& 
 bool UserSentences::AddSentence(const wxString& text) {
     // Without a language there is neither a sample count to check against nor a group.
     if (!m_language || !m_config) return false;
-    const long n = Count();
+    // A sentence the list could not show would be added unseen.
+    const long n = StoredCount();
+    if (n >= kMaxUserSentences) return false;
     wxString normalised;
     if (!Normalise(text, m_language->SampleCount, normalised)) return false;
     // The count goes first, as the stored form has always been written.
-    if (!m_config->Write(m_prefix + kCountKey, n + 1)) return false;
+    if (!m_config->Write(m_prefix + kUserSentenceCountKey, n + 1)) return false;
     return m_config->Write(Key(n + 1), normalised);
 }
 
@@ -109,14 +127,43 @@ wxString UserSentences::RowText(long row) const {
 
 long UserSentences::DeleteRows(const std::set<long>& rows) {
     if (!m_language || !m_config) return 0;
-    const long n = Count();
-    long kept = 0;
-    for (long j = 0; j < n; ++j) {
-        if (rows.count(j)) continue;
-        if (kept != j) m_config->Write(Key(kept + 1), m_config->Read(Key(j + 1), wxString()));
-        ++kept;
+    const long stored = StoredCount();
+    const long shown = std::min(stored, kMaxUserSentences);
+    std::vector<long> gone;  // sentence numbers, ascending
+    for (long row : rows)
+        if (row >= 0 && row < shown) gone.push_back(row + 1);
+    const long count = stored - long(gone.size());
+    if (!gone.empty()) {
+        // Only the entries that are stored are visited, never every number up to the
+        // count, which a hand-edited file may set to billions.
+        std::map<long, wxString> entries;  // from the first deleted number on
+        const wxString group = m_prefix.BeforeLast('/');
+        const wxString old = m_config->GetPath();
+        m_config->SetPath(group);
+        wxString name;
+        long cookie = 0;
+        for (bool more = m_config->GetFirstEntry(name, cookie); more; more = m_config->GetNextEntry(name, cookie)) {
+            long n = 0;
+            if (user_sentence_number(name, n) && n >= gone.front() && n <= stored)
+                entries[n] = m_config->Read(name, wxString());
+        }
+        m_config->SetPath(old);
+
+        // Sentence n moves down by the number of deleted sentences before it; a place
+        // whose new sentence was never stored reads empty, as the missing one did.
+        auto moved_to = [&](long n) { return n - long(std::lower_bound(gone.begin(), gone.end(), n) - gone.begin()); };
+        auto moved_from = [&](long target) {
+            long n = target;
+            for (long g : gone)
+                if (g <= n) ++n;
+            return n;
+        };
+        for (const auto& [n, value] : entries)
+            if (n <= count && !entries.count(moved_from(n))) m_config->Write(Key(n), wxString());
+        for (const auto& [n, value] : entries)
+            if (!std::binary_search(gone.begin(), gone.end(), n) && moved_to(n) != n)
+                m_config->Write(Key(moved_to(n)), value);
     }
-    // Entries above the new count stay; the count hides them and later additions overwrite them.
-    m_config->Write(m_prefix + kCountKey, kept);
-    return kept;
+    m_config->Write(m_prefix + kUserSentenceCountKey, count);
+    return std::min(count, kMaxUserSentences);
 }

@@ -8,9 +8,16 @@
 class wxConfigBase;
 struct language_t;
 
-// A hand-edited count above this is taken as this many: the list shows and
-// renumbers every counted row, so an absurd count would hang the window.
+// The list shows at most this many rows: an absurd hand-edited count would make it
+// hang. The cap limits what is shown, never what is stored: the stored count and
+// every stored sentence stay, and Add refuses once the list is full.
 constexpr long kMaxUserSentences = 9999;
+
+// The names of the stored form, also used by config.ini's merging save.
+extern const char kUserSentenceCountKey[];  // "UserSentenceCount"
+// The sentence number n of an entry name "UserSentence_%03d"; false for any other name
+// (also for another spelling of the number, which the list would not read).
+bool user_sentence_number(const wxString& name, long& n);
 
 class UserSentences {
 public:
@@ -19,17 +26,21 @@ public:
     void SetLanguage(const language_t* language);
     const language_t* Language() const { return m_language; }
 
-    // The stored count (0 when missing, unreadable or negative; without a language 0),
-    // at most kMaxUserSentences.
+    // The rows shown: the stored count, at most kMaxUserSentences.
     long Count() const;
+    // The stored count (0 when missing, unreadable or negative; without a language 0).
+    long StoredCount() const;
+    // True when the list shows as many rows as it can: Add stores nothing more.
+    bool IsFull() const { return StoredCount() >= kMaxUserSentences; }
     // Checks and normalises `text`; appends it and returns true, or returns false
-    // and stores nothing. Refuses when no language is set.
+    // and stores nothing. Refuses when no language is set or the list is full.
     bool AddSentence(const wxString& text);
     // "#%03d:" then " (%03d) text" per valid number of the stored value of row `row`.
     wxString RowText(long row) const;
     // Sample numbers (1-based, within SampleCount) that row `row` plays.
     std::vector<long> PlayNumbers(long row) const;
-    // Deletes the given rows and renumbers the rest from 1; returns the new count.
+    // Deletes the given rows and renumbers every later stored sentence, shown or not;
+    // returns the new number of rows shown. Entries above the new count stay, hidden.
     long DeleteRows(const std::set<long>& rows);
 
     // The normalised form of a sentence text for a language of `sampleCount`

@@ -1,12 +1,8 @@
 #include "voice/export.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <utility>
+#include <cstdio>
 #include <vector>
 
 #include "io/file_io.h"
@@ -24,17 +20,6 @@ constexpr uint64_t kTableReserve = 4096;
 Result write_failed(const wxString& target, int error) {
     return Result::Fail(Failure::CannotWrite, target, "cannot write", error);
 }
-
-// A file opened for reading only, closed when it goes.
-struct Input {
-    int fd = -1;
-    explicit Input(const wxString& path) : fd(::open(path.fn_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~Input() {
-        if (fd >= 0) ::close(fd);
-    }
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
-};
 
 void put_u32le(std::vector<uint8_t>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
@@ -64,16 +49,17 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
         const int fd = ::fileno(out.fp());  // nothing is buffered in the stream: all writes go here
 
         wxString imagePath = header_image_path(sampleBase);
-        Input image(imagePath);
-        if (image.fd < 0) {
+        // Only regular files are read, here and below: a FIFO would block the export,
+        // and a folder or a device would pass for an empty sample or never end.
+        ReadOnlyFile image;
+        const Result opened = image.Open(imagePath, "cannot open the header image");
+        if (!opened) {
             imagePath = header_image_fallback_path(sampleBase);
-            Input fallback(imagePath);
-            std::swap(image.fd, fallback.fd);
-            if (image.fd < 0)
-                return Result::FailErrno(Failure::CannotOpen, header_image_path(sampleBase),
-                                         "cannot open the header image (nor " + imagePath + ")");
+            if (!image.Open(imagePath))
+                return Result::Fail(Failure::CannotOpen, header_image_path(sampleBase),
+                                    opened.detail() + " (nor " + imagePath + ")", opened.sysError());
         }
-        const CopyOutcome header = copy_range(image.fd, 0, fd, 0, headerSize);
+        const CopyOutcome header = copy_range(image.fd(), 0, fd, 0, headerSize);
         if (header.writeError) return write_failed(target, header.writeError);
         if (header.readError) return Result::Fail(Failure::CannotRead, imagePath, "cannot read", header.readError);
         // A shorter header would put the sample table where the header should end.
@@ -87,17 +73,15 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
         uint64_t offset = dataStart;
         for (uint64_t n = 1; n <= sampleCount; ++n) {
             const wxString path = sample_file_path(sampleBase, long(n));
-            Input sample(path);
-            if (sample.fd < 0) return Result::FailErrno(Failure::CannotOpen, path, "cannot open the sample file");
-            struct stat st;
-            if (::fstat(sample.fd, &st) != 0) return Result::FailErrno(Failure::CannotRead, path, "cannot read");
-            const uint64_t size = uint64_t(st.st_size);
+            ReadOnlyFile sample;
+            if (Result r = sample.Open(path, "cannot open the sample file"); !r) return r;
+            const uint64_t size = sample.size();
             if (size > kMaxOffset - offset)
                 return Result::Fail(Failure::Refused, path,
                                     "the samples up to this one reach past 4 GiB, beyond what a voice file can address");
             if (observer.measured) observer.measured(long(n));
             // Exactly the measured bytes, so the table stays true.
-            const CopyOutcome copy = copy_range(sample.fd, 0, fd, offset, size);
+            const CopyOutcome copy = copy_range(sample.fd(), 0, fd, offset, size);
             if (copy.writeError) return write_failed(target, copy.writeError);
             if (copy.readError) return Result::Fail(Failure::CannotRead, path, "cannot read", copy.readError);
             if (copy.copied != size)

@@ -1,30 +1,73 @@
 #include "voice/import.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "io/byte_source.h"
 #include "io/file_io.h"
+#include "io/temp_file.h"
 #include "voice/header.h"
 #include "voice/names.h"
 
 namespace {
 
-// Copies `length` bytes at `offset` of the voice file into a new file `path`, in
-// the kernel where it can.
-Result write_part(int voice, uint64_t offset, uint64_t length, const wxString& path) {
-    const int out = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) return Result::FailErrno(Failure::CannotCreate, path, "cannot create");
-    const CopyOutcome copy = copy_range(voice, offset, out, 0, length);
-    const int closeError = ::close(out) == 0 ? 0 : errno;
+// The bytes of the voice file that one file of the work folder receives: the header
+// image (part 0) or sample n (part n). Paths are formed when needed: an import of
+// many samples holds nothing else per sample.
+struct Part {
+    uint64_t offset;
+    uint64_t length;
+};
+
+wxString part_path(const wxString& base, size_t i) {
+    return i == 0 ? header_image_path(base) : sample_file_path(base, long(i));
+}
+
+// The entries of `folder` whose names start with `prefix` and that are folders: a
+// folder in a file's place would refuse only the rename, when other files may
+// already be in place. One reading of the folder, not one look per file.
+std::set<std::string> folders_in(const std::string& folder, const std::string& prefix) {
+    std::set<std::string> found;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return found;
+    while (const dirent* e = ::readdir(d)) {
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        struct stat st;
+        if (e->d_type == DT_DIR ||
+            (e->d_type == DT_UNKNOWN && ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+             S_ISDIR(st.st_mode)))
+            found.insert(folder + "/" + e->d_name);
+    }
+    ::closedir(d);
+    return found;
+}
+
+// Writes `part` into a new temporary file beside `path`. The file in place is not
+// touched: a link there is replaced later by the rename, never written through.
+Result write_temp(int voice, const Part& part, const wxString& path, TempFile& temp,
+                  const std::set<std::string>& folders) {
+    const std::string target = static_cast<const char*>(path.fn_str());
+    if (folders.count(target)) return Result::Fail(Failure::CannotCreate, path, "cannot create: a folder has its name");
+    File out;
+    // Not locked: the name carries this process's number, and all are closed before any is renamed.
+    if (Result r = temp.Create(target, false, path, out, false); !r)
+        return Result::Fail(Failure::CannotCreate, path, "cannot create", r.sysError());
+    // In the kernel where it can; nothing goes through the stream's buffer.
+    const CopyOutcome copy = copy_range(voice, part.offset, ::fileno(out.fp()), 0, part.length);
+    if (!out.Close() && !copy.writeError) return Result::FailErrno(Failure::CannotWrite, path, "cannot write");
     if (copy.writeError) return Result::Fail(Failure::CannotWrite, path, "cannot write", copy.writeError);
-    if (closeError) return Result::Fail(Failure::CannotWrite, path, "cannot write", closeError);
     // The table was checked against the file's size, so a short copy means the
     // voice file changed under us or could not be read.
-    if (copy.readError || copy.copied != length)
+    if (copy.readError || copy.copied != part.length)
         return Result::Fail(Failure::CannotRead, path, "the voice file could not be read to the end while writing it",
                             copy.readError);
     return Result();
@@ -33,8 +76,9 @@ Result write_part(int voice, uint64_t offset, uint64_t length, const wxString& p
 }  // namespace
 
 Result import_voice(const wxString& voicePath, wxString* sampleBase, const ImportObserver& observer) {
-    std::unique_ptr<FileSource> voice = FileSource::Open(voicePath);
-    if (!voice) return Result::FailErrno(Failure::CannotOpen, voicePath, "cannot open for reading");
+    Result opened;
+    std::unique_ptr<FileSource> voice = FileSource::Open(voicePath, &opened);
+    if (!voice) return opened;
     // Refuse a malformed file before anything is created; the table read here is
     // the only part of the voice held in memory.
     VoiceHeader header;
@@ -46,19 +90,36 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     if (observer.started) observer.started();
     const wxString folder = work_folder_of(voicePath);
     if (folder.empty())
-        // A bare ".vpm" leaves no folder name: the base would be "/sample", in the root folder.
+        // ".vpm" or "..vpm" name no folder of their own: the files would land beside the voice or above it.
         return Result::Fail(Failure::CannotCreate, voicePath, "no work folder name can be formed from it");
-    make_dir(folder);  // an existing folder is reused; a missing one shows when the header image fails
+    const bool madeFolder = make_dir(folder);  // an existing folder is reused
     const wxString base = sample_base_of_folder(folder);
     if (sampleBase) *sampleBase = base;
     if (observer.beginWrite) observer.beginWrite();
 
+    std::vector<Part> parts;
+    parts.reserve(table.size() + 1);
+    parts.push_back({0, uint64_t(header.HeaderSize) + kSampleEntrySize});
+    for (const SampleEntry& e : table) parts.push_back({e.offset, e.length});
+
+    const std::string folderName = static_cast<const char*>(folder.fn_str());
+    const std::string prefix = static_cast<const char*>(base.AfterLast('/').fn_str());
+    remove_stale_temporaries_in(folderName, prefix);
+    const std::set<std::string> folders = folders_in(folderName, prefix);
+    // Every new file is written before any takes its place: a failure (a full disk)
+    // leaves the work folder as it was, never a mix of old and new samples.
+    // The files are not synced one by one (that made importing several times slower);
+    // the folder is, once the renames are done.
+    std::unique_ptr<TempFile[]> temps(new TempFile[parts.size()]);
     const int fd = ::fileno(voice->handle());
-    Result result = write_part(fd, 0, uint64_t(header.HeaderSize) + kSampleEntrySize,
-                               header_image_path(base));
-    for (size_t k = 0; result && k < table.size(); ++k)
-        result = write_part(fd, table[k].offset, table[k].length, sample_file_path(base, long(k + 1)));
+    Result result;
+    for (size_t i = 0; result && i < parts.size(); ++i)
+        result = write_temp(fd, parts[i], part_path(base, i), temps[i], folders);
     voice.reset();
+    for (size_t i = 0; result && i < parts.size(); ++i) result = temps[i].Commit(part_path(base, i), false);
+    temps.reset();
+    if (result) sync_folder_of(static_cast<const char*>(base.fn_str()));
+    if (!result && madeFolder) ::rmdir(folder.fn_str());  // only when nothing is left in it
     if (observer.endWrite) observer.endWrite();
     return result;
 }

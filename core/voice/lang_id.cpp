@@ -8,15 +8,15 @@
 
 Result change_language_id(const wxString& target, uint8_t langId) {
     File in;
-    if (!in.Open(target, "rb")) return Result::FailErrno(Failure::CannotOpen, target, "cannot open for reading");
-    const uint64_t size = file_size(target);
+    uint64_t size = 0;
+    if (Result r = open_for_reading(target, in, &size); !r) return r;
     if (size < kLangIdOffset + 1)
         return Result::Fail(Failure::Malformed, target,
                             wxString::Format("%llu bytes, too short to hold a language identifier",
                                              (unsigned long long)size));
 
     ReplaceOptions options;
-    options.tempPath = target + ".tmp";
+    options.tmpSuffixName = true;
     return safe_replace(target, [&](File& out) -> Result {
         bool writeFailed = false;
         const uint64_t head = copy_bytes(in.fp(), out.fp(), kLangIdOffset, &writeFailed);

@@ -5,7 +5,7 @@
 
 #include "io/result.h"
 
-// Rewrites `target` through `target + ".tmp"` (a unique name when that one is
-// taken) with byte 18 set to `langId`; every other byte is kept. The target is
-// replaced only when the temporary file is complete and on disk.
+// Rewrites `target` through "<file>.tmp" beside the file really written (a unique
+// name when that one is taken) with byte 18 set to `langId`; every other byte is
+// kept. The target is replaced only when the temporary file is complete and on disk.
 Result change_language_id(const wxString& target, uint8_t langId);

@@ -1,6 +1,12 @@
 #include "voice/names.h"
 
-wxString work_folder_of(const wxString& voicePath) { return voicePath.BeforeLast('.'); }
+wxString work_folder_of(const wxString& voicePath) {
+    const wxString folder = voicePath.BeforeLast('.');
+    // ".vpm", "..vpm" and "...vpm" would name the voice's own folder or the one above it.
+    const wxString name = folder.AfterLast('/');
+    if (name.empty() || name == "." || name == "..") return wxString();
+    return folder;
+}
 
 wxString sample_base_of_folder(const wxString& workFolder) { return workFolder + "/sample"; }
 

@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 // The work folder of a voice file: its path up to, not including, the last ".".
+// Empty when that leaves no folder name of its own ("/voices/.vpm", "/voices/..vpm").
 wxString work_folder_of(const wxString& voicePath);
 // The sample base path of a work folder: the folder followed by "/sample".
 wxString sample_base_of_folder(const wxString& workFolder);

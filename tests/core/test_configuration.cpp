@@ -12,6 +12,7 @@
 #include <wx/fileconf.h>
 #include <wx/log.h>
 
+#include "config/config_store.h"
 #include "config/configuration.h"
 #include "lang/language.h"
 #include "support/fixtures.h"
@@ -286,4 +287,111 @@ TEST_F(ConfigurationTest, SaveReplacesTheFileALinkPointsToKeepingItsPermissions)
     EXPECT_TRUE(fs::is_symlink(configIni()));
     EXPECT_EQ(fixtures::read_text(real), "[a]\nx=1\ny=2\n");
     EXPECT_EQ(fs::status(real).permissions(), fs::perms(0600));
+}
+
+// A zero byte (the tail a crash may leave) or UTF-16 text would end the reading early,
+// and the next save would write the cut-down file back: such a file counts as
+// unreadable, and says why.
+TEST_F(ConfigurationTest, AConfigIniThatCannotBeReadWholeIsFlaggedWithTheReason) {
+    const std::string good = "[Languages/xx]\nName=Extra\nLangId=99\n[Languages/de]\nUserSentenceCount=1\n"
+                             "UserSentence_001=007\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : good) utf16 += std::string{c, '\0'};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"zero byte inside", good.substr(0, 20) + std::string(1, '\0') + good.substr(20), "zero byte at offset 20"},
+        {"zero bytes at the end", good + std::string(512, '\0'), "zero byte"},
+        {"UTF-16", utf16, "UTF-16"},
+        {"UTF-16 without a mark", utf16.substr(2), "zero byte at offset 1"},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(dataDir());
+        fixtures::write_text(configIni(), c.bytes);
+        language_list_t catalogue;
+        Startup s = start_configuration(catalogue);
+        EXPECT_TRUE(s.configUnreadable) << c.name;
+        EXPECT_EQ(s.configError.kind(), Failure::CannotRead) << c.name;
+        EXPECT_NE(s.configError.message().find(c.why), wxString::npos) << c.name << ": " << s.configError.message();
+        EXPECT_EQ(s.configError.message().find('\n'), wxString::npos);
+        EXPECT_EQ(catalogue.size(), 40u) << c.name;  // the built-in languages only
+        EXPECT_EQ(fixtures::read_text(configIni()), c.bytes) << c.name;
+    }
+}
+
+namespace {
+
+// One running editor: config.ini as it read it at its start, and its store.
+struct Editor {
+    std::unique_ptr<wxFileConfig> config;
+    std::unique_ptr<ConfigStore> store;
+    explicit Editor(const std::string& dataDir) {
+        language_list_t catalogue;
+        config = read_user_config(dataDir, catalogue);
+        if (!config) config = make_default_config();
+        store = std::make_unique<ConfigStore>(*config, dataDir + "/config.ini");
+    }
+    wxString Read(const wxString& key) const { return config->Read(key, wxString("<missing>")); }
+};
+
+}  // namespace
+
+// Two editors at once: each save keeps what the other saved since, whether they
+// change different languages, the same language, or other entries.
+TEST_F(ConfigurationTest, TwoEditorsKeepEachOthersSavedChanges) {
+    writeConfigIni("; mine\n[Languages/de]\nName=Deutsch\nUserSentenceCount=2\nUserSentence_001=001\n"
+                   "UserSentence_002=002\n");
+    Editor a(dataDir()), b(dataDir());
+
+    a.config->Write("/Languages/de/UserSentenceCount", 3L);
+    a.config->Write("/Languages/de/UserSentence_003", wxString("003"));
+    ASSERT_TRUE(a.store->Save());
+    // b has not seen a's sentence: it adds its own to the same language, one to
+    // another language, and deletes the first sentence.
+    b.config->Write("/Languages/de/UserSentence_001", wxString("002"));
+    b.config->Write("/Languages/de/UserSentence_002", wxString("099"));
+    b.config->Write("/Languages/en_gb/UserSentenceCount", 1L);
+    b.config->Write("/Languages/en_gb/UserSentence_001", wxString("005"));
+    b.config->Write("/Languages/de/Name", wxString("German"));
+    const Result r = b.store->Save();
+    ASSERT_TRUE(r) << r.message();
+
+    const std::string saved = fixtures::read_text(configIni());
+    EXPECT_EQ(saved,
+              "; mine\n[Languages/de]\nName=German\nUserSentenceCount=3\nUserSentence_001=002\n"
+              "UserSentence_002=003\nUserSentence_003=099\n[Languages/en_gb]\nUserSentenceCount=1\n"
+              "UserSentence_001=005\n");
+    // b now shows a's sentence too; a's next save keeps b's changes.
+    EXPECT_EQ(b.Read("/Languages/de/UserSentence_002"), "003");
+    a.config->Write("/Languages/fr/UserSentenceCount", 1L);
+    a.config->Write("/Languages/fr/UserSentence_001", wxString("001"));
+    ASSERT_TRUE(a.store->Save());
+    const std::string again = fixtures::read_text(configIni());
+    EXPECT_NE(again.find("[Languages/en_gb]\nUserSentenceCount=1\nUserSentence_001=005\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("UserSentence_003=099\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("[Languages/fr]\nUserSentenceCount=1\nUserSentence_001=001\n"), std::string::npos) << again;
+    EXPECT_EQ(a.Read("/Languages/de/Name"), "German");
+}
+
+// Nobody else saved: the editor's configuration is written as it is; a config.ini
+// removed meanwhile comes back whole. One that has become unreadable stays as it is.
+TEST_F(ConfigurationTest, AStoreWritesItsOwnPictureUnlessTheFileBecameUnreadable) {
+    const std::string text = "; comment\n[Languages/de]\nUserSentenceCount=1\nUserSentence_001=007\n";
+    writeConfigIni(text);
+    Editor e(dataDir());
+    ASSERT_TRUE(e.store->Save());
+    EXPECT_EQ(fixtures::read_text(configIni()), text);
+    fs::remove(configIni());
+    ASSERT_TRUE(e.store->Save());
+    EXPECT_EQ(fixtures::read_text(configIni()), text);
+
+    const std::string damaged = text + std::string(64, '\0');
+    fixtures::write_text(configIni(), damaged);
+    e.config->Write("/Languages/de/UserSentenceCount", 2L);
+    const Result r = e.store->Save();
+    EXPECT_EQ(r.kind(), Failure::CannotRead);
+    EXPECT_NE(r.message().find("left as it is"), wxString::npos) << r.message();
+    EXPECT_EQ(fixtures::read_text(configIni()), damaged);
 }

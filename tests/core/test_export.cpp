@@ -1,5 +1,6 @@
 // Rebuilding a voice file from a work folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -130,6 +131,31 @@ TEST(Export, AFailedExportLeavesAnExistingTargetAsItWasAndNoTemporaryFile) {
          {}, "header image"},
         {"sample file missing", [](const WorkFolder& wf) { std::filesystem::remove(wf.sample(3)); }, {},
          "sample_003.wav"},
+        // Only regular files are read: these would pass for an empty sample or never end.
+        {"folder as a sample",
+         [](const WorkFolder& wf) {
+             std::filesystem::remove(wf.sample(3));
+             std::filesystem::create_directory(wf.sample(3));
+         },
+         {}, "sample_003.wav: not a regular file (a folder)"},
+        {"link to a device as a sample",
+         [](const WorkFolder& wf) {
+             std::filesystem::remove(wf.sample(2));
+             std::filesystem::create_symlink("/dev/zero", wf.sample(2));
+         },
+         {}, "sample_002.wav: not a regular file (a device)"},
+        {"FIFO as a sample",
+         [](const WorkFolder& wf) {
+             std::filesystem::remove(wf.sample(4));
+             ::mkfifo(wf.sample(4).c_str(), 0644);
+         },
+         {}, "sample_004.wav: not a regular file (a FIFO)"},
+        {"FIFO as the header image",
+         [](const WorkFolder& wf) {
+             std::filesystem::remove(wf.base.ToStdString() + "_000.bin");
+             ::mkfifo((wf.base.ToStdString() + "_000.bin").c_str(), 0644);
+         },
+         {}, "not a regular file (a FIFO)"},
         {"header image shorter than HeaderSize",
          [](const WorkFolder& wf) { std::filesystem::resize_file(wf.base.ToStdString() + "_000.bin", 1355); }, {},
          "fewer than the header size"},

@@ -1,10 +1,14 @@
-// The copy helper and the file size helper.
+// The copy helpers, the file size helper and opening for reading.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/fixtures.h"
+#include <filesystem>
+
+#include "io/byte_source.h"
 #include "io/file_io.h"
+#include "support/fixtures.h"
 
 using fixtures::Bytes;
 using fixtures::TempDir;
@@ -97,4 +101,49 @@ TEST(CopyRange, CopiesAtTheOffsetsAndStopsAtTheSourcesEnd) {
         EXPECT_EQ(fixtures::read_file(dst), want);
     }
     ::unlink(shm.c_str());
+}
+
+// Readers take regular files only, and a FIFO is refused at once: opening it to read
+// would wait until something wrote to it.
+TEST(OpenForReading, TakesRegularFilesAndLinksToThemOnly) {
+    TempDir dir;
+    fixtures::write_file(dir / "file", pattern(70));
+    std::filesystem::create_symlink(dir / "file", dir / "link");
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "device");
+    struct Case {
+        std::string path;
+        const char* detail;  // null: opened
+    } cases[] = {
+        {dir / "file", nullptr},
+        {dir / "link", nullptr},
+        {dir / "folder", "not a regular file (a folder)"},
+        {dir / "fifo", "not a regular file (a FIFO)"},
+        {dir / "device", "not a regular file (a device)"},
+        {dir / "missing", "cannot open for reading"},
+    };
+    for (const Case& c : cases) {
+        File file;
+        uint64_t size = 0;
+        const Result r = open_for_reading(c.path, file, &size);
+        ReadOnlyFile fd;
+        const Result measured = fd.Open(c.path);
+        Result why;
+        const bool sourceOpened = FileSource::Open(c.path, &why) != nullptr;
+        if (!c.detail) {
+            EXPECT_TRUE(r.ok() && measured.ok() && sourceOpened) << c.path;
+            EXPECT_TRUE(file.IsOpened());
+            EXPECT_EQ(size, 70u);
+            EXPECT_EQ(fd.size(), 70u);
+            continue;
+        }
+        EXPECT_EQ(r.kind(), Failure::CannotOpen) << c.path;
+        EXPECT_EQ(r.detail(), c.detail) << c.path;
+        EXPECT_FALSE(file.IsOpened());
+        EXPECT_EQ(measured.detail(), c.detail) << c.path;
+        EXPECT_EQ(fd.fd(), -1);
+        EXPECT_FALSE(sourceOpened) << c.path;
+        EXPECT_EQ(why.detail(), c.detail) << c.path;
+    }
 }

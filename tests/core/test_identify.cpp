@@ -137,12 +137,47 @@ TEST(IdentifyVoice, AShortImageMatchesNothingAndWritesNothing) {
     EXPECT_FALSE(identify_header(builtin(), MemorySource(negative.data(), negative.size())).haveHeader);
 }
 
-TEST(IdentifyVoice, AnUnwritableDescriptionStillGivesTheAnswers) {
+// The answers stand; the failed write is handed back, to be said, not dropped.
+TEST(IdentifyVoice, AnUnwritableDescriptionStillGivesTheAnswersAndSaysWhy) {
     fixtures::TempDir dir;
     const Bytes img = image(1300, 123456789, 1, 100);
     const language_t* langId = nullptr;
-    EXPECT_EQ(identify_voice(MemorySource(img.data(), img.size()), &langId, dir / "missing/sample", builtin()),
+    Result described;
+    EXPECT_EQ(identify_voice(MemorySource(img.data(), img.size()), &langId, dir / "missing/sample", builtin(),
+                             &described),
               nullptr);
     EXPECT_EQ(key_of(langId), "de");
+    EXPECT_FALSE(described.ok());
+    EXPECT_NE(described.message().find("missing/sample_langdesc.ini"), wxString::npos) << described.message();
+    EXPECT_EQ(described.sysError(), ENOENT);
     EXPECT_FALSE(write_language_description(dir / "missing/sample_langdesc.ini", VoiceHeader()));
+
+    // A known voice writes nothing, and that is no failure.
+    const Bytes known = image(1356, 171057200, 1, 110);
+    EXPECT_NE(identify_voice(MemorySource(known.data(), known.size()), &langId, dir / "missing/sample", builtin(),
+                             &described),
+              nullptr);
+    EXPECT_TRUE(described.ok());
+}
+
+// The description file lives in a work folder: a link found there is replaced,
+// never written through to the file it names. No sample base writes nothing at all.
+TEST(IdentifyVoice, TheDescriptionReplacesALinkAndNeedsASampleBase) {
+    fixtures::TempDir dir;
+    fixtures::write_text(dir / "other.txt", "precious");
+    std::filesystem::create_symlink(dir / "other.txt", dir / "sample_langdesc.ini");
+    const Bytes img = image(1300, 123456789, 50, 100);
+    Result described;
+    identify_voice(MemorySource(img.data(), img.size()), nullptr, dir / "sample", builtin(), &described);
+    ASSERT_TRUE(described.ok()) << described.message();
+    EXPECT_EQ(fixtures::read_text(dir / "other.txt"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "sample_langdesc.ini"));
+    EXPECT_EQ(fixtures::read_text(dir / "sample_langdesc.ini"), kUnknownVoiceDescription);
+
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    identify_voice(MemorySource(img.data(), img.size()), nullptr, "", builtin(), &described);
+    std::filesystem::current_path(cwd);
+    EXPECT_TRUE(described.ok());
+    EXPECT_FALSE(fixtures::exists(dir / "_langdesc.ini"));
 }

@@ -1,7 +1,13 @@
 // Importing a voice file into its work folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 
 #include "support/fixtures.h"
@@ -124,7 +130,7 @@ TEST(Import, AVoiceFileThatCannotBeReadCreatesNothing) {
     EXPECT_TRUE(voiceops::list_dir(dir.path()).empty());
 }
 
-TEST(Import, ASampleFileThatCannotBeCreatedStopsTheImportKeepingWhatWasWritten) {
+TEST(Import, ASampleFileThatCannotBeCreatedStopsTheImportBeforeAnyFileIsReplaced) {
     TempDir dir;
     const Voice v = voice_with_sentences(7);
     fixtures::write_file(dir / "v.vpm", v.build());
@@ -136,11 +142,7 @@ TEST(Import, ASampleFileThatCannotBeCreatedStopsTheImportKeepingWhatWasWritten) 
     EXPECT_EQ(base, dir / "v/sample");
     EXPECT_NE(r.message().find("sample_005.wav"), wxString::npos) << r.message();
     EXPECT_EQ(rec.events, (std::vector<std::string>{"started", "begin", "end"}));
-    EXPECT_EQ(fixtures::read_file(dir / "v/sample_000.bin"), v.image());
-    for (size_t n = 1; n <= 4; ++n)
-        EXPECT_EQ(fixtures::read_file(wxString::Format("%s/v/sample_%03zu.wav", dir.path(), n).ToStdString()),
-                  v.samples[n - 1]);
-    EXPECT_FALSE(fixtures::exists(dir / "v/sample_006.wav"));
+    EXPECT_EQ(voiceops::list_dir(dir / "v"), std::set<std::string>{"sample_005.wav"});
 }
 
 TEST(Import, AWorkFolderThatCannotBeCreatedFailsAtTheHeaderImage) {
@@ -166,16 +168,26 @@ TEST(Import, AWorkFolderThatCannotBeCreatedFailsAtTheHeaderImage) {
     }
 }
 
-TEST(Import, AVoiceNamedOnlyDotVpmWritesNothingOutsideItsFolder) {
+// A name that is only an extension leaves no folder name: the files would land in
+// the voice's own folder ("/voices/.vpm", as a file dialog returns it) or above it.
+TEST(Import, AVoiceNamedOnlyByItsExtensionIsRefusedWritingNothing) {
     TempDir dir;
-    fixtures::write_file(dir / ".vpm", voice_with_sentences(2).build());
+    std::filesystem::create_directories(dir / "voices");
+    const Bytes voice = voice_with_sentences(2).build();
+    for (const char* name : {".vpm", "..vpm", "...vpm"}) fixtures::write_file(dir / "voices/" + name, voice);
+    const std::set<std::string> names = voiceops::list_dir(dir / "voices");
     const std::filesystem::path cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    const Result r = import_voice(".vpm");
+    std::filesystem::current_path(dir / "voices");
+    for (const std::string& path :
+         {std::string(".vpm"), dir / "voices/.vpm", dir / "voices/..vpm", dir / "voices/...vpm"}) {
+        const Result r = import_voice(path);
+        EXPECT_EQ(r.kind(), Failure::CannotCreate) << path;
+        EXPECT_NE(r.message().find("no work folder"), wxString::npos) << r.message();
+    }
     std::filesystem::current_path(cwd);
-    EXPECT_EQ(r.kind(), Failure::CannotCreate);
     EXPECT_FALSE(fixtures::exists("/sample_000.bin"));
-    EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{".vpm"});
+    EXPECT_EQ(voiceops::list_dir(dir / "voices"), names);
+    EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"voices"});
 }
 
 TEST(Import, ADiskFillingUpIsReportedAsAFailure) {
@@ -191,6 +203,105 @@ TEST(Import, ADiskFillingUpIsReportedAsAFailure) {
         return 0;
     });
     EXPECT_EQ(code, 0);
+}
+
+// A full disk: the files are written beside the old ones first, so the work folder
+// holds either the earlier import whole or the new one, never a mix of samples or
+// a cut-off one.
+TEST(Import, AFailedImportLeavesTheWorkFolderAsItWas) {
+    TempDir dir;
+    Voice first = Voice::German(4);
+    fixtures::write_file(dir / "v.vpm", first.build());
+    ASSERT_TRUE(import_voice(dir / "v.vpm").ok());
+    const auto before = voiceops::list_dir(dir / "v");
+
+    Voice second = Voice::German(4);
+    for (size_t k = 0; k < second.samples.size(); ++k) second.samples[k].assign(k == 2 ? 6000 : 300, uint8_t(0x90 + k));
+    fixtures::write_file(dir / "v.vpm", second.build());
+    // Files may grow to 4000 bytes: every sample but the third fits.
+    const int code = voiceops::run_with_file_size_limit(4000, [&] {
+        const Result r = import_voice(dir / "v.vpm");
+        return r.kind() == Failure::CannotWrite && r.sysError() == EFBIG ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(voiceops::list_dir(dir / "v"), before);
+    EXPECT_EQ(fixtures::read_file(dir / "v/sample_000.bin"), first.image());
+    for (size_t n = 1; n <= 4; ++n)
+        EXPECT_EQ(fixtures::read_file(wxString::Format("%s/v/sample_%03zu.wav", dir.path(), n).ToStdString()),
+                  first.samples[n - 1])
+            << n;
+
+    // Into a folder it creates: nothing is left, not even the folder.
+    std::filesystem::remove_all(dir / "v");
+    EXPECT_EQ(voiceops::run_with_file_size_limit(4000, [&] { return import_voice(dir / "v.vpm").ok() ? 1 : 0; }), 0);
+    EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
+}
+
+// Links found in the work folder are replaced by the new files, never written
+// through: not to a file elsewhere, and not to the voice file being read.
+TEST(Import, LinksInTheWorkFolderAreReplacedNotWrittenThrough) {
+    TempDir dir;
+    const Voice v = voice_with_sentences(7);
+    const Bytes voice = v.build();
+    fixtures::write_file(dir / "v.vpm", voice);
+    fixtures::write_text(dir / "precious.txt", "precious");
+    std::filesystem::create_directories(dir / "v");
+    std::filesystem::create_symlink("../precious.txt", dir / "v/sample_007.wav");
+    std::filesystem::create_symlink(dir / "precious.txt", dir / "v/sample_000.bin");
+    std::filesystem::create_hard_link(dir / "v.vpm", dir / "v/sample_003.wav");
+    std::filesystem::create_symlink(dir / "v.vpm", dir / "v/sample_004.wav");
+
+    const Result r = import_voice(dir / "v.vpm");
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(fixtures::read_text(dir / "precious.txt"), "precious");
+    EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), voice);
     EXPECT_EQ(fixtures::read_file(dir / "v/sample_000.bin"), v.image());
-    EXPECT_FALSE(fixtures::exists(dir / "v/sample_002.wav"));
+    for (size_t n = 1; n <= 7; ++n) {
+        const std::string path = wxString::Format("%s/v/sample_%03zu.wav", dir.path(), n).ToStdString();
+        EXPECT_FALSE(std::filesystem::is_symlink(path)) << n;
+        EXPECT_EQ(fixtures::read_file(path), v.samples[n - 1]) << n;
+    }
+}
+
+// kill -9 during an import leaves its temporary files; the next import of the
+// set removes them. Those of another process that is still running stay.
+TEST(Import, RemovesTheTemporaryFilesOfAnImportThatWasKilled) {
+    TempDir dir;
+    fixtures::write_file(dir / "v.vpm", voice_with_sentences(3).build());
+    std::filesystem::create_directories(dir / "v");
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string stale[] = {"sample_000.bin." + std::to_string(dead) + ".1234abcd.tmp",
+                                 "sample_002.wav." + std::to_string(dead) + ".0000ffff.tmp"};
+    const std::string kept[] = {"sample_001.wav." + std::to_string(::getppid()) + ".1234abcd.tmp",
+                                "notes.txt." + std::to_string(dead) + ".1234abcd.tmp"};
+    for (const std::string& name : stale) fixtures::write_text(dir / "v/" + name, "stale");
+    for (const std::string& name : kept) fixtures::write_text(dir / "v/" + name, "kept");
+    ASSERT_TRUE(import_voice(dir / "v.vpm").ok());
+    for (const std::string& name : stale) EXPECT_FALSE(fixtures::exists(dir / "v/" + name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fixtures::exists(dir / "v/" + name)) << name;
+}
+
+// TERM part-way through (raised here when the disk fills up): the temporary files
+// written so far go with the process.
+TEST(Import, AnInterruptedImportLeavesNoTemporaryFile) {
+    TempDir dir;
+    Voice v = Voice::German(4);
+    for (Bytes& s : v.samples) s.resize(6000, 0x42);
+    fixtures::write_file(dir / "v.vpm", v.build());
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, [](int) { ::raise(SIGTERM); });
+        struct rlimit lim {4000, 4000};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        import_voice(dir / "v.vpm");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(voiceops::list_dir(dir / "v").empty());
 }

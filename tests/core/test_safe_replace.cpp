@@ -1,8 +1,12 @@
 // The one routine that replaces a file: links followed, permissions kept, nothing
 // half-written on failure.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -116,4 +120,121 @@ TEST(SafeReplace, RefusesWhatIsNoRegularFileOrMayNotBeWritten) {
     fs::permissions(dir / "readonly", fs::perms(0444));
     EXPECT_EQ(safe_replace_contents(dir / "readonly", std::string("x")).sysError(), EACCES);
     EXPECT_EQ(fixtures::read_text(dir / "readonly"), "old");
+}
+
+namespace {
+
+// The temporary files in `dir` (names ending in ".tmp").
+std::set<std::string> temporaries(const std::string& dir) {
+    std::set<std::string> names;
+    for (const std::string& n : voiceops::list_dir(dir))
+        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".tmp") == 0) names.insert(n);
+    return names;
+}
+
+// Runs `body` in a child process; returns the signal that ended it (0 when it exited).
+int signal_that_ends(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        body();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// The number of a process that has ended and been reaped.
+pid_t ended_process() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+}  // namespace
+
+// Ctrl-C, a TERM from the system or a closed terminal part-way through a write: the
+// process ends as the signal says, and its temporary file goes with it.
+TEST(SafeReplace, AnInterruptedReplaceLeavesNoTemporaryFile) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        TempDir dir;
+        fixtures::write_text(dir / "target", "old");
+        const int ended = signal_that_ends([&] {
+            safe_replace(dir / "target", [&](File& out) {
+                std::fputs("half", out.fp());
+                std::fflush(out.fp());
+                ::raise(sig);
+                return Result();
+            });
+        });
+        EXPECT_EQ(ended, sig);
+        EXPECT_EQ(fixtures::read_text(dir / "target"), "old") << sig;
+        EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"target"}) << sig;
+    }
+}
+
+// kill -9 gives no chance to clean up: the next replace of the same target removes
+// what the dead run left, and nothing that a live run or another target owns.
+TEST(SafeReplace, TheNextReplaceRemovesTheTemporaryFilesOfARunThatWasKilled) {
+    TempDir dir;
+    fixtures::write_text(dir / "out.vpm", "old");
+    // Each killed run leaves its temporary file; the next run's start removes it.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(signal_that_ends([&] {
+                      safe_replace(dir / "out.vpm", [&](File& out) {
+                          std::fputs(std::string(5000, 'x').c_str(), out.fp());
+                          std::fflush(out.fp());
+                          ::raise(SIGKILL);
+                          return Result();
+                      });
+                  }),
+                  SIGKILL);
+        EXPECT_EQ(temporaries(dir.path()).size(), 1u);
+    }
+    // Of another target, and of the same target by a process that is still running.
+    const std::string dead = std::to_string(ended_process());
+    const std::string others[] = {"other.vpm." + dead + ".0badc0de.tmp",
+                                  "out.vpm." + std::to_string(::getppid()) + ".00c0ffee.tmp"};
+    for (const std::string& name : others) fixtures::write_text(dir / name, "not stale");
+
+    ASSERT_TRUE(safe_replace_contents(dir / "out.vpm", std::string("new")).ok());
+    EXPECT_EQ(fixtures::read_text(dir / "out.vpm"), "new");
+    EXPECT_EQ(temporaries(dir.path()), std::set<std::string>(std::begin(others), std::end(others)));
+}
+
+// The language change's fixed name carries no process number: it is taken for stale
+// only when nobody holds it and it has not changed for a minute.
+TEST(SafeReplace, AStaleTmpSuffixNameIsRemovedAndUsedAgain) {
+    TempDir dir;
+    fixtures::write_text(dir / "v.vpm", "old");
+    fixtures::write_text(dir / "v.vpm.tmp", "left by a killed run");
+    const auto twoMinutesAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2);
+    std::filesystem::last_write_time(dir / "v.vpm.tmp", twoMinutesAgo);
+    ReplaceOptions options;
+    options.tmpSuffixName = true;
+    std::set<std::string> whileWriting;
+    ASSERT_TRUE(safe_replace(dir / "v.vpm", [&](File& out) {
+                    whileWriting = voiceops::list_dir(dir.path());
+                    std::fputs("new", out.fp());
+                    return Result();
+                }, options).ok());
+    // The stale file went first, and the new one took its name.
+    EXPECT_EQ(whileWriting, (std::set<std::string>{"v.vpm", "v.vpm.tmp"}));
+    EXPECT_EQ(fixtures::read_text(dir / "v.vpm"), "new");
+    EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
+}
+
+// In a work folder a link is replaced itself: the file it points to stays as it was.
+TEST(SafeReplace, WithoutFollowingLinksReplacesTheLinkItself) {
+    TempDir dir;
+    fixtures::write_text(dir / "precious.txt", "precious");
+    std::filesystem::create_symlink(dir / "precious.txt", dir / "sample_langdesc.ini");
+    ReplaceOptions options;
+    options.followLink = false;
+    ASSERT_TRUE(safe_replace_contents(dir / "sample_langdesc.ini", std::string("new"), options).ok());
+    EXPECT_EQ(fixtures::read_text(dir / "precious.txt"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "sample_langdesc.ini"));
+    EXPECT_EQ(fixtures::read_text(dir / "sample_langdesc.ini"), "new");
 }

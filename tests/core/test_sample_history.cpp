@@ -1,6 +1,7 @@
 // The Undo history of sample files: each step puts back exactly the files one
 // action overwrote or created, for the set it was made in.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "edit/sample_history.h"
 #include "support/fixtures.h"
@@ -100,15 +101,22 @@ TEST_F(History, OnlyWhatChangedMakesAStep) {
     EXPECT_EQ(fixtures::read_file(Path(a, 1)), Old(1));
 }
 
+// There, but no file to keep: a folder, or a FIFO (refused at once, not waited on).
 TEST_F(History, ASampleThatCannotBeReadRefusesTheChange) {
-    std::filesystem::remove(Path(a, 2));
-    std::filesystem::create_directory(Path(a, 2));  // there, but no file to keep
-    bool ran = false;
-    const Result r = history.Record(a, {1, 2}, "x", [&ran] { ran = true; return Result(); });
-    EXPECT_FALSE(r);
-    EXPECT_FALSE(ran);
-    EXPECT_EQ(r.subject(), wxString(Path(a, 2)));
-    EXPECT_FALSE(history.CanUndo(a));
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        std::filesystem::remove(Path(a, 2));
+        if (fifo)
+            ASSERT_EQ(::mkfifo(Path(a, 2).c_str(), 0644), 0);
+        else
+            std::filesystem::create_directory(Path(a, 2));
+        bool ran = false;
+        const Result r = history.Record(a, {1, 2}, "x", [&ran] { ran = true; return Result(); });
+        EXPECT_FALSE(r);
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(r.subject(), wxString(Path(a, 2)));
+        EXPECT_FALSE(history.CanUndo(a));
+    }
 }
 
 TEST_F(History, AFailedUndoKeepsItsStepForAnotherTry) {

@@ -159,14 +159,65 @@ TEST(UserSentences, UnreadableOrNegativeCountCountsAsNone) {
 
 TEST(UserSentences, AnAbsurdHandEditedCountIsCappedSoDeletingStaysBounded) {
     const language_t de = Language("de", 110);
-    auto config = Config("[Languages/de]\nUserSentenceCount=2147483647\nUserSentence_001=005\n");
+    auto config = Config(
+        "[Languages/de]\nUserSentenceCount=2147483647\nUserSentence_001=005\nUserSentence_2000000000=007\n");
     UserSentences sentences(config.get());
     sentences.SetLanguage(&de);
     EXPECT_EQ(sentences.Count(), kMaxUserSentences);
     EXPECT_EQ(sentences.RowText(0), "#001: (005) w5");
     EXPECT_EQ(sentences.RowText(kMaxUserSentences - 1), "#9999:");
-    EXPECT_EQ(sentences.DeleteRows({0}), kMaxUserSentences - 1);
+    // Only the stored entries move: the first place now holds what the second held (nothing).
+    EXPECT_EQ(sentences.DeleteRows({0}), kMaxUserSentences);
     EXPECT_EQ(Stored(*config, "de/UserSentence_001"), "");
+    EXPECT_EQ(Stored(*config, "de/UserSentenceCount"), "2147483646");
+    EXPECT_EQ(Stored(*config, "de/UserSentence_1999999999"), "007");
+}
+
+// The cap limits the rows shown, never what is stored: every sentence and the true
+// count stay through Add and Delete, and Add refuses once the list is full.
+TEST(UserSentences, SentencesPastTheRowsShownAreKeptThroughAddAndDelete) {
+    const language_t de = Language("de", 110);
+    for (const long stored : {kMaxUserSentences - 1, kMaxUserSentences, 10000L, 12000L}) {
+        SCOPED_TRACE(stored);
+        wxString text = wxString::Format("[Languages/de]\nUserSentenceCount=%ld\n", stored);
+        for (long n = 1; n <= stored; ++n) text << wxString::Format("UserSentence_%03ld=%03ld\n", n, n % 100 + 1);
+        const std::string bytes = text.ToStdString();
+        auto config = Config(bytes.c_str());
+        UserSentences sentences(config.get());
+        sentences.SetLanguage(&de);
+        EXPECT_EQ(sentences.StoredCount(), stored);
+        EXPECT_EQ(sentences.Count(), std::min(stored, kMaxUserSentences));
+
+        // Adding: only while the new sentence would be shown.
+        const bool room = stored < kMaxUserSentences;
+        EXPECT_EQ(sentences.IsFull(), !room);
+        EXPECT_EQ(sentences.AddSentence("42"), room);
+        const long afterAdd = stored + (room ? 1 : 0);
+        EXPECT_EQ(Stored(*config, "de/UserSentenceCount"), wxString::Format("%ld", afterAdd));
+        EXPECT_EQ(Stored(*config, wxString::Format("de/UserSentence_%03ld", stored)),
+                  wxString::Format("%03ld", stored % 100 + 1));
+        if (!room) {
+            EXPECT_EQ(Stored(*config, wxString::Format("de/UserSentence_%03ld", stored + 1)), "<missing>");
+        }
+
+        // Deleting rows 1 and 3 moves every later sentence down by two, shown or not.
+        EXPECT_EQ(sentences.DeleteRows({0, 2}), std::min(afterAdd - 2, kMaxUserSentences));
+        EXPECT_EQ(Stored(*config, "de/UserSentenceCount"), wxString::Format("%ld", afterAdd - 2));
+        EXPECT_EQ(Stored(*config, "de/UserSentence_001"), "003");
+        for (long n : {2L, 9000L, stored - 2, stored - 1000}) {
+            if (n > afterAdd - 2 || (room && n == afterAdd - 2)) continue;
+            EXPECT_EQ(Stored(*config, wxString::Format("de/UserSentence_%03ld", n)),
+                      wxString::Format("%03ld", (n + 2) % 100 + 1))
+                << n;
+        }
+        if (room) {
+            EXPECT_EQ(Stored(*config, wxString::Format("de/UserSentence_%03ld", afterAdd - 2)), "042");
+        }
+
+        // Nothing selected: the true count is written back, not the rows shown.
+        sentences.DeleteRows({});
+        EXPECT_EQ(Stored(*config, "de/UserSentenceCount"), wxString::Format("%ld", afterAdd - 2));
+    }
 }
 
 TEST(UserSentences, DeletingRowsRenumbersTheRestAndLeavesOldEntriesAbove) {

@@ -117,14 +117,17 @@ TEST_F(FileCommands, FailedSaveAsLeavesTheTargetUntouched) {
         const char* what;
         std::function<void(const std::string& base)> spoil;
         std::string target;
+        const char* why;
     } cases[] = {
         {"sample file missing", [](const std::string& b) { std::filesystem::remove(gui::SampleFile(b, 7)); },
-         "old.vpm"},
+         "old.vpm", "sample_007.wav: cannot open the sample file: No such file or directory"},
         {"header image missing", [](const std::string& b) { std::filesystem::remove(b + "_000.bin"); },
-         "old.vpm"},
+         "old.vpm", "sample_000.bin: cannot open the header image"},
         {"header image shorter than the header",
-         [](const std::string& b) { fixtures::write_file(b + "_000.bin", fixtures::Bytes(100, 1)); }, "old.vpm"},
-        {"target folder missing", [](const std::string&) {}, "no-such-folder/new.vpm"},
+         [](const std::string& b) { fixtures::write_file(b + "_000.bin", fixtures::Bytes(100, 1)); }, "old.vpm",
+         "fewer than the header size"},
+        {"target folder missing", [](const std::string&) {}, "no-such-folder/new.vpm",
+         "no-such-folder/new.vpm: cannot create a temporary file beside it: No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,9 +137,14 @@ TEST_F(FileCommands, FailedSaveAsLeavesTheTargetUntouched) {
         OpenVoice();
         c.spoil(base);
         dialogs.files.push_back(out / c.target);
+        CaptureErrors log;
         Menu(ID_SAVE_AS);
 
         EXPECT_EQ(Status(frame), "Exporting VPM file... Failed");
+        // The status line keeps its text; the log says why.
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_TRUE(log.errors[0].StartsWith("Unable to save the voice file: ")) << log.errors[0];
+        EXPECT_NE(log.errors[0].find(c.why), wxString::npos) << log.errors[0];
         EXPECT_EQ(fixtures::read_file(out / "old.vpm"), old);
         EXPECT_EQ(voiceops::list_dir(out.path()), std::set<std::string>{"old.vpm"});
         EXPECT_EQ(frame->GetLanguage(), &Lang("de"));  // nothing reloaded
@@ -206,7 +214,14 @@ TEST_F(FileCommands, ChangeLanguageIdReloadsAfterEveryOutcome) {
                 if (!locked->ok()) GTEST_SKIP() << "cannot make a folder refuse writes here";
             }
             dialogs.indices.push_back(c.index);
+            CaptureErrors log;
             Menu(ID_CHANGE_LANGID);
+            // A failure is said with its reason; a cancelled choice says nothing.
+            ASSERT_EQ(log.errors.size(), c.blockTemp ? 1u : 0u);
+            if (c.blockTemp) {
+                EXPECT_TRUE(log.errors[0].StartsWith("Unable to change the language ID: " + base + "_000.bin"))
+                    << log.errors[0];
+            }
         }
 
         EXPECT_EQ(fixtures::read_file(base + "_000.bin"), image);
@@ -263,14 +278,21 @@ TEST_F(FileCommands, ChangeLanguageIdWithoutAVoiceCancelledAtEitherDialog) {
 
 TEST_F(FileCommands, ChangeLanguageIdOnAFileThatIsNoVoiceFails) {
     fixtures::write_file(tmp / "tiny.vpm", fixtures::Bytes(10, 1));
-    const struct { std::string file; } cases[] = {{tmp / "tiny.vpm"}, {tmp / "missing.vpm"}};
+    const struct {
+        std::string file;
+        const char* why;
+    } cases[] = {{tmp / "tiny.vpm", "too short"}, {tmp / "missing.vpm", "No such file or directory"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         frame->SetStatusText(kUntouched, 0);
         dialogs.files.push_back(c.file);
         dialogs.indices.push_back(0);
+        CaptureErrors log;
         Menu(ID_CHANGE_LANGID);
         EXPECT_EQ(Status(frame), "Changing language ID... Failed");
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_TRUE(log.errors[0].StartsWith("Unable to change the language ID: " + c.file)) << log.errors[0];
+        EXPECT_NE(log.errors[0].find(c.why), wxString::npos) << log.errors[0];
     }
     EXPECT_EQ(fixtures::read_file(tmp / "tiny.vpm"), fixtures::Bytes(10, 1));
     EXPECT_EQ(voiceops::list_dir(tmp.path()), std::set<std::string>{"tiny.vpm"});
@@ -373,6 +395,45 @@ TEST_F(RealFileCommands, ChangeLanguageIdAsksForAVoiceFileThenALanguage) {
     EXPECT_EQ(names[0], TestCatalogue().at(0)->Name);
     EXPECT_EQ(names[size_t(last)], "Big test language");
     EXPECT_EQ(fixtures::read_file(voice).at(kLangIdByte), 250);
+}
+
+}  // namespace
+
+namespace {
+
+class OpenCommand : public FileCommands {};
+
+// "/voices/.vpm" as the file dialog returns it: no work folder name, so nothing is
+// written beside the voice (or above it), and the import says it failed.
+TEST_F(OpenCommand, AVoiceNamedOnlyByItsExtensionIsRefused) {
+    std::filesystem::create_directories(tmp / "voices");
+    for (const char* name : {".vpm", "..vpm"}) {
+        const std::string voice = tmp / "voices/" + name;
+        fixtures::write_file(voice, gui::GermanVoice().build());
+        dialogs.files.push_back(voice);
+        Menu(ID_OPEN);
+        EXPECT_EQ(Status(frame), "Importing VPM file... Failed (cannot open file for writing)") << name;
+        EXPECT_EQ(frame->GetLanguage(), nullptr);
+    }
+    EXPECT_EQ(voiceops::list_dir(tmp / "voices"), (std::set<std::string>{"..vpm", ".vpm"}));
+}
+
+// The description file of an unknown voice that cannot be written is said in the
+// log; the set is open all the same.
+TEST_F(OpenCommand, AnUnwritableDescriptionFileIsReported) {
+    fixtures::Voice stranger = gui::GermanVoice();
+    stranger.tatoo = 4242;
+    const std::string voice = tmp / "Stranger.vpm";
+    fixtures::write_file(voice, stranger.build());
+    std::filesystem::create_directories(tmp / "Stranger/sample_langdesc.ini");  // in the way
+    dialogs.files.push_back(voice);
+    CaptureErrors log;
+    Menu(ID_OPEN);
+    EXPECT_EQ(Status(frame), "Importing VPM file... Done");
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.errors[0].StartsWith("Unable to write the language description: " + tmp / "Stranger/sample_langdesc.ini"))
+        << log.errors[0];
+    EXPECT_EQ(frame->GetLanguage(), nullptr);
 }
 
 }  // namespace

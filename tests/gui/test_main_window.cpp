@@ -144,6 +144,28 @@ TEST_F(MainWindow, CloseReturnsToNoVoice) {
     EXPECT_EQ(frame->GetTitle(), "Tembrix");
 }
 
+// Close loads the empty sample set: it names no file, so nothing is read from the
+// current folder (a "_000.bin" there) and nothing written into it.
+TEST_F(MainWindow, CloseReadsAndWritesNothingInTheCurrentFolder) {
+    const std::string base = gui::MakeSampleSet(tmp, gui::GermanVoice());
+    fixtures::Voice stranger = gui::GermanVoice();
+    stranger.tatoo = 1;
+    std::filesystem::create_directories(tmp / "cwd");
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(tmp / "cwd");
+    for (const fixtures::Voice& v : {gui::GermanVoice(), stranger}) {
+        fixtures::write_file(tmp / "cwd/_000.bin", v.image());
+        ASSERT_TRUE(frame->LoadSampleSet(base));
+        Menu(ID_CLOSE);
+        EXPECT_EQ(frame->GetTitle(), "Tembrix");
+        EXPECT_EQ(frame->GetLanguage(), nullptr);
+        EXPECT_FALSE(frame->LoadSampleSet(""));
+    }
+    std::filesystem::current_path(cwd);
+    ExpectNoVoiceShown();
+    EXPECT_FALSE(fixtures::exists(tmp / "cwd/_langdesc.ini"));
+}
+
 TEST_F(MainWindow, SamplesBeyondTheButtonsGetNone) {
     fixtures::Voice big;
     big.tatoo = kBigTatoo;

@@ -135,22 +135,6 @@ TEST_F(RecentFilesTest, SaveAsProposesACustomNameBesideTheVoice) {
     EXPECT_EQ(Entries(frame), std::vector<wxString>{voice});
 }
 
-// Collects wxLogError texts instead of failing the test.
-class CaptureErrors : public wxLog {
-public:
-    CaptureErrors() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~CaptureErrors() override { wxLog::SetActiveTarget(m_previous); }
-    std::vector<wxString> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-        if (level <= wxLOG_Error) errors.push_back(msg);
-    }
-
-private:
-    wxLog* m_previous;
-};
-
 // A state folder that cannot be written is said once, not at every file opened; the
 // files open all the same.
 TEST_F(RecentFilesTest, UnwritableStateFolderIsReportedOnce) {

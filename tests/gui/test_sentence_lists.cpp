@@ -158,6 +158,21 @@ TEST_F(SentenceLists, DeleteRemovesTheSelectedRowsAndSavesAtOnce) {
     EXPECT_EQ(user->GetItemCount(), 3);
 }
 
+// The list shows at most kMaxUserSentences rows: a sentence past them would be
+// added unseen, so Add refuses, says why, and leaves the text in the box.
+TEST_F(SentenceLists, AddingToAFullListIsRefusedWithAMessage) {
+    config->Write("de/UserSentenceCount", kMaxUserSentences);
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    CaptureErrors log;
+    EXPECT_FALSE(Add("5"));
+    EXPECT_EQ(frame->GetSentenceText()->GetValue(), "5");
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.errors[0].StartsWith("The sentence is not added: this language has 9999 user sentences"))
+        << log.errors[0];
+    EXPECT_EQ(config->Read("de/UserSentenceCount", 0L), kMaxUserSentences);
+    EXPECT_FALSE(config->HasEntry("de/UserSentence_10000"));
+}
+
 TEST_F(SentenceLists, OtherKeysGoOnToTheListsOwnHandling) {
     ASSERT_TRUE(Add("1"));
     UserSentenceList* user = frame->GetUserSentences();

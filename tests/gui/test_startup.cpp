@@ -16,22 +16,6 @@
 
 namespace {
 
-// Collects wxLogError texts instead of failing the test.
-class CaptureErrors : public wxLog {
-public:
-    CaptureErrors() : m_previous(wxLog::SetActiveTarget(this)) {}
-    ~CaptureErrors() override { wxLog::SetActiveTarget(m_previous); }
-    std::vector<wxString> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-        if (level <= wxLOG_Error) errors.push_back(msg);
-    }
-
-private:
-    wxLog* m_previous;
-};
-
 using voiceops::FileSizeLimit;
 
 // Each test is a fresh user with their own XDG_CONFIG_HOME.
@@ -109,7 +93,9 @@ TEST_F(Startup, PlainFileWhereTheDataFolderBelongsIsReportedAndStartUpGoesOn) {
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_EQ(log.errors[0], wxString::Format("Unable to create directory \"%s\"", DataDir()));
     EXPECT_EQ(catalogue->size(), 40u);
-    Exit();  // the save cannot succeed and says nothing
+    Exit();  // the save cannot succeed, and says so
+    ASSERT_EQ(log.errors.size(), 2u);
+    EXPECT_TRUE(log.errors[1].StartsWith("Unable to save the user sentences: " + ConfigIni())) << log.errors[1];
     EXPECT_EQ(fixtures::read_text(DataDir()), "not a folder");
 }
 
@@ -167,10 +153,18 @@ TEST_F(Startup, ConfigIniIsSavedOnEveryChangeAndKeptWholeWhenASaveFails) {
     EXPECT_NE(saved.find("UserSentence_002=008"), std::string::npos) << saved;
 
     {
+        // Each failed save is said: the one after the change and the one at exit.
+        CaptureErrors log;
         FileSizeLimit full(saved.size() / 2);
         AddSentence("9");
         EXPECT_EQ(frame->GetUserSentences()->GetItemCount(), 3);  // kept in memory
+        ASSERT_EQ(log.errors.size(), 1u);
         Exit();
+        ASSERT_EQ(log.errors.size(), 2u);
+        for (const wxString& e : log.errors) {
+            EXPECT_TRUE(e.StartsWith("Unable to save the user sentences: " + ConfigIni())) << e;
+            EXPECT_NE(e.find("File too large"), wxString::npos) << e;
+        }
     }
     EXPECT_EQ(fixtures::read_text(ConfigIni()), saved);
     EXPECT_EQ(voiceops::list_dir(DataDir()), std::set<std::string>{"config.ini"});
@@ -212,6 +206,65 @@ TEST_F(Startup, FileOnTheCommandLineThatCannotBeOpenedLeavesTheWindowEmpty) {
         EXPECT_EQ(Status(), said);
         Exit();
     }
+}
+
+// A crash can leave zero bytes in config.ini, and an editor may save it as UTF-16:
+// read as ISO-8859-1 either ends early. It is reported with the reason and never
+// saved over, so nothing after that point is lost.
+TEST_F(Startup, ConfigIniThatCannotBeReadWholeIsReportedAndNotSavedOver) {
+    const std::string base = gui::MakeSampleSet(tmp, gui::GermanVoice());
+    std::filesystem::create_directories(DataDir());
+    const std::string text = "[Languages/de]\nUserSentenceCount=2\nUserSentence_001=007\n";
+    const std::string damaged = text + std::string(1, '\0') + "UserSentence_002=008\n[Languages/xx]\nName=X\n";
+    fixtures::write_text(ConfigIni(), damaged);
+    CaptureErrors log;
+    Start();
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(log.errors[0].StartsWith(wxString::Format("Unable to read \"%s\"", ConfigIni()))) << log.errors[0];
+    EXPECT_NE(log.errors[0].find("zero byte at offset 56"), wxString::npos) << log.errors[0];
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    AddSentence("1");
+    Exit();
+    EXPECT_EQ(fixtures::read_text(ConfigIni()), damaged);
+    EXPECT_EQ(log.errors.size(), 1u);
+}
+
+// Two windows at once, each adding a sentence: neither save loses the other's, and
+// each window shows both after its next save.
+TEST_F(Startup, TwoWindowsKeepEachOthersSentences) {
+    const std::string base = gui::MakeSampleSet(tmp, gui::GermanVoice());
+    std::filesystem::create_directories(DataDir());
+    fixtures::write_text(ConfigIni(), "[Languages/de]\nUserSentenceCount=1\nUserSentence_001=007\n");
+    Start();
+    Tembrix* first = frame;
+    std::unique_ptr<wxFileConfig> firstConfig = std::move(config);
+    std::unique_ptr<language_list_t> firstCatalogue = std::move(catalogue);
+    Start();
+    Tembrix* second = frame;
+    std::unique_ptr<wxFileConfig> secondConfig = std::move(config);
+    ASSERT_TRUE(first->LoadSampleSet(base));
+    ASSERT_TRUE(second->LoadSampleSet(base));
+
+    frame = first;
+    AddSentence("1");
+    frame = second;
+    AddSentence("2");
+    EXPECT_EQ(second->GetUserSentences()->GetItemCount(), 3);
+    frame = first;
+    AddSentence("3");
+    EXPECT_EQ(first->GetUserSentences()->GetItemCount(), 4);
+    EXPECT_EQ(first->GetUserSentences()->GetItemText(2), "#003: (002) abfahren");
+
+    config = std::move(firstConfig);
+    Exit();
+    config = std::move(secondConfig);
+    frame = second;
+    Exit();
+    const std::string ini = fixtures::read_text(ConfigIni());
+    EXPECT_NE(ini.find("UserSentenceCount=4\nUserSentence_001=007\nUserSentence_002=001\nUserSentence_003=002\n"
+                       "UserSentence_004=003\n"),
+              std::string::npos)
+        << ini;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <wx/choice.h>
 #include <wx/fileconf.h>
 #include <wx/listctrl.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
 #include <wx/toplevel.h>
@@ -51,6 +52,22 @@ inline void DestroyNow(wxTopLevelWindow* w) {
     w->Destroy();
     WaitFor([w] { return wxTopLevelWindows.Find(w) == nullptr; }, 2000);
 }
+
+// Collects wxLogError texts instead of failing the test, while it lives.
+class CaptureErrors : public wxLog {
+public:
+    CaptureErrors() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~CaptureErrors() override { wxLog::SetActiveTarget(m_previous); }
+    std::vector<wxString> errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+        if (level <= wxLOG_Error) errors.push_back(msg);
+    }
+
+private:
+    wxLog* m_previous;
+};
 
 // Scripted answers for the DialogService seam. An unexpected dialog fails the
 // test and answers "cancel" instead of blocking.

@@ -41,6 +41,11 @@ struct Result {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
+struct Options {
+    std::string stdoutTo;         // a file to take standard output ("/dev/full"); empty: captured
+    unsigned timeoutSeconds = 0;  // ends the run with SIGALRM after this long (0: no limit)
+};
+
 namespace detail {
 inline std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -50,7 +55,8 @@ inline std::string slurp(const std::string& path) {
 
 // Runs `program` with `args`. `env` is set on top of this process's environment
 // (an empty value sets the variable to ""). stdin is /dev/null.
-inline Result run(const std::string& program, const std::vector<std::string>& args, const Env& env = {}) {
+inline Result run(const std::string& program, const std::vector<std::string>& args, const Env& env = {},
+                  const Options& options = {}) {
     Result r;
     char outName[] = "/tmp/tembrix-run-out-XXXXXX";
     char errName[] = "/tmp/tembrix-run-err-XXXXXX";
@@ -64,7 +70,14 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
     const pid_t pid = fork();
     if (pid == 0) {
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-        dup2(outFd, 1);
+        if (!options.stdoutTo.empty()) {
+            FILE* to = std::fopen(options.stdoutTo.c_str(), "wb");
+            if (!to) _exit(126);
+            dup2(fileno(to), 1);
+        } else {
+            dup2(outFd, 1);
+        }
+        if (options.timeoutSeconds) alarm(options.timeoutSeconds);
         dup2(errFd, 2);
         FILE* devnull = std::fopen("/dev/null", "rb");
         if (devnull) dup2(fileno(devnull), 0);
@@ -103,8 +116,8 @@ inline Env isolated_home(const std::string& dir) {
 
 #ifdef TEMBRIX_VPM_TOOL
 // tembrix-vpm with `args`.
-inline Result vpm(const std::vector<std::string>& args, const Env& env = {}) {
-    return run(TEMBRIX_VPM_TOOL, args, env);
+inline Result vpm(const std::vector<std::string>& args, const Env& env = {}, const Options& options = {}) {
+    return run(TEMBRIX_VPM_TOOL, args, env, options);
 }
 #endif
 

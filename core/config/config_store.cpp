@@ -1,0 +1,247 @@
+#include "config/config_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+#include <wx/fileconf.h>
+
+#include "config/configuration.h"
+#include "sentences/user_sentences.h"
+
+namespace {
+
+using Entries = ConfigStore::Entries;
+// The user sentences of one group: its count and numbered entries, by entry name.
+using Part = std::map<wxString, wxString>;
+using List = std::vector<std::optional<wxString>>;
+
+// A list merge visits every place up to the count; a larger, hand-edited count
+// gives this editor's list instead.
+constexpr long kMergeLimit = 65536;
+// Another editor holds the lock only while it saves; this one waits at most this long.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockPoll = std::chrono::milliseconds(10);
+
+bool is_sentence_name(const wxString& name) {
+    long n = 0;
+    return name == kUserSentenceCountKey || user_sentence_number(name, n);
+}
+
+std::map<wxString, Part> sentence_parts(const Entries& entries) {
+    std::map<wxString, Part> parts;
+    for (const auto& [key, value] : entries) {
+        const wxString name = key.AfterLast('/');
+        if (is_sentence_name(name)) parts[key.BeforeLast('/')][name] = value;
+    }
+    return parts;
+}
+
+const Part& part_of(const std::map<wxString, Part>& parts, const wxString& group) {
+    static const Part kNone;
+    const auto it = parts.find(group);
+    return it == parts.end() ? kNone : it->second;
+}
+
+wxString entry_name(long n) { return wxString::Format("UserSentence_%03ld", n); }
+
+// The list as the user-sentence list reads it: the count, then each numbered entry.
+bool list_of(const Part& part, List& list) {
+    long count = 0;
+    const auto it = part.find(kUserSentenceCountKey);
+    if (it != part.end() && (!it->second.ToLong(&count) || count < 0)) count = 0;
+    if (count > kMergeLimit) return false;
+    list.assign(size_t(count), std::nullopt);
+    for (long n = 1; n <= count; ++n) {
+        const auto e = part.find(entry_name(n));
+        if (e != part.end()) list[size_t(n - 1)] = e->second;
+    }
+    return true;
+}
+
+// Where each entry of `base` went in `changed`, which deleted some and appended
+// others (-1: deleted); `kept` marks the entries of `changed` that came from `base`.
+std::vector<long> align(const List& base, const List& changed, std::vector<bool>& kept) {
+    std::vector<long> at(base.size(), -1);
+    kept.assign(changed.size(), false);
+    size_t j = 0;
+    for (size_t i = 0; i < base.size() && j < changed.size(); ++i)
+        if (base[i] == changed[j]) {
+            at[i] = long(j);
+            kept[j++] = true;
+        }
+    return at;
+}
+
+// Both sides changed the list: their list, less what this editor deleted, then what it added.
+List merge_lists(const List& base, const List& mine, const List& theirs) {
+    std::vector<bool> mineKept, theirsKept;
+    const std::vector<long> inMine = align(base, mine, mineKept);
+    const std::vector<long> inTheirs = align(base, theirs, theirsKept);
+    std::vector<bool> drop(theirs.size(), false);
+    for (size_t i = 0; i < base.size(); ++i)
+        if (inMine[i] < 0 && inTheirs[i] >= 0) drop[size_t(inTheirs[i])] = true;
+    List merged;
+    for (size_t j = 0; j < theirs.size(); ++j)
+        if (!drop[j]) merged.push_back(theirs[j]);
+    for (size_t j = 0; j < mine.size(); ++j)
+        if (!mineKept[j]) merged.push_back(mine[j]);
+    return merged;
+}
+
+// `theirs` with its places 1..N holding `list`; its entries above N stay, hidden, as a
+// deletion leaves them.
+Part part_with(const Part& theirs, const List& list) {
+    Part part = theirs;
+    part[kUserSentenceCountKey] = wxString::Format("%ld", long(list.size()));
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i])
+            part[entry_name(long(i + 1))] = *list[i];
+        else
+            part.erase(entry_name(long(i + 1)));
+    }
+    return part;
+}
+
+// Makes the sentences of `group` in `config` read `to` instead of `from`: the count
+// first, then the entries by number, as the list writes them.
+void set_part(wxFileConfig& config, const wxString& group, const Part& from, const Part& to) {
+    for (const auto& [name, value] : from)
+        if (!to.count(name)) config.DeleteEntry(group + "/" + name, false);
+    const auto count = to.find(kUserSentenceCountKey);
+    if (count != to.end()) config.Write(group + "/" + count->first, count->second);
+    std::map<long, wxString> numbered;
+    for (const auto& [name, value] : to) {
+        long n = 0;
+        if (user_sentence_number(name, n)) numbered[n] = value;
+    }
+    for (const auto& [n, value] : numbered) config.Write(group + "/" + entry_name(n), value);
+}
+
+void collect(wxFileConfig& config, const wxString& path, Entries& out) {
+    config.SetPath(path);
+    const wxString prefix = path == "/" ? path : path + "/";
+    wxString name;
+    long cookie = 0;
+    for (bool more = config.GetFirstEntry(name, cookie); more; more = config.GetNextEntry(name, cookie)) {
+        wxString value;
+        config.Read(name, &value);
+        out[prefix + name] = value;
+    }
+    std::vector<wxString> groups;
+    cookie = 0;
+    for (bool more = config.GetFirstGroup(name, cookie); more; more = config.GetNextGroup(name, cookie))
+        groups.push_back(name);
+    for (const wxString& g : groups) collect(config, prefix + g, out);
+}
+
+// Taken on the folder of config.ini while a save reads, merges and replaces it, so
+// that two editors saving at the same moment do not each miss the other's change.
+class FolderLock {
+public:
+    explicit FolderLock(const wxString& file) {
+        m_fd = ::open(file.BeforeLast('/').fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0) return;
+        const auto until = std::chrono::steady_clock::now() + kLockWait;
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(kLockPoll);
+    }
+    ~FolderLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace
+
+ConfigStore::ConfigStore(wxFileConfig& config, const wxString& path)
+    : m_config(config), m_path(path), m_base(EntriesOf(config)) {}
+
+ConfigStore::Entries ConfigStore::EntriesOf(wxFileConfig& config) {
+    const wxString old = config.GetPath();
+    const bool expand = config.IsExpandingEnvVars();
+    config.SetExpandEnvVars(false);
+    Entries entries;
+    collect(config, "/", entries);
+    config.SetPath(old);
+    config.SetExpandEnvVars(expand);
+    return entries;
+}
+
+void ConfigStore::Merge(const Entries& base, const Entries& mine, wxFileConfig& theirs) {
+    // Entries other than user sentences: each one this editor changed, as it has it now.
+    auto changed = [&](const wxString& key) {
+        const auto b = base.find(key), m = mine.find(key);
+        return (b == base.end()) != (m == mine.end()) || (b != base.end() && b->second != m->second);
+    };
+    auto apply = [&](const wxString& key) {
+        if (is_sentence_name(key.AfterLast('/')) || !changed(key)) return;
+        const auto m = mine.find(key);
+        if (m != mine.end())
+            theirs.Write(key, m->second);
+        else
+            theirs.DeleteEntry(key, false);
+    };
+    for (const auto& entry : base) apply(entry.first);
+    for (const auto& entry : mine)
+        if (!base.count(entry.first)) apply(entry.first);
+
+    const std::map<wxString, Part> baseParts = sentence_parts(base), mineParts = sentence_parts(mine),
+                                   theirParts = sentence_parts(EntriesOf(theirs));
+    std::map<wxString, bool> groups;
+    for (const auto& p : baseParts) groups[p.first] = true;
+    for (const auto& p : mineParts) groups[p.first] = true;
+    for (const auto& g : groups) {
+        const Part &b = part_of(baseParts, g.first), &m = part_of(mineParts, g.first),
+                   &t = part_of(theirParts, g.first);
+        if (m == b) continue;
+        if (t == b) {
+            set_part(theirs, g.first, t, m);
+            continue;
+        }
+        List bl, ml, tl;
+        if (list_of(b, bl) && list_of(m, ml) && list_of(t, tl))
+            set_part(theirs, g.first, t, part_with(t, merge_lists(bl, ml, tl)));
+        else
+            set_part(theirs, g.first, t, m);
+    }
+}
+
+Result ConfigStore::Save() {
+    FolderLock lock(m_path);
+    const Entries mine = EntriesOf(m_config);
+    std::string bytes;
+    bool present = true;
+    const Result read = read_config_text(m_path, bytes, &present);
+    if (!read)
+        return Result::Fail(read.kind(), read.subject(), read.detail() + "; it is left as it is", read.sysError());
+    std::unique_ptr<wxFileConfig> theirs = present ? config_from_bytes(bytes) : nullptr;
+    // Nobody else saved since: this editor's configuration is written as it is.
+    if (!theirs || EntriesOf(*theirs) == m_base) {
+        const Result r = save_config(m_config, m_path);
+        if (r) m_base = mine;
+        return r;
+    }
+    Merge(m_base, mine, *theirs);
+    if (Result r = save_config(*theirs, m_path); !r) return r;
+    Entries merged = EntriesOf(*theirs);
+    // This editor now holds what the file holds, the other editors' entries too.
+    for (const auto& entry : mine)
+        if (!merged.count(entry.first)) m_config.DeleteEntry(entry.first, false);
+    for (const auto& [key, value] : merged) {
+        const auto m = mine.find(key);
+        if (m == mine.end() || m->second != value) m_config.Write(key, value);
+    }
+    m_base = std::move(merged);
+    return Result();
+}

@@ -1,0 +1,41 @@
+// config.ini as one running editor keeps it. Several editors may run at once, each
+// with its own picture of the file: a save reads the file again and lays over it only
+// what this editor changed since it last read or saved it, so that what another
+// editor saved meanwhile stays.
+#pragma once
+#include <map>
+#include <wx/string.h>
+
+#include "io/result.h"
+
+class wxFileConfig;
+
+class ConfigStore {
+public:
+    // Every entry of a configuration by its full path ("/Languages/de/Name").
+    using Entries = std::map<wxString, wxString>;
+
+    // `config` holds what `path` held when it was read (nothing when there was no file).
+    ConfigStore(wxFileConfig& config, const wxString& path);
+
+    // Writes this editor's changes into `path` through the safe replace. On success
+    // `config` holds what was written: these changes and those saved meanwhile by
+    // others. On failure nothing is written, `config` keeps its changes for the next
+    // save, and the result says why; a file that has become unreadable (see
+    // read_config_text) is left as it is.
+    Result Save();
+
+    const wxString& Path() const { return m_path; }
+
+    // Every entry of `config`, values as stored (no environment expansion).
+    static Entries EntriesOf(wxFileConfig& config);
+    // Lays over `theirs` what `mine` changed from `base`. Entries are taken one by one;
+    // the user sentences of a language group as a list, so that sentences added or
+    // deleted on both sides all count.
+    static void Merge(const Entries& base, const Entries& mine, wxFileConfig& theirs);
+
+private:
+    wxFileConfig& m_config;
+    wxString m_path;
+    Entries m_base;  // the file as this editor last read or wrote it
+};
