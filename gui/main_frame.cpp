@@ -132,9 +132,9 @@ wxWindow* Tembrix::CreatePlayPage(wxWindow* parent) {
         m_sampleButtons[size_t(k - 1)] = button;
         grid->Add(button, 1, wxEXPAND, 1);
         button->Disable();
-        button->SetDropTarget(new SampleDropTarget(*this, k));
     }
     panel->SetSizer(grid);
+    panel->SetDropTarget(new PlayPageDropTarget(*this, m_sampleButtons));
     return panel;
 }
 

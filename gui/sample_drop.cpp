@@ -14,14 +14,29 @@ namespace {
 const char kDropCaption[] = "Dropped files";
 }  // namespace
 
-bool SampleDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) {
+namespace {
+bool drop_later(Tembrix& frame, const wxArrayString& paths, long sample) {
     // Handled after the drag has ended: a message box inside the drop would hold
     // the drag source's pointer grab.
     const wxArrayString dropped = paths;
-    Tembrix* frame = &m_frame;
-    const long sample = m_sample;
-    frame->CallAfter([frame, dropped, sample] { frame->DropFiles(dropped, sample); });
+    Tembrix* f = &frame;
+    f->CallAfter([f, dropped, sample] { f->DropFiles(dropped, sample); });
     return true;
+}
+}  // namespace
+
+bool SampleDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) {
+    return drop_later(m_frame, paths, m_sample);
+}
+
+long PlayPageDropTarget::SampleAt(const std::array<wxButton*, kSampleButtons>& buttons, const wxPoint& at) {
+    for (size_t k = 0; k < buttons.size(); ++k)
+        if (buttons[k] && buttons[k]->IsEnabled() && buttons[k]->GetRect().Contains(at)) return long(k + 1);
+    return 0;
+}
+
+bool PlayPageDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& paths) {
+    return drop_later(m_frame, paths, SampleAt(m_buttons, wxPoint(x, y)));
 }
 
 void Tembrix::DropFiles(const wxArrayString& paths, long target) {

@@ -67,13 +67,22 @@ protected:
         event.m_itemIndex = row;
         list->GetEventHandler()->ProcessEvent(event);
     }
-    void Drop(wxWindow* on, const std::vector<std::string>& paths) {
+    void Drop(wxWindow* on, const std::vector<std::string>& paths, wxPoint at = wxPoint(10, 10)) {
         wxArrayString files;
         for (const std::string& p : paths) files.Add(p);
         auto* target = dynamic_cast<wxFileDropTarget*>(on->GetDropTarget());
         ASSERT_NE(target, nullptr);
-        ASSERT_TRUE(target->OnDropFiles(10, 10, files));
+        ASSERT_TRUE(target->OnDropFiles(at.x, at.y, files));
         PumpEvents();  // the drop is handled once the drag has ended
+    }
+    // A drop on the Play page where button n (from 1) is.
+    void DropOnButton(int n, const std::vector<std::string>& paths) {
+        wxButton* button = frame->GetSampleButton(n - 1);
+        // The frame is never shown here, so the page is laid out by hand.
+        button->GetParent()->SetSize(button->GetParent()->GetBestSize());
+        button->GetParent()->Layout();
+        const wxRect r = button->GetRect();
+        Drop(button->GetParent(), paths, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     }
 
     fixtures::Voice voice;
@@ -272,10 +281,18 @@ TEST_F(SampleEdits, FilesDroppedOnTheWindowReplaceTheSamplesTheirNamesCarryWithO
 }
 
 TEST_F(SampleEdits, OneFileDroppedOnAPlayButtonReplacesThatSample) {
-    Drop(frame->GetSampleButton(19), {Recording("my take 3.flac", 500)});
+    ASSERT_TRUE(frame->GetSampleButton(19)->GetRect().GetWidth() > 0);
+    DropOnButton(20, {Recording("my take 3.flac", 500)});
     EXPECT_TRUE(Status().StartsWith("Sample 020 replaced (")) << Status();
     EXPECT_TRUE(ShownChanged(20));
     EXPECT_FALSE(ShownChanged(3));
+    EXPECT_FALSE(ShownChanged(19));
+    EXPECT_FALSE(ShownChanged(21));
+
+    // A button without a sample takes no drop: the file goes by its name, as on the window.
+    ASSERT_FALSE(frame->GetSampleButton(119)->IsEnabled());
+    DropOnButton(120, {Recording("my take 3.flac", 500)});
+    EXPECT_TRUE(ShownChanged(3));
 }
 
 TEST_F(SampleEdits, AVoiceFileOrAWorkFolderFileDroppedOnTheWindowOpensAsOpenDoes) {
