@@ -108,8 +108,9 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     const std::set<std::string> folders = folders_in(folderName, prefix);
     // Every new file is written before any takes its place: a failure (a full disk)
     // leaves the work folder as it was, never a mix of old and new samples.
-    // The files are not synced one by one (that made importing several times slower);
-    // the folder is, once the renames are done.
+    // Nothing is synced: the work folder can always be made again from the voice, and
+    // a sync (even of the folder alone, a journal commit) cost more than the whole
+    // copy. A kill or a full disk still leaves each file old or whole.
     std::unique_ptr<TempFile[]> temps(new TempFile[parts.size()]);
     const int fd = ::fileno(voice->handle());
     Result result;
@@ -118,7 +119,6 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     voice.reset();
     for (size_t i = 0; result && i < parts.size(); ++i) result = temps[i].Commit(part_path(base, i), false);
     temps.reset();
-    if (result) sync_folder_of(static_cast<const char*>(base.fn_str()));
     if (!result && madeFolder) ::rmdir(folder.fn_str());  // only when nothing is left in it
     if (observer.endWrite) observer.endWrite();
     return result;
