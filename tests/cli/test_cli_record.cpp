@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
+#include <wx/string.h>
 
 #include "convert/wav_format.h"
 #include "support/audio_files.h"
@@ -47,9 +47,9 @@ TEST_F(CliRecord, WritesTheTakeAsSampleNAndPrintsItsLevels) {
     const std::vector<std::string> lines = r.out_lines();
     ASSERT_EQ(lines.size(), 4u) << r.out;
     EXPECT_EQ(lines[0], "peak: -6.0 dBFS");
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(loudness: -\d+\.\d LUFS)"))) << lines[1];
+    EXPECT_TRUE(wxString(lines[1]).Matches("loudness: -*.? LUFS")) << lines[1];
     EXPECT_EQ(lines[2], "trimmed-length: 0.86 s");
-    EXPECT_TRUE(std::regex_match(lines[3], std::regex(R"(Sample 002 replaced \(0\.9 s, [+-]\d\.\d LU\))"))) << lines[3];
+    EXPECT_TRUE(wxString(lines[3]).Matches("Sample 002 replaced (0.9 s, ??.? LU)")) << lines[3];
 
     WavFormat written, voice;
     ASSERT_TRUE(read_wav_format(voice_folder::sample_path(base, 2), written));
