@@ -16,15 +16,23 @@ namespace {
 
 constexpr double kSecondsBound = 1.0;   // goal: 100 ms
 constexpr long kRssBoundKb = 500 * 1024;  // goal: 50 MB
-// A memory limit under which any claim-sized allocation fails at once.
+// A memory limit under which any claim-sized allocation fails at once. AddressSanitizer
+// reserves terabytes of address space for its shadow at start, so a build with it
+// (the tool is built as this test is) runs without the limit; the time and memory
+// bounds still hold there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLimitAddressSpace = false;
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
 constexpr long kAddressSpaceLimitKb = 1024 * 1024;
 
 class CliBounds : public testing::Test {
 protected:
     // Runs "tembrix-vpm ARGS" under the address-space limit, timing it.
     run_tool::Result Run(const std::vector<std::string>& args) {
-        std::vector<std::string> sh{"-c", "ulimit -v " + std::to_string(kAddressSpaceLimitKb) + " && exec \"$0\" \"$@\"",
-                                    TEMBRIX_VPM_TOOL};
+        const std::string limit = kLimitAddressSpace ? "ulimit -v " + std::to_string(kAddressSpaceLimitKb) + " && " : "";
+        std::vector<std::string> sh{"-c", limit + "exec \"$0\" \"$@\"", TEMBRIX_VPM_TOOL};
         sh.insert(sh.end(), args.begin(), args.end());
         run_tool::Env env = run_tool::isolated_home(m_dir.path());
         env.emplace_back("SDL_AUDIODRIVER", "disk");
