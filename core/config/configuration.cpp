@@ -100,6 +100,8 @@ Result read_config_text(const wxString& path, std::string& bytes, bool* present)
         }
         return opened;
     }
+    // Sized once from the open file (a file that grows meanwhile is still read to its end).
+    if (size < 64 * 1024 * 1024) bytes.reserve(size_t(size));
     char buffer[64 * 1024];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.fp())) > 0) bytes.append(buffer, got);

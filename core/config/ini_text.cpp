@@ -36,6 +36,8 @@ constexpr wchar_t kSeparator = L'/';
 constexpr wchar_t kImmutablePrefix = L'!';
 
 bool is_space(wchar_t c) { return std::iswspace(wint_t(c)) != 0; }
+// What wxString::Trim removes.
+bool is_trimmed_space(wchar_t c) { return c < 127 && std::iswspace(wint_t(c)) != 0; }
 
 // A backslash takes the next character as it is (and a trailing one is dropped).
 wxString filter_in_entry_name(const wxString& s) {
@@ -109,10 +111,13 @@ std::vector<wxString> split_path(const wxString& path) {
 }  // namespace
 
 std::wstring IniText::Fold(const wxString& name) {
-    std::wstring folded;
-    folded.reserve(name.length());
-    for (wxString::const_iterator it = name.begin(); it != name.end(); ++it)
-        folded += wchar_t(std::towlower(wint_t((*it).GetValue())));
+    const std::wstring& text = name.ToStdWstring();
+    return Fold(text.data(), text.data() + text.size());
+}
+
+std::wstring IniText::Fold(const wchar_t* begin, const wchar_t* end) {
+    std::wstring folded(begin, end);
+    for (wchar_t& c : folded) c = wchar_t(std::towlower(wint_t(c)));
     return folded;
 }
 
@@ -260,22 +265,34 @@ void IniText::ParseLine(const wchar_t* p, Group*& current) {
         }
         if (*end != L']') return;  // wxFileConfig skips the line
         // The group line names an absolute path; what follows the "]" is ignored.
-        const wxString name = filter_in_entry_name(wxString(p + 1, size_t(end - p - 1)));
+        const wxString raw(p + 1, size_t(end - p - 1));
+        const wxString name = raw.find('\\') == wxString::npos ? raw : filter_in_entry_name(raw);
         current = Walk(split_path(wxString(kSeparator) + name), true);
         return;
     }
 
     const wchar_t* end = p;
+    bool escaped = false;
     while (*end && *end != L'=') {
-        if (*end == L'\\' && !*++end) break;
+        if (*end == L'\\') {
+            escaped = true;
+            if (!*++end) break;
+        }
         ++end;
     }
-    wxString rawKey(p, size_t(end - p));
-    const wxString key = filter_in_entry_name(rawKey.Trim());
-    while (is_space(*end)) ++end;
-    if (*end++ != L'=') return;  // no "=": wxFileConfig skips the line
+    if (*end != L'=') return;  // no "=": wxFileConfig skips the line
+    std::wstring folded;
+    if (escaped) {
+        wxString rawKey(p, size_t(end - p));
+        folded = Fold(filter_in_entry_name(rawKey.Trim()));
+    } else {
+        // No escapes: the key is the text up to the "=", trimmed as wxString::Trim trims.
+        const wchar_t* keyEnd = end;
+        while (keyEnd > p && is_trimmed_space(keyEnd[-1])) --keyEnd;
+        folded = Fold(p, keyEnd);
+    }
+    ++end;
 
-    std::wstring folded = Fold(key);
     Group::Entry* entry = const_cast<Group::Entry*>(current->FindEntry(folded));
     if (!entry) {
         entry = current->AddEntry(std::move(folded));

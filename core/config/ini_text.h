@@ -45,6 +45,7 @@ public:
 
     // Case folding as wxFileConfig compares names.
     static std::wstring Fold(const wxString& name);
+    static std::wstring Fold(const wchar_t* begin, const wchar_t* end);
 
 private:
     // Groups with few subgroups are searched in turn; a hash index is made past this many.
