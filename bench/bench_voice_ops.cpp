@@ -184,7 +184,10 @@ void report(benchmark::State& state, double op, double baseline, size_t peakGrow
 void BM_Import(benchmark::State& state) {
     const VoiceShape& v = kVoices[state.range(0)];
     // All write over files that exist, as a repeated import does; the order
-    // rotates so that none always follows the same other.
+    // rotates so that none always follows the same other. The files then hold the
+    // voice's bytes already, so the import compares them and writes nothing: this is
+    // opening a voice again over its work folder (a first import is the fresh case
+    // of bench_ui_load's BM_OpenVoiceFile).
     baseline_import(v, false);
     double op = 0, baseline = 0, plain = 0;
     size_t peakGrowth = 0;

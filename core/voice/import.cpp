@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -49,6 +50,33 @@ std::set<std::string> folders_in(const std::string& folder, const std::string& p
     }
     ::closedir(d);
     return found;
+}
+
+// True when `target` is a plain file of its own (no link, one name) that holds
+// exactly the bytes of `part` already: opening a voice again over its work folder
+// then rewrites only the samples that differ.
+bool holds_already(int voice, const Part& part, const std::string& target) {
+    struct stat named;
+    // Only a regular file is opened: opening a device can do more than read it.
+    if (::lstat(target.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == named.st_ino && st.st_nlink == 1 && uint64_t(st.st_size) == part.length;
+    static constexpr size_t kChunk = 64 * 1024;
+    std::unique_ptr<char[]> mine, theirs;
+    if (same && part.length) {
+        mine.reset(new char[kChunk]);
+        theirs.reset(new char[kChunk]);
+    }
+    for (uint64_t done = 0; same && done < part.length;) {
+        const size_t n = size_t(std::min<uint64_t>(kChunk, part.length - done));
+        same = ::pread(voice, mine.get(), n, off_t(part.offset + done)) == ssize_t(n) &&
+               ::pread(fd, theirs.get(), n, off_t(done)) == ssize_t(n) && std::memcmp(mine.get(), theirs.get(), n) == 0;
+        done += n;
+    }
+    ::close(fd);
+    return same;
 }
 
 // Writes `part` into a new temporary file beside `path`. The file in place is not
@@ -114,10 +142,16 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     std::unique_ptr<TempFile[]> temps(new TempFile[parts.size()]);
     const int fd = ::fileno(voice->handle());
     Result result;
-    for (size_t i = 0; result && i < parts.size(); ++i)
-        result = write_temp(fd, parts[i], part_path(base, i), temps[i], folders);
+    // A folder that is new holds nothing to compare with.
+    std::vector<bool> kept(parts.size(), false);
+    for (size_t i = 0; result && i < parts.size(); ++i) {
+        const wxString path = part_path(base, i);
+        kept[i] = !madeFolder && holds_already(fd, parts[i], static_cast<const char*>(path.fn_str()));
+        if (!kept[i]) result = write_temp(fd, parts[i], path, temps[i], folders);
+    }
     voice.reset();
-    for (size_t i = 0; result && i < parts.size(); ++i) result = temps[i].Commit(part_path(base, i), false);
+    for (size_t i = 0; result && i < parts.size(); ++i)
+        if (!kept[i]) result = temps[i].Commit(part_path(base, i), false);
     temps.reset();
     if (!result && madeFolder) ::rmdir(folder.fn_str());  // only when nothing is left in it
     if (observer.endWrite) observer.endWrite();

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,11 @@ using fixtures::TempDir;
 using fixtures::Voice;
 
 namespace {
+
+ino_t inode_of(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
 
 // Everything the window sees, in order: the start and the write bracket.
 struct Recorder {
@@ -91,6 +97,33 @@ TEST(Import, ReusesTheWorkFolderOverwritingItsFilesAndLeavingTheOthers) {
     EXPECT_EQ(fixtures::read_file(dir / "v/sample_002.wav"), v.samples[1]);
     for (const char* name : {"sample_006.wav", "sample_1000.wav", "notes.txt"})
         EXPECT_EQ(fixtures::read_file(dir / "v" + "/" + name), junk) << name;
+}
+
+// Opening a voice again over its work folder: a file that already holds its bytes
+// stays the file it is; one that differs (an edit, the same size or not) or that
+// is a second name of another file is written anew.
+TEST(Import, AgainOverItsFolderRewritesOnlyTheFilesThatDiffer) {
+    TempDir dir;
+    const Voice v = voice_with_sentences(5);
+    fixtures::write_file(dir / "v.vpm", v.build());
+    ASSERT_TRUE(import_voice(dir / "v.vpm").ok());
+    auto inode = [&](int n) { return inode_of(dir / "v" + wxString::Format("/sample_%03d.wav", n).ToStdString()); };
+    Bytes edited = v.samples[1];
+    edited.back() ^= 0xFF;
+    fixtures::write_file(dir / "v/sample_002.wav", edited);            // same size, other bytes
+    fixtures::write_file(dir / "v/sample_003.wav", Bytes(3, 1));       // other size
+    std::filesystem::create_hard_link(dir / "v/sample_004.wav", dir / "elsewhere.wav");
+    const ino_t before[] = {inode(1), inode(2), inode(3), inode(4), inode(5)};
+
+    ASSERT_TRUE(import_voice(dir / "v.vpm").ok());
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(fixtures::read_file(dir / "v" + wxString::Format("/sample_%03d.wav", n).ToStdString()), v.samples[size_t(n - 1)]) << n;
+    EXPECT_EQ(inode(1), before[0]);
+    EXPECT_EQ(inode(5), before[4]);
+    EXPECT_NE(inode(2), before[1]);
+    EXPECT_NE(inode(3), before[2]);
+    EXPECT_NE(inode(4), before[3]);
+    EXPECT_EQ(fixtures::read_file(dir / "elsewhere.wav"), v.samples[3]);
 }
 
 TEST(Import, RefusesAMalformedVoiceBeforeCreatingAnything) {
