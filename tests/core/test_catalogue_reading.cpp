@@ -158,7 +158,7 @@ TEST(CatalogueReading, RandomConfigurationsGiveWhatWxFileConfigGives) {
     const std::vector<std::string> keys = {
         "Name", "name", "LangId", "HeaderSize", "Tatoo", "SampleCount", "samplecount", "Samples", "Sample_001",
         "SAMPLE_002", "Sample_0001", "Sample_003", "Sample_1000", "!Name", "!Sample_001", "Sample_01", "N\\ame",
-        "!SampleCount", "Sample_110", "x"};
+        "!SampleCount", "Sample_110", "x", "Name\t", "Tatoo\xA0", " LangId"};
     const std::vector<std::string> values = {
         "1", "2", "3", " 4 ", "-1", "x", "\"q\"", "\"a\\\"b\"", "\\t", "2147483648", "4294967295", "de", "xx",
         "a/b", "..", "/Languages/de", "", "\xE9t\xE9", "\xA0x", "src", "110", "1000", "\"3\"", "../Other", "b\\"};
