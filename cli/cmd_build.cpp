@@ -30,11 +30,8 @@ int cmd_build(const Args& args) {
     if (args.size() < 2) return usage_error("build", kUsage, args.empty() ? "missing FILE" : "missing OUT.vpm");
     if (args.size() > 2) return usage_error("build", kUsage, "unexpected argument '" + from_utf8(args[2]) + "'");
 
-    Target target;
-    wxString reason;
-    if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
-    wxString base;
-    if (!target_sample_base(target, base, reason)) return fail(reason);
+    wxString base, reason;
+    if (!resolve_sample_base(from_utf8(args[0]), base, reason)) return fail(reason);
     const wxString imagePath = header_image_path(base);
     Result opened;
     std::unique_ptr<FileSource> image = FileSource::Open(imagePath, &opened);

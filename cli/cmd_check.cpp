@@ -66,11 +66,8 @@ int cmd_check(const Args& args) {
     if (positional.size() > 1)
         return usage_error("check", kUsage, "unexpected argument '" + from_utf8(positional[1]) + "'");
 
-    Target target;
-    wxString reason;
-    if (!resolve_target(from_utf8(positional[0]), target, reason)) return fail(reason);
-    wxString base;
-    if (!target_sample_base(target, base, reason)) return fail(reason);
+    wxString base, reason;
+    if (!resolve_sample_base(from_utf8(positional[0]), base, reason)) return fail(reason);
     long count = 0;
     Result r = voice_sample_count(base, count);
     if (!r) return fail(r.message());

@@ -99,11 +99,8 @@ int cmd_record(const Args& args) {
         return usage_error("record", kUsage, "N is a sample number from 1 up, not '" + from_utf8(positional[1]) + "'");
     if (!haveSeconds) return usage_error("record", kUsage, "give --seconds S");
 
-    Target target;
-    wxString reason;
-    if (!resolve_target(from_utf8(positional[0]), target, reason)) return fail(reason);
-    wxString sampleBase;
-    if (!target_sample_base(target, sampleBase, reason)) return fail(reason);
+    wxString sampleBase, reason;
+    if (!resolve_sample_base(from_utf8(positional[0]), sampleBase, reason)) return fail(reason);
     // A wrong number is refused before anyone speaks.
     long count = 0;
     Result r = voice_sample_count(sampleBase, count);

@@ -50,11 +50,8 @@ int cmd_replace(const Args& args) {
     if (!parse_long(positional[1], n))
         return usage_error("replace", kUsage, "N is a sample number, not '" + from_utf8(positional[1]) + "'");
 
-    Target target;
-    wxString reason;
-    if (!resolve_target(from_utf8(positional[0]), target, reason)) return fail(reason);
-    wxString base;
-    if (!target_sample_base(target, base, reason)) return fail(reason);
+    wxString base, reason;
+    if (!resolve_sample_base(from_utf8(positional[0]), base, reason)) return fail(reason);
     ReplaceReport report;
     const Result r = replace_sample(base, n, from_utf8(positional[2]), options, &report);
     if (!r) return fail(r.message());

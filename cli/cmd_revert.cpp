@@ -25,11 +25,8 @@ int cmd_revert(const Args& args) {
     long n = 0;
     if (!parse_long(args[1], n))
         return usage_error("revert", kUsage, "N is a sample number, not '" + from_utf8(args[1]) + "'");
-    Target target;
-    wxString reason;
-    if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
-    wxString base;
-    if (!target_sample_base(target, base, reason)) return fail(reason);
+    wxString base, reason;
+    if (!resolve_sample_base(from_utf8(args[0]), base, reason)) return fail(reason);
     const Result r = revert_sample(base, n);
     if (!r) return fail(r.message());
     return kExitOk;

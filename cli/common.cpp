@@ -83,7 +83,9 @@ bool resolve_target(const wxString& file, Target& target, wxString& reason) {
     return false;
 }
 
-bool target_sample_base(const Target& target, wxString& base, wxString& reason) {
+bool resolve_sample_base(const wxString& file, wxString& base, wxString& reason) {
+    Target target;
+    if (!resolve_target(file, target, reason)) return false;
     if (!target.isVoiceFile) {
         base = target.sampleBase;
         return true;

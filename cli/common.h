@@ -44,10 +44,11 @@ struct Target {
 // of a work folder ("..._NNN.wav" / "..._NNN.bin").
 bool resolve_target(const wxString& file, Target& target, wxString& reason);
 
-// The sample base path a target works on: the work folder of a voice file (the one
-// an extract makes beside it), or the set of a work-folder file. False (with a
-// one-line reason) for a voice file whose name leaves no work folder (".vpm").
-bool target_sample_base(const Target& target, wxString& base, wxString& reason);
+// The sample base path FILE works on: the work folder of a voice file (the one an
+// extract makes beside it), or the set of a work-folder file. False (with a one-line
+// reason) for what resolve_target refuses and for a voice file whose name leaves no
+// work folder (".vpm").
+bool resolve_sample_base(const wxString& file, wxString& base, wxString& reason);
 
 // Parses a whole decimal number; false for anything else.
 bool parse_long(const std::string& s, long& out);
