@@ -1,7 +1,5 @@
 #include "convert/revert_sample.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "io/byte_source.h"
@@ -11,9 +9,6 @@
 
 namespace {
 
-// Compared in pieces, so that no sample needs to be held twice.
-constexpr size_t kCompareChunk = 64 * 1024;
-
 wxString quoted(const wxString& path) { return "'" + path + "'"; }
 
 // The voice file of a work folder, checked and found to match its header image.
@@ -22,20 +17,6 @@ struct Original {
     VoiceHeader header;
     std::vector<SampleEntry> table;
 };
-
-// True when `a` holds `length` bytes at `offsetA` equal to all of `b`, read from its start.
-bool same_bytes(const ByteSource& a, uint64_t offsetA, uint64_t length, const ByteSource& b) {
-    if (b.size() != length) return false;
-    const size_t chunk = size_t(std::min<uint64_t>(kCompareChunk, length));
-    std::vector<uint8_t> x(chunk), y(chunk);
-    for (uint64_t done = 0; done < length;) {
-        const size_t n = size_t(std::min<uint64_t>(chunk, length - done));
-        if (!a.read_at(offsetA + done, x.data(), n) || !b.read_at(done, y.data(), n)) return false;
-        if (std::memcmp(x.data(), y.data(), n) != 0) return false;
-        done += n;
-    }
-    return true;
-}
 
 Result open_original(const wxString& sampleBase, Original& out) {
     const wxString path = original_voice_path(sampleBase);

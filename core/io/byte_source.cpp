@@ -1,6 +1,8 @@
 #include "io/byte_source.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "io/file_io.h"
 
@@ -17,6 +19,20 @@ bool ByteSource::u32(uint64_t offset, uint32_t& v) const {
     uint8_t b[4];
     if (!read_at(offset, b, 4)) return false;
     v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+    return true;
+}
+
+bool same_bytes(const ByteSource& a, uint64_t offsetA, uint64_t length, const ByteSource& b) {
+    constexpr uint64_t kChunk = 64 * 1024;
+    if (b.size() != length) return false;
+    const size_t chunk = size_t(std::min(kChunk, length));
+    std::vector<uint8_t> x(chunk), y(chunk);
+    for (uint64_t done = 0; done < length;) {
+        const size_t n = size_t(std::min<uint64_t>(chunk, length - done));
+        if (!a.read_at(offsetA + done, x.data(), n) || !b.read_at(done, y.data(), n)) return false;
+        if (std::memcmp(x.data(), y.data(), n) != 0) return false;
+        done += n;
+    }
     return true;
 }
 

@@ -49,3 +49,7 @@ private:
     FILE* m_fp;
     uint64_t m_size;
 };
+
+// True when `a` holds `length` bytes at `offsetA` equal to all of `b`, read from its
+// start. Compared in pieces, so that neither is held whole.
+bool same_bytes(const ByteSource& a, uint64_t offsetA, uint64_t length, const ByteSource& b);

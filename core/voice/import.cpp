@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -55,28 +54,15 @@ std::set<std::string> folders_in(const std::string& folder, const std::string& p
 // True when `target` is a plain file of its own (no link, one name) that holds
 // exactly the bytes of `part` already: opening a voice again over its work folder
 // then rewrites only the samples that differ.
-bool holds_already(int voice, const Part& part, const std::string& target) {
-    struct stat named;
-    // Only a regular file is opened: opening a device can do more than read it.
-    if (::lstat(target.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
-    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == named.st_ino && st.st_nlink == 1 && uint64_t(st.st_size) == part.length;
-    static constexpr size_t kChunk = 64 * 1024;
-    std::unique_ptr<char[]> mine, theirs;
-    if (same && part.length) {
-        mine.reset(new char[kChunk]);
-        theirs.reset(new char[kChunk]);
-    }
-    for (uint64_t done = 0; same && done < part.length;) {
-        const size_t n = size_t(std::min<uint64_t>(kChunk, part.length - done));
-        same = ::pread(voice, mine.get(), n, off_t(part.offset + done)) == ssize_t(n) &&
-               ::pread(fd, theirs.get(), n, off_t(done)) == ssize_t(n) && std::memcmp(mine.get(), theirs.get(), n) == 0;
-        done += n;
-    }
-    ::close(fd);
-    return same;
+bool holds_already(const ByteSource& voice, const Part& part, const wxString& target) {
+    struct stat named, opened;
+    // Only a regular file is opened; the same file once open, not a link put there since.
+    if (::lstat(target.fn_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_nlink != 1 ||
+        uint64_t(named.st_size) != part.length)
+        return false;
+    const std::unique_ptr<FileSource> file = FileSource::Open(target);
+    return file && ::fstat(::fileno(file->handle()), &opened) == 0 && opened.st_ino == named.st_ino &&
+           opened.st_dev == named.st_dev && same_bytes(voice, part.offset, part.length, *file);
 }
 
 // Writes `part` into a new temporary file beside `path`. The file in place is not
@@ -146,7 +132,7 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     std::vector<bool> kept(parts.size(), false);
     for (size_t i = 0; result && i < parts.size(); ++i) {
         const wxString path = part_path(base, i);
-        kept[i] = !madeFolder && holds_already(fd, parts[i], static_cast<const char*>(path.fn_str()));
+        kept[i] = !madeFolder && holds_already(*voice, parts[i], path);
         if (!kept[i]) result = write_temp(fd, parts[i], path, temps[i], folders);
     }
     voice.reset();
