@@ -175,7 +175,8 @@ void BM_OpenVoiceFile(benchmark::State& state) {
     }
     if (f.frame->GetLanguage() == nullptr) state.SkipWithError("the opened voice was not identified");
 }
-// fresh:1 makes a new work folder; fresh:0 writes over the files of the last open.
+// fresh:1 makes a new work folder; fresh:0 opens over the folder of the last open,
+// whose files already hold their bytes and are compared, not written.
 BENCHMARK(BM_OpenVoiceFile)->ArgName("fresh")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 class BenchApp : public wxApp {
