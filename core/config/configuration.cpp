@@ -10,6 +10,7 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include "config/state_files.h"
 #include "io/file_io.h"
 #include "io/safe_replace.h"
 #include "lang/builtin_table.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr const char kAppFolder[] = "Tembrix";
 constexpr const char kLanguagesPath[] = "/Languages";
 
 // Every configuration reads from a stream: it then has no file name, so it never
@@ -109,13 +109,7 @@ Result read_config_text(const wxString& path, std::string& bytes, bool* present)
     return check_whole_text(path, bytes);
 }
 
-wxString user_data_dir() {
-    wxString base;
-    if (wxGetEnv("XDG_CONFIG_HOME", &base) && base.StartsWith("/")) return base + "/" + kAppFolder;
-    wxString home;
-    if (!wxGetEnv("HOME", &home) || home.empty()) home = wxGetHomeDir();
-    return home + "/.config/" + kAppFolder;
-}
+wxString user_data_dir() { return xdg_app_dir("XDG_CONFIG_HOME", ".config"); }
 
 wxString config_file_path(const wxString& dataDir) { return dataDir + "/config.ini"; }
 

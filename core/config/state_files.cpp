@@ -13,14 +13,15 @@ namespace {
 constexpr const char kAppFolder[] = "Tembrix";
 }
 
-wxString user_state_dir() {
-    // A relative XDG_STATE_HOME is invalid and ignored, as the XDG base directory rules ask.
+wxString xdg_app_dir(const char* variable, const char* underHome) {
     wxString base;
-    if (wxGetEnv("XDG_STATE_HOME", &base) && base.StartsWith("/")) return base + "/" + kAppFolder;
+    if (wxGetEnv(variable, &base) && base.StartsWith("/")) return base + "/" + kAppFolder;
     wxString home;
     if (!wxGetEnv("HOME", &home) || home.empty()) home = wxGetHomeDir();
-    return home + "/.local/state/" + kAppFolder;
+    return home + "/" + underHome + "/" + kAppFolder;
 }
+
+wxString user_state_dir() { return xdg_app_dir("XDG_STATE_HOME", ".local/state"); }
 
 wxString recent_files_path(const wxString& stateDir) { return stateDir + "/recent"; }
 

@@ -6,6 +6,10 @@
 
 #include "io/result.h"
 
+// Tembrix's folder under the XDG base folder that `variable` names (a relative one
+// is invalid and ignored, as the XDG base directory rules ask), else under
+// $HOME/`underHome` (for example ".config").
+wxString xdg_app_dir(const char* variable, const char* underHome);
 // $XDG_STATE_HOME/Tembrix, or ~/.local/state/Tembrix.
 wxString user_state_dir();
 // The files in it: the recent files list, and the folder last used per kind of file.
