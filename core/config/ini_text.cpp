@@ -1,306 +1,460 @@
 #include "config/ini_text.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <cstring>
 #include <cwctype>
 
-struct IniText::Group {
-    struct Entry {
-        std::wstring folded;
-        std::wstring value;
-        bool immutable = false;
-    };
-    // Small groups are searched in turn; a hash index is made past this many names.
-    static constexpr size_t kIndexFrom = 16;
-
-    wxString name;
-    std::vector<Group*> children;                      // in order of creation
-    std::vector<std::wstring> childNames;              // folded, beside `children`
-    std::unordered_map<std::wstring, Group*> byName;   // folded name (many children)
-    std::vector<Entry> entries;                        // in order of creation
-    std::unordered_map<std::wstring, size_t> index;    // folded name, while no name repeats (large groups)
-    // Once two entries share a name (only "!name" after "name" does that),
-    // wxFileConfig's sorted array decides which one a read finds: it is kept then.
-    std::vector<size_t> sorted;
-    bool repeated = false;
-
-    const Entry* FindEntry(const std::wstring& folded) const;
-    // A new entry for the line's key, given folded; a leading "!" makes it one
-    // that later lines cannot change, and is not part of its name.
-    Entry* AddEntry(std::wstring foldedKey);
-};
-
 namespace {
 
-constexpr wchar_t kSeparator = L'/';
-constexpr wchar_t kImmutablePrefix = L'!';
+constexpr uint32_t kNone = UINT32_MAX;
+constexpr uint32_t kPooled = 0x80000000u;
+constexpr char kSeparator = '/';
+constexpr char kImmutablePrefix = '!';
 
-bool is_space(wchar_t c) { return std::iswspace(wint_t(c)) != 0; }
 // What wxString::Trim removes.
-bool is_trimmed_space(wchar_t c) { return c < 127 && std::iswspace(wint_t(c)) != 0; }
+bool is_trimmed_space(unsigned char c) { return c < 127 && std::iswspace(wint_t(c)) != 0; }
 
 // A backslash takes the next character as it is (and a trailing one is dropped).
-wxString filter_in_entry_name(const wxString& s) {
-    wxString out;
-    out.reserve(s.length());
-    for (wxString::const_iterator it = s.begin(); it != s.end(); ++it) {
-        if (*it == '\\' && ++it == s.end()) break;
-        out += *it;
+void filter_in_entry_name(std::string_view s, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && ++i == s.size()) break;
+        out += s[i];
     }
-    return out;
 }
 
 // Values: "\n", "\r", "\t", "\\" and "\"" are escapes (any other escaped character
 // is dropped); a value starting with a quote loses its quotes.
-std::wstring filter_in_value(const wchar_t* p, const wchar_t* end) {
-    std::wstring out;
-    if (p == end) return out;
-    out.reserve(size_t(end - p));
-    const bool quoted = *p == L'"';
+void filter_in_value(const char* p, const char* end, std::string& out) {
+    out.clear();
+    if (p == end) return;
+    const bool quoted = *p == '"';
     if (quoted) ++p;
     for (; p != end; ++p) {
-        if (*p == L'\\') {
+        if (*p == '\\') {
             if (++p == end) break;
             switch (*p) {
-                case L'n': out += L'\n'; break;
-                case L'r': out += L'\r'; break;
-                case L't': out += L'\t'; break;
-                case L'\\': out += L'\\'; break;
-                case L'"': out += L'"'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case '\\': out += '\\'; break;
+                case '"': out += '"'; break;
                 default: break;
             }
-        } else if (*p != L'"' || !quoted) {
+        } else if (*p != '"' || !quoted) {
             out += *p;
         }
+    }
+}
+
+// A string's characters as bytes of the text; characters ISO-8859-1 does not hold
+// become a zero byte, which no name of the text contains.
+std::string latin1_of(const wxString& s) {
+    std::string out;
+    out.reserve(s.length());
+    for (wxString::const_iterator it = s.begin(); it != s.end(); ++it) {
+        const auto c = (*it).GetValue();
+        out += c > 0xFF || c == 0 ? '\0' : char(c);
     }
     return out;
 }
 
-// wxSplitPath: "/" separates, empty parts are skipped, ".." goes up one level
-// (not above the root), and a "." part is dropped but its dot stays in front of
-// the next part, as wxWidgets does.
-bool is_dots(const wxString& s, size_t n) {
-    if (s.length() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (s[i] != L'.') return false;
-    return true;
-}
-
-std::vector<wxString> split_path(const wxString& path) {
-    std::vector<wxString> parts;
-    wxString current;
-    for (wxString::const_iterator it = path.begin();; ++it) {
-        const bool end = it == path.end();
-        if (end || *it == kSeparator) {
-            if (is_dots(current, 1)) {
-            } else if (is_dots(current, 2)) {
-                if (!parts.empty()) parts.pop_back();
-                current.clear();
-            } else if (!current.empty()) {
-                parts.push_back(current);
-                current.clear();
-            }
-            if (end) break;
-        } else {
-            current += *it;
-        }
-    }
-    return parts;
+uint32_t mix(uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return h;
 }
 
 }  // namespace
 
-std::wstring IniText::Fold(const wxString& name) {
-    const std::wstring& text = name.ToStdWstring();
-    return Fold(text.data(), text.data() + text.size());
-}
+struct IniText::Group {
+    Span name;
+    uint32_t parent = kNone;
+    uint32_t hash = 0;  // of (parent, folded name)
+    uint32_t firstChild = kNone, lastChild = kNone, nextSibling = kNone;
+    uint32_t firstEntry = kNone, lastEntry = kNone;
+    uint32_t entryCount = 0;
+    bool repeated = false;
+};
 
-std::wstring IniText::Fold(const wchar_t* begin, const wchar_t* end) {
-    std::wstring folded(begin, end);
+struct IniText::Entry {
+    Span name;   // without a leading "!"
+    Span value;
+    uint32_t group = kNone;
+    uint32_t next = kNone;  // the group's next entry
+    uint32_t hash = 0;      // of (group, folded name)
+    bool immutable = false;
+};
+
+std::wstring IniText::Fold(const wxString& name) {
+    std::wstring folded = name.ToStdWstring();
     for (wchar_t& c : folded) c = wchar_t(std::towlower(wint_t(c)));
     return folded;
 }
 
-const IniText::Group::Entry* IniText::Group::FindEntry(const std::wstring& folded) const {
-    if (!repeated) {
-        if (entries.size() <= kIndexFrom) {
-            for (const Entry& e : entries)
-                if (e.folded == folded) return &e;
-            return nullptr;
+wxString IniText::Text(std::string_view latin1) {
+    // ISO-8859-1 bytes are the first 256 code points: each widens as it is.
+    wchar_t small[64];
+    std::wstring large;
+    wchar_t* wide = small;
+    if (latin1.size() > std::size(small)) {
+        large.resize(latin1.size());
+        wide = &large[0];
+    }
+    for (size_t i = 0; i < latin1.size(); ++i) wide[i] = wchar_t(static_cast<unsigned char>(latin1[i]));
+    return wxString(wide, latin1.size());
+}
+
+std::string_view IniText::View(Span s) const {
+    if (s.off & kPooled) return std::string_view(m_pool).substr(s.off & ~kPooled, s.len);
+    return std::string_view(m_text).substr(s.off, s.len);
+}
+
+IniText::Span IniText::Pool(std::string_view bytes) {
+    Span s;
+    s.off = uint32_t(m_pool.size()) | kPooled;
+    s.len = uint32_t(bytes.size());
+    m_pool.append(bytes);
+    return s;
+}
+
+uint32_t IniText::Hash(uint32_t scope, const wchar_t* folded, size_t n) const {
+    uint32_t h = 2166136261u ^ mix(scope + 1);
+    for (size_t i = 0; i < n; ++i) h = (h ^ uint32_t(folded[i])) * 16777619u;
+    return mix(h);
+}
+
+bool IniText::SameName(Span stored, const wchar_t* folded, size_t n) const {
+    if (stored.len != n) return false;
+    const std::string_view s = View(stored);
+    for (size_t i = 0; i < n; ++i)
+        if (FoldChar(s[i]) != folded[i]) return false;
+    return true;
+}
+
+// As std::wstring::compare of the two folded names.
+int IniText::CompareNames(Span a, Span b) const {
+    const std::string_view x = View(a), y = View(b);
+    const size_t n = std::min(x.size(), y.size());
+    for (size_t i = 0; i < n; ++i) {
+        const wchar_t cx = FoldChar(x[i]), cy = FoldChar(y[i]);
+        if (cx != cy) return cx < cy ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
+constexpr uint64_t kEmpty = ~uint64_t(0);
+uint64_t slot_of(uint32_t id, uint32_t hash) { return uint64_t(hash) << 32 | id; }
+
+template <class Same>
+uint32_t IniText::Probe(const Index& index, uint32_t hash, Same same) const {
+    if (index.slots.empty()) return kNone;
+    const size_t mask = index.slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const uint64_t slot = index.slots[i];
+        if (slot == kEmpty) return kNone;
+        if (uint32_t(slot >> 32) == hash && same(uint32_t(slot))) return uint32_t(slot);
+    }
+}
+
+void IniText::Insert(Index& index, uint32_t id, uint32_t hash) {
+    if ((index.used + 1) * 2 > index.slots.size()) {
+        std::vector<uint64_t> old(std::max<size_t>(64, index.slots.size() * 2), kEmpty);
+        old.swap(index.slots);
+        const size_t mask = index.slots.size() - 1;
+        for (const uint64_t moved : old) {
+            if (moved == kEmpty) continue;
+            size_t i = size_t(moved >> 32) & mask;
+            while (index.slots[i] != kEmpty) i = (i + 1) & mask;
+            index.slots[i] = moved;
         }
-        const auto it = index.find(folded);
-        return it == index.end() ? nullptr : &entries[it->second];
+    }
+    const size_t mask = index.slots.size() - 1;
+    size_t i = hash & mask;
+    while (index.slots[i] != kEmpty) i = (i + 1) & mask;
+    index.slots[i] = slot_of(id, hash);
+    ++index.used;
+}
+
+uint32_t IniText::FindChild(uint32_t parent, const wchar_t* folded, size_t n) const {
+    const uint32_t hash = Hash(parent, folded, n);
+    return Probe(m_childIndex, hash, [&](uint32_t id) {
+        const Group& g = m_groups[id];
+        return g.parent == parent && SameName(g.name, folded, n);
+    });
+}
+
+uint32_t IniText::AddChild(uint32_t parent, std::string_view name) {
+    m_folded.resize(name.size());
+    for (size_t i = 0; i < name.size(); ++i) m_folded[i] = FoldChar(name[i]);
+    if (const uint32_t found = FindChild(parent, m_folded.data(), m_folded.size()); found != kNone) return found;
+    const uint32_t id = uint32_t(m_groups.size());
+    Group g;
+    g.name = Pool(name);
+    g.parent = parent;
+    g.hash = Hash(parent, m_folded.data(), m_folded.size());
+    m_groups.push_back(g);
+    Group& p = m_groups[parent];
+    if (p.lastChild == kNone)
+        p.firstChild = id;
+    else
+        m_groups[p.lastChild].nextSibling = id;
+    p.lastChild = id;
+    Insert(m_childIndex, id, g.hash);
+    return id;
+}
+
+uint32_t IniText::FindEntry(uint32_t group, const wchar_t* folded, size_t n) const {
+    const Group& g = m_groups[group];
+    if (!g.repeated) {
+        const uint32_t hash = Hash(group, folded, n);
+        if (g.entryCount <= kIndexFrom) {
+            for (uint32_t e = g.firstEntry; e != kNone; e = m_entries[e].next)
+                if (m_entries[e].hash == hash && SameName(m_entries[e].name, folded, n)) return e;
+            return kNone;
+        }
+        return Probe(m_entryIndex, hash, [&](uint32_t id) {
+            const Entry& e = m_entries[id];
+            return e.group == group && SameName(e.name, folded, n);
+        });
     }
     // wxFileConfigGroup::FindEntry: a binary search that stops at the first equal name.
+    const std::vector<uint32_t>& sorted = m_sorted.at(group);
     size_t lo = 0, hi = sorted.size();
     while (lo < hi) {
         const size_t i = (lo + hi) / 2;
-        const int res = entries[sorted[i]].folded.compare(folded);
+        const std::string_view name = View(m_entries[sorted[i]].name);
+        int res = 0;
+        const size_t common = std::min(name.size(), n);
+        for (size_t k = 0; k < common && res == 0; ++k) {
+            const wchar_t c = FoldChar(name[k]);
+            if (c != folded[k]) res = c < folded[k] ? -1 : 1;
+        }
+        if (res == 0 && name.size() != n) res = name.size() < n ? -1 : 1;
         if (res > 0)
             hi = i;
         else if (res < 0)
             lo = i + 1;
         else
-            return &entries[sorted[i]];
+            return sorted[i];
     }
-    return nullptr;
+    return kNone;
 }
 
-IniText::Group::Entry* IniText::Group::AddEntry(std::wstring foldedKey) {
-    Entry e;
-    e.immutable = !foldedKey.empty() && foldedKey[0] == kImmutablePrefix;
-    if (e.immutable) foldedKey.erase(0, 1);
-    e.folded = std::move(foldedKey);
-    const size_t at = entries.size();
-    if (!repeated && FindEntry(e.folded)) {
+uint32_t IniText::AddEntry(uint32_t group, Span name, const wchar_t* folded, size_t n, bool immutable,
+                           bool mayRepeat) {
+    Group& g = m_groups[group];
+    if (mayRepeat && !g.repeated && FindEntry(group, folded, n) != kNone) {
         // The names so far are distinct, so their sorted order is the array's.
-        repeated = true;
-        sorted.resize(entries.size());
-        for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
+        g.repeated = true;
+        std::vector<uint32_t>& sorted = m_sorted[group];
+        for (uint32_t e = g.firstEntry; e != kNone; e = m_entries[e].next) sorted.push_back(e);
         std::sort(sorted.begin(), sorted.end(),
-                  [this](size_t a, size_t b) { return entries[a].folded < entries[b].folded; });
-        std::unordered_map<std::wstring, size_t>().swap(index);
+                  [this](uint32_t a, uint32_t b) { return CompareNames(m_entries[a].name, m_entries[b].name) < 0; });
     }
-    if (entries.empty()) entries.reserve(8);
-    entries.push_back(std::move(e));
-    if (!repeated) {
-        if (entries.size() == kIndexFrom + 1) {
-            for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].folded, i);
-        } else if (entries.size() > kIndexFrom + 1) {
-            index.emplace(entries.back().folded, at);
+    const uint32_t id = uint32_t(m_entries.size());
+    Entry e;
+    e.name = name;
+    e.group = group;
+    e.immutable = immutable;
+    e.hash = Hash(group, folded, n);
+    m_entries.push_back(e);
+    if (g.lastEntry == kNone)
+        g.firstEntry = id;
+    else
+        m_entries[g.lastEntry].next = id;
+    g.lastEntry = id;
+    ++g.entryCount;
+    if (!g.repeated) {
+        if (g.entryCount == kIndexFrom + 1) {
+            for (uint32_t i = g.firstEntry; i != kNone; i = m_entries[i].next) Insert(m_entryIndex, i, m_entries[i].hash);
+        } else if (g.entryCount > kIndexFrom + 1) {
+            Insert(m_entryIndex, id, e.hash);
         }
-        return &entries.back();
+        return id;
     }
     // wxSortedArray::Add: in front of every equal name (std::lower_bound).
-    const std::wstring& folded = entries.back().folded;
-    const auto pos = std::lower_bound(sorted.begin(), sorted.end(), folded,
-                                      [this](size_t e, const std::wstring& f) { return entries[e].folded < f; });
-    const size_t lo = size_t(pos - sorted.begin());
-    sorted.insert(sorted.begin() + std::ptrdiff_t(lo), at);
-    return &entries.back();
+    std::vector<uint32_t>& sorted = m_sorted[group];
+    const auto pos = std::lower_bound(sorted.begin(), sorted.end(), id, [this](uint32_t a, uint32_t b) {
+        return CompareNames(m_entries[a].name, m_entries[b].name) < 0;
+    });
+    sorted.insert(pos, id);
+    return id;
 }
 
 IniText::IniText(const char* data, size_t size) {
-    m_groups.push_back(std::make_unique<Group>());
+    for (int c = 0; c < 256; ++c) {
+        m_fold[c] = wchar_t(std::towlower(wint_t(c)));
+        m_space[c] = std::iswspace(wint_t(c)) != 0;
+    }
     if (const void* zero = std::memchr(data, 0, size)) size = size_t(static_cast<const char*>(zero) - data);
-    std::wstring text(size, L'\0');
-    for (size_t i = 0; i < size; ++i) text[i] = wchar_t(static_cast<unsigned char>(data[i]));
-    Parse(text);
+    m_text.assign(data, std::min(size, kMaxText - 1));
+    m_groups.emplace_back();
+    Parse();
+    m_folded = std::wstring();
+    m_partText = std::string();
+    m_parts = {};
 }
 
 IniText::~IniText() = default;
 
-IniText::Group* IniText::FindChild(const Group& parent, const std::wstring& folded) {
-    if (parent.children.size() <= kChildIndexFrom) {
-        for (size_t i = 0; i < parent.children.size(); ++i)
-            if (parent.childNames[i] == folded) return parent.children[i];
-        return nullptr;
-    }
-    const auto it = parent.byName.find(folded);
-    return it == parent.byName.end() ? nullptr : it->second;
-}
-
-IniText::Group& IniText::AddChild(Group& parent, const wxString& name) {
-    std::wstring folded = Fold(name);
-    if (Group* g = FindChild(parent, folded)) return *g;
-    m_groups.push_back(std::make_unique<Group>());
-    Group* g = m_groups.back().get();
-    g->name = name;
-    parent.children.push_back(g);
-    parent.childNames.push_back(folded);
-    if (parent.children.size() == kChildIndexFrom + 1) {
-        for (size_t i = 0; i < parent.children.size(); ++i) parent.byName.emplace(parent.childNames[i], parent.children[i]);
-    } else if (parent.children.size() > kChildIndexFrom + 1) {
-        parent.byName.emplace(std::move(folded), g);
-    }
-    return *g;
-}
-
-IniText::Group* IniText::Walk(const std::vector<wxString>& parts, bool create) {
-    Group* g = m_groups[0].get();
-    for (const wxString& part : parts) {
-        if (create) {
-            g = &AddChild(*g, part);
-            continue;
+// wxSplitPath: "/" separates, empty parts are skipped, ".." goes up one level
+// (not above the root), and a "." part is dropped but its dot stays in front of
+// the next part, as wxWidgets does. The parts are stretches of `text`.
+void IniText::SplitPath(std::string_view path, std::string& text, std::vector<std::pair<size_t, size_t>>& parts) {
+    text.clear();
+    parts.clear();
+    size_t start = 0;  // of the part being read, in `text`
+    for (size_t i = 0;; ++i) {
+        const bool end = i == path.size();
+        if (end || path[i] == kSeparator) {
+            const std::string_view current = std::string_view(text).substr(start);
+            if (current == ".") {
+            } else if (current == "..") {
+                if (!parts.empty()) parts.pop_back();
+                text.resize(start);
+            } else if (!current.empty()) {
+                parts.emplace_back(start, current.size());
+                start = text.size();
+            }
+            if (end) break;
+        } else {
+            text += path[i];
         }
-        g = FindChild(*g, Fold(part));
-        if (!g) return nullptr;
     }
+}
+
+uint32_t IniText::MakePath(std::string_view path) {
+    SplitPath(path, m_partText, m_parts);
+    uint32_t g = 0;
+    for (const auto& [off, len] : m_parts) g = AddChild(g, std::string_view(m_partText).substr(off, len));
     return g;
 }
 
 const IniText::Group* IniText::Child(const Group& parent, const wxString& name) const {
-    return FindChild(parent, Fold(name));
+    const std::wstring folded = Fold(name);
+    const uint32_t g = FindChild(uint32_t(&parent - m_groups.data()), folded.data(), folded.size());
+    return g == kNone ? nullptr : &m_groups[g];
 }
 
 const IniText::Group* IniText::Find(const wxString& path) const {
-    return const_cast<IniText*>(this)->Walk(split_path(path), false);
+    std::string text;
+    std::vector<std::pair<size_t, size_t>> parts;
+    SplitPath(latin1_of(path), text, parts);
+    uint32_t g = 0;
+    std::wstring folded;
+    for (const auto& [off, len] : parts) {
+        folded.resize(len);
+        for (size_t i = 0; i < len; ++i) folded[i] = FoldChar(text[off + i]);
+        g = FindChild(g, folded.data(), len);
+        if (g == kNone) return nullptr;
+    }
+    return &m_groups[g];
 }
 
-void IniText::Parse(const std::wstring& text) {
+void IniText::Parse() {
     // Line breaks: "\n", "\r\n" and a lone "\r".
-    Group* current = m_groups[0].get();
-    std::wstring line;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of(L"\r\n", start);
-        if (end == std::wstring::npos) end = text.size();
-        line.assign(text, start, end - start);
-        ParseLine(line.c_str(), current);
-        if (end == text.size()) break;
-        start = end + 1;
-        if (text[end] == L'\r' && start < text.size() && text[start] == L'\n') ++start;
+    uint32_t current = 0;
+    const char* p = m_text.data();
+    const char* const end = p + m_text.size();
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lf) lf = end;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(lf - p)));
+        const char* lineEnd = cr ? cr : lf;
+        ParseLine(p, lineEnd, current);
+        if (lineEnd == end) break;
+        p = lineEnd + 1;
+        if (*lineEnd == '\r' && p < end && *p == '\n') ++p;
     }
 }
 
-void IniText::ParseLine(const wchar_t* p, Group*& current) {
-    while (is_space(*p)) ++p;
-    if (*p == L'\0' || *p == L';' || *p == L'#') return;
+void IniText::ParseLine(const char* p, const char* end, uint32_t& current) {
+    auto space = [this](char c) { return m_space[static_cast<unsigned char>(c)]; };
+    while (p < end && space(*p)) ++p;
+    if (p == end || *p == ';' || *p == '#') return;
 
-    if (*p == L'[') {
-        const wchar_t* end = p;
-        while (*++end != L']') {
-            if (*end == L'\\') ++end;  // an escaped "]" does not close the name
-            if (*end == L'\0') break;
+    if (*p == '[') {
+        const char* close = p + 1;
+        bool closed = false;
+        while (close < end) {
+            if (*close == ']') {
+                closed = true;
+                break;
+            }
+            if (*close == '\\' && ++close == end) break;  // an escaped "]" does not close the name
+            ++close;
         }
-        if (*end != L']') return;  // wxFileConfig skips the line
+        if (!closed) return;  // wxFileConfig skips the line
         // The group line names an absolute path; what follows the "]" is ignored.
-        const wxString raw(p + 1, size_t(end - p - 1));
-        const wxString name = raw.find('\\') == wxString::npos ? raw : filter_in_entry_name(raw);
-        current = Walk(split_path(wxString(kSeparator) + name), true);
+        const std::string_view raw(p + 1, size_t(close - p - 1));
+        if (raw.find('\\') == std::string_view::npos) {
+            current = MakePath(raw);
+        } else {
+            std::string name;
+            filter_in_entry_name(raw, name);
+            current = MakePath(name);
+        }
         return;
     }
 
-    const wchar_t* end = p;
+    const char* eq = p;
     bool escaped = false;
-    while (*end && *end != L'=') {
-        if (*end == L'\\') {
+    while (eq < end && *eq != '=') {
+        if (*eq == '\\') {
             escaped = true;
-            if (!*++end) break;
+            if (++eq == end) break;
         }
-        ++end;
+        ++eq;
     }
-    if (*end != L'=') return;  // no "=": wxFileConfig skips the line
-    std::wstring folded;
+    if (eq == end || *eq != '=') return;  // no "=": wxFileConfig skips the line
+    // The key is the text up to the "=", trimmed as wxString::Trim trims, then unescaped.
+    const char* keyEnd = eq;
+    while (keyEnd > p && is_trimmed_space(static_cast<unsigned char>(keyEnd[-1]))) --keyEnd;
+    Span name;
+    std::string filtered;
     if (escaped) {
-        wxString rawKey(p, size_t(end - p));
-        folded = Fold(filter_in_entry_name(rawKey.Trim()));
+        filter_in_entry_name(std::string_view(p, size_t(keyEnd - p)), filtered);
     } else {
-        // No escapes: the key is the text up to the "=", trimmed as wxString::Trim trims.
-        const wchar_t* keyEnd = end;
-        while (keyEnd > p && is_trimmed_space(keyEnd[-1])) --keyEnd;
-        folded = Fold(p, keyEnd);
+        name.off = uint32_t(p - m_text.data());
+        name.len = uint32_t(keyEnd - p);
     }
-    ++end;
+    const std::string_view key = escaped ? std::string_view(filtered) : View(name);
+    m_folded.resize(key.size());
+    for (size_t i = 0; i < key.size(); ++i) m_folded[i] = FoldChar(key[i]);
 
-    Group::Entry* entry = const_cast<Group::Entry*>(current->FindEntry(folded));
-    if (!entry) {
-        entry = current->AddEntry(std::move(folded));
-    } else if (entry->immutable) {
+    uint32_t entry = FindEntry(current, m_folded.data(), m_folded.size());
+    if (entry == kNone) {
+        // A leading "!" makes an entry that later lines cannot change; it is not part of its name.
+        const bool immutable = !key.empty() && key[0] == kImmutablePrefix;
+        const size_t skip = immutable ? 1 : 0;
+        if (escaped) {
+            name = Pool(key.substr(skip));
+        } else {
+            name.off += uint32_t(skip);
+            name.len -= uint32_t(skip);
+        }
+        entry = AddEntry(current, name, m_folded.data() + skip, m_folded.size() - skip, immutable, immutable);
+    } else if (m_entries[entry].immutable) {
         return;  // a later line cannot change a "!" entry
     }
-    while (is_space(*end)) ++end;
-    entry->value = filter_in_value(end, end + std::wcslen(end));
+    const char* value = eq + 1;
+    while (value < end && space(*value)) ++value;
+    Span& stored = m_entries[entry].value;
+    if (value == end) {
+        stored = Span();
+    } else if (*value != '"' && !std::memchr(value, '\\', size_t(end - value))) {
+        stored.off = uint32_t(value - m_text.data());
+        stored.len = uint32_t(end - value);
+    } else {
+        filter_in_value(value, end, filtered);
+        stored = Pool(filtered);
+    }
 }
 
 const IniText::Group* IniText::GroupOfKey(const wxString& current, const wxString& key, wxString& name) const {
@@ -320,26 +474,67 @@ bool IniText::Read(const wxString& current, const wxString& key, wxString& value
 }
 
 bool IniText::ReadEntry(const Group& group, const std::wstring& folded, wxString& value) const {
-    const Group::Entry* e = group.FindEntry(folded);
-    if (!e) return false;
-    value = wxString(e->value);
+    const uint32_t e = FindEntry(uint32_t(&group - m_groups.data()), folded.data(), folded.size());
+    if (e == kNone) return false;
+    value = Text(View(m_entries[e].value));
     return true;
 }
 
-std::vector<wxString> IniText::Subgroups(const Group& group) const {
-    std::vector<wxString> names;
-    names.reserve(group.children.size());
-    for (const Group* g : group.children) names.push_back(g->name);
-    return names;
+bool IniText::ReadLong(const Group& group, const std::wstring& folded, long& value) const {
+    const uint32_t e = FindEntry(uint32_t(&group - m_groups.data()), folded.data(), folded.size());
+    if (e == kNone) return false;
+    std::string_view text = View(m_entries[e].value);
+    while (!text.empty() && is_trimmed_space(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    // wcstol: leading white space, a sign, then digits, all of it, in range.
+    size_t i = 0;
+    while (i < text.size() && m_space[static_cast<unsigned char>(text[i])]) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return false;
+    unsigned long magnitude = 0;
+    const unsigned long limit = negative ? 0ul - static_cast<unsigned long>(LONG_MIN) : static_cast<unsigned long>(LONG_MAX);
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        const unsigned digit = unsigned(text[i] - '0');
+        if (magnitude > (limit - digit) / 10) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    value = negative ? long(0ul - magnitude) : long(magnitude);
+    return true;
 }
 
-void IniText::ForEachName(const Group& group,
-                          const std::function<void(const std::wstring& folded, const wxString& value)>& visit) const {
+std::vector<const IniText::Group*> IniText::Subgroups(const Group& group) const {
+    std::vector<const Group*> out;
+    for (uint32_t g = group.firstChild; g != kNone; g = m_groups[g].nextSibling) out.push_back(&m_groups[g]);
+    return out;
+}
+
+wxString IniText::NameOf(const Group& group) const { return Text(View(group.name)); }
+
+void IniText::ForEachEntry(const Group& group,
+                           const std::function<void(std::string_view name, std::string_view value)>& visit) const {
     if (!group.repeated) {
-        for (const Group::Entry& e : group.entries) visit(e.folded, wxString(e.value));
+        for (uint32_t e = group.firstEntry; e != kNone; e = m_entries[e].next)
+            visit(View(m_entries[e].name), View(m_entries[e].value));
         return;
     }
-    std::unordered_map<std::wstring, bool> seen;
-    for (const Group::Entry& e : group.entries)
-        if (seen.emplace(e.folded, true).second) visit(e.folded, wxString(group.FindEntry(e.folded)->value));
+    // The first entry of each name, in the order of appearance, stands for it.
+    const uint32_t id = uint32_t(&group - m_groups.data());
+    std::vector<uint32_t> byName;
+    for (uint32_t e = group.firstEntry; e != kNone; e = m_entries[e].next) byName.push_back(e);
+    std::stable_sort(byName.begin(), byName.end(), [this](uint32_t a, uint32_t b) {
+        return CompareNames(m_entries[a].name, m_entries[b].name) < 0;
+    });
+    std::vector<uint32_t> firsts;
+    for (size_t i = 0; i < byName.size(); ++i)
+        if (i == 0 || CompareNames(m_entries[byName[i - 1]].name, m_entries[byName[i]].name) != 0)
+            firsts.push_back(byName[i]);
+    std::sort(firsts.begin(), firsts.end());
+    std::wstring folded;
+    for (const uint32_t e : firsts) {
+        const std::string_view name = View(m_entries[e].name);
+        folded.resize(name.size());
+        for (size_t i = 0; i < name.size(); ++i) folded[i] = FoldChar(name[i]);
+        visit(name, View(m_entries[FindEntry(id, folded.data(), folded.size())].value));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 #include "config/ini_text.h"
 
@@ -12,15 +13,19 @@ wxString language_t::SampleText(long index) const {
     return sample_texts[size_t(index)];
 }
 
+size_t language_list_t::KeyHash::operator()(const wxString& s) const {
+    return std::hash<std::wstring_view>()(std::wstring_view(s.wc_str(), s.length()));
+}
+
 language_t* language_list_t::find(const wxString& key) const {
-    const auto it = m_byKey.find(key.ToStdWstring());
+    const auto it = m_byKey.find(key);
     return it == m_byKey.end() ? nullptr : it->second;
 }
 
 language_t* language_list_t::append(const wxString& key) {
     m_records.push_back(std::make_unique<language_t>());
     m_records.back()->key = key;
-    m_byKey.emplace(key.ToStdWstring(), m_records.back().get());
+    m_byKey.emplace(key, m_records.back().get());
     return m_records.back().get();
 }
 
@@ -55,10 +60,7 @@ struct Keys {
 
 // An integer read as wxConfigBase::Read(key, long*) reads it.
 bool read_long(const IniText& config, const IniText::Group* group, const std::wstring& key, long& v) {
-    wxString text;
-    if (!group || !config.ReadEntry(*group, key, text)) return false;
-    text.Trim();
-    return text.ToLong(&v);
+    return group && config.ReadLong(*group, key, v);
 }
 
 // An integer entry that fits the record's 32-bit field; anything else counts as
@@ -79,18 +81,22 @@ bool read_tatoo(const IniText& config, const IniText::Group* group, const std::w
     return true;
 }
 
-// The 1-based sample number that the folded entry name "sample_%03d" stands for;
-// 0 for any other name and for numbers no voice has.
-long sample_number(const std::wstring& folded) {
-    static const std::wstring kPrefix = L"sample_";
-    if (folded.size() < kPrefix.size() + 3 || folded.compare(0, kPrefix.size(), kPrefix) != 0) return 0;
-    const size_t digits = folded.size() - kPrefix.size();
+// The 1-based sample number that the entry name "sample_%03d" stands for (compared
+// as the configuration compares names); 0 for any other name and for numbers no voice has.
+long sample_number(const IniText& config, std::string_view name) {
+    static const wchar_t kPrefix[] = L"sample_";
+    constexpr size_t kPrefixLength = sizeof kPrefix / sizeof kPrefix[0] - 1;
+    if (name.size() < kPrefixLength + 3) return 0;
+    for (size_t i = 0; i < kPrefixLength; ++i)
+        if (config.FoldChar(name[i]) != kPrefix[i]) return 0;
+    const size_t digits = name.size() - kPrefixLength;
     // "%03d": three digits, or more without a leading zero.
-    if (digits > 5 || (digits > 3 && folded[kPrefix.size()] == L'0')) return 0;
+    if (digits > 5 || (digits > 3 && config.FoldChar(name[kPrefixLength]) == L'0')) return 0;
     long n = 0;
-    for (size_t i = kPrefix.size(); i < folded.size(); ++i) {
-        if (folded[i] < L'0' || folded[i] > L'9') return 0;
-        n = n * 10 + (folded[i] - L'0');
+    for (size_t i = kPrefixLength; i < name.size(); ++i) {
+        const wchar_t c = config.FoldChar(name[i]);
+        if (c < L'0' || c > L'9') return 0;
+        n = n * 10 + (c - L'0');
     }
     return n <= kMaxSampleCount ? n : 0;
 }
@@ -105,8 +111,8 @@ public:
         auto& slot = m_tables[&group];
         if (slot) return slot;
         auto table = std::make_shared<SampleTexts::Table>();
-        m_config.ForEachName(group, [&](const std::wstring& folded, const wxString& value) {
-            if (const long n = sample_number(folded)) table->emplace_back(uint32_t(n - 1), value);
+        m_config.ForEachEntry(group, [&](std::string_view name, std::string_view value) {
+            if (const long n = sample_number(m_config, name)) table->emplace_back(uint32_t(n - 1), IniText::Text(value));
         });
         std::sort(table->begin(), table->end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -120,12 +126,11 @@ private:
 };
 
 void load_group(language_list_t& catalogue, const IniText& config, const Keys& keys, TextTables& tables,
-                const IniText::Group& languages, const wxString& group) {
+                const wxString& group, const IniText::Group* own) {
     language_t* lang = catalogue.find(group);
     if (!lang) lang = catalogue.append(group);
 
     // "<group>/Name" and the others are read in the group itself.
-    const IniText::Group* own = config.Child(languages, group);
     if (own) config.ReadEntry(*own, keys.name, lang->Name);
     read_int32(config, own, keys.langId, lang->LangId);
     read_int32(config, own, keys.headerSize, lang->HeaderSize);
@@ -164,11 +169,12 @@ void load_group(language_list_t& catalogue, const IniText& config, const Keys& k
 void load_languages(language_list_t& catalogue, const IniText& config) {
     const IniText::Group* languages = config.Find(kLanguagesPath);
     if (!languages) return;
-    std::vector<wxString> groups = config.Subgroups(*languages);
-    std::sort(groups.begin(), groups.end(), group_less);
+    std::vector<std::pair<wxString, const IniText::Group*>> groups;
+    for (const IniText::Group* g : config.Subgroups(*languages)) groups.emplace_back(config.NameOf(*g), g);
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return group_less(a.first, b.first); });
     TextTables tables(config);
     const Keys keys;
-    for (const wxString& g : groups) load_group(catalogue, config, keys, tables, *languages, g);
+    for (const auto& [name, g] : groups) load_group(catalogue, config, keys, tables, name, g);
 }
 
 void load_languages(language_list_t& catalogue, const char* text, size_t size) {

@@ -57,8 +57,11 @@ public:
     const_iterator end() const { return const_iterator(m_records.end()); }
 
 private:
+    struct KeyHash {
+        size_t operator()(const wxString& s) const;
+    };
     Records m_records;
-    std::unordered_map<std::wstring, language_t*> m_byKey;
+    std::unordered_map<wxString, language_t*, KeyHash> m_byKey;
 };
 
 // The process-wide catalogue, filled at start-up and only read afterwards.
