@@ -23,6 +23,7 @@
 #include "lang/language.h"
 #define TEMBRIX_ALLOC_METER_IMPL
 #include "support/alloc_meter.h"
+#include "support/hostile_files.h"
 #include "support/wx_catalogue.h"
 
 namespace {
@@ -31,33 +32,9 @@ std::string builtin_text() {
     return std::string(reinterpret_cast<const char*>(kBuiltinLanguages), kBuiltinLanguages_size);
 }
 
-// 40,000 small language groups, each with its header values and one text.
-std::string many_groups() {
-    std::string text;
-    char line[160];
-    for (int g = 0; g < 40000; ++g) {
-        std::snprintf(line, sizeof line,
-                      "[Languages/g%05d]\nName=Language %d\nLangId=%d\nHeaderSize=1300\nTatoo=%d\nSampleCount=1\n"
-                      "Sample_001=word\n",
-                      g, g, g % 256, 100000 + g);
-        text += line;
-    }
-    return text;
-}
-
-// 200 groups that each claim the most samples a voice can have, and give no text.
-std::string claiming_groups() {
-    std::string text;
-    char line[64];
-    for (int g = 0; g < 200; ++g) {
-        std::snprintf(line, sizeof line, "[Languages/c%03d]\nSampleCount=65536\n", g);
-        text += line;
-    }
-    return text;
-}
-
 const std::string& shape(int which) {
-    static const std::string shapes[] = {builtin_text(), many_groups(), claiming_groups()};
+    static const std::string shapes[] = {builtin_text(), hostile::many_language_groups(40000),
+                                         hostile::claiming_language_groups(200)};
     return shapes[which];
 }
 const char* const kShapeNames[] = {"builtin table", "config.ini 40k groups", "config.ini 200 x 65536 claimed"};

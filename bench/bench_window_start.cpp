@@ -1,11 +1,13 @@
 // The editor's start as a user meets it: from exec of tembrix until its main window
 // is mapped on the display (goal: under 300 ms), beside a wxGTK program that shows
 // an empty frame (the floor), alternating. Each run starts a fresh process with its
-// own empty user data folder; medians of the runs. Needs a display:
+// own empty user data folder (or, in the second case, one whose config.ini holds
+// 40,000 language groups); medians of the runs. Needs a display:
 //   tests/gui/with-xvfb.sh build/bench/bench_window_start
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
+#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,6 +21,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/hostile_files.h"
 
 extern char** environ;
 
@@ -58,6 +62,9 @@ double wait_for_main_window(Clock::time_point start, double limitMs) {
     }
 }
 
+// Each run's config.ini; none when empty.
+std::string g_configText;
+
 double start_once(const char* program) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -65,6 +72,10 @@ double start_once(const char* program) {
         if (v.rfind("HOME=", 0) != 0 && v.rfind("XDG_CONFIG_HOME=", 0) != 0) env.push_back(v);
     }
     fs::remove_all(g_dir / "xdg");
+    if (!g_configText.empty()) {
+        fs::create_directories(g_dir / "xdg" / "Tembrix");
+        std::ofstream(g_dir / "xdg" / "Tembrix" / "config.ini", std::ios::binary) << g_configText;
+    }
     env.push_back("HOME=" + (g_dir / "home").string());
     env.push_back("XDG_CONFIG_HOME=" + (g_dir / "xdg").string());
     std::vector<char*> envp;
@@ -103,6 +114,15 @@ void BM_ExecToMainWindowShown(benchmark::State& state) {
     state.counters["floor_median_ms"] = median(floors);
 }
 BENCHMARK(BM_ExecToMainWindowShown)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The same with config.ini of 40,000 language groups (goal: its reading under 0.5 s,
+// so the window shows under 0.5 s later than without it).
+void BM_ExecToMainWindowShownWith40kGroupConfig(benchmark::State& state) {
+    g_configText = hostile::many_language_groups(40000);
+    BM_ExecToMainWindowShown(state);
+    g_configText.clear();
+}
+BENCHMARK(BM_ExecToMainWindowShownWith40kGroupConfig)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -124,6 +124,34 @@ void set_part(wxFileConfig& config, const wxString& group, const Part& from, con
     for (const auto& [n, value] : numbered) config.Write(group + "/" + entry_name(n), value);
 }
 
+// The user sentences of every language group.
+Entries sentence_entries(wxFileConfig& config) {
+    const wxString old = config.GetPath();
+    const bool expand = config.IsExpandingEnvVars();
+    config.SetExpandEnvVars(false);
+    Entries out;
+    if (config.HasGroup("/Languages")) {
+        config.SetPath("/Languages");
+        std::vector<wxString> groups;
+        wxString name;
+        long cookie = 0;
+        for (bool more = config.GetFirstGroup(name, cookie); more; more = config.GetNextGroup(name, cookie))
+            groups.push_back(name);
+        for (const wxString& g : groups) {
+            const wxString path = "/Languages/" + g;
+            config.SetPath(path);
+            cookie = 0;
+            for (bool more = config.GetFirstEntry(name, cookie); more; more = config.GetNextEntry(name, cookie)) {
+                wxString value;
+                if (is_user_sentence_entry(name) && config.Read(name, &value)) out[path + "/" + name] = value;
+            }
+        }
+    }
+    config.SetPath(old);
+    config.SetExpandEnvVars(expand);
+    return out;
+}
+
 void collect(wxFileConfig& config, const wxString& path, Entries& out) {
     config.SetPath(path);
     const wxString prefix = path == "/" ? path : path + "/";
@@ -165,7 +193,9 @@ private:
 }  // namespace
 
 ConfigStore::ConfigStore(wxFileConfig& config, const wxString& path)
-    : m_config(config), m_path(path), m_base(EntriesOf(config)) {}
+    : m_config(config), m_path(path), m_base(EntriesOf(config)) {
+    if (!read_config_text(m_path, m_text)) m_text.clear();
+}
 
 ConfigStore::Entries ConfigStore::EntriesOf(wxFileConfig& config) {
     const wxString old = config.GetPath();
@@ -197,7 +227,7 @@ void ConfigStore::Merge(const Entries& base, const Entries& mine, wxFileConfig& 
         if (!base.count(entry.first)) apply(entry.first);
 
     const std::map<wxString, Part> baseParts = sentence_parts(base), mineParts = sentence_parts(mine),
-                                   theirParts = sentence_parts(EntriesOf(theirs));
+                                   theirParts = sentence_parts(sentence_entries(theirs));
     std::map<wxString, bool> groups;
     for (const auto& p : baseParts) groups[p.first] = true;
     for (const auto& p : mineParts) groups[p.first] = true;
@@ -225,23 +255,20 @@ Result ConfigStore::Save() {
     const Result read = read_config_text(m_path, bytes, &present);
     if (!read)
         return Result::Fail(read.kind(), read.subject(), read.detail() + "; it is left as it is", read.sysError());
-    std::unique_ptr<wxFileConfig> theirs = present ? config_from_bytes(bytes) : nullptr;
-    // Nobody else saved since: this editor's configuration is written as it is.
-    if (!theirs || EntriesOf(*theirs) == m_base) {
-        const Result r = save_config(m_config, m_path);
-        if (r) m_base = mine;
-        return r;
-    }
+    // A file removed meanwhile comes back as this editor last saw it.
+    std::unique_ptr<wxFileConfig> theirs = config_from_bytes(present ? bytes : m_text);
     Merge(m_base, mine, *theirs);
-    if (Result r = save_config(*theirs, m_path); !r) return r;
-    Entries merged = EntriesOf(*theirs);
-    // This editor now holds what the file holds, the other editors' entries too.
-    for (const auto& entry : mine)
+    std::string written;
+    if (Result r = save_config(*theirs, m_path, &written); !r) return r;
+    m_text = std::move(written);
+    // This editor now holds the user sentences the file holds, the other editors' too.
+    const Entries merged = sentence_entries(*theirs);
+    for (const auto& entry : sentence_entries(m_config))
         if (!merged.count(entry.first)) m_config.DeleteEntry(entry.first, false);
     for (const auto& [key, value] : merged) {
         const auto m = mine.find(key);
         if (m == mine.end() || m->second != value) m_config.Write(key, value);
     }
-    m_base = std::move(merged);
+    m_base = EntriesOf(m_config);
     return Result();
 }

@@ -1,9 +1,12 @@
 // config.ini as one running editor keeps it. Several editors may run at once, each
 // with its own picture of the file: a save reads the file again and lays over it only
 // what this editor changed since it last read or saved it, so that what another
-// editor saved meanwhile stays.
+// editor saved meanwhile stays. The editor's configuration need not hold the whole
+// file (the window's holds only the user sentences): whatever it lacks stays as the
+// file has it.
 #pragma once
 #include <map>
+#include <string>
 #include <wx/string.h>
 
 #include "io/result.h"
@@ -15,14 +18,16 @@ public:
     // Every entry of a configuration by its full path ("/Languages/de/Name").
     using Entries = std::map<wxString, wxString>;
 
-    // `config` holds what `path` held when it was read (nothing when there was no file).
+    // `config` holds what `path` held when it was read, or the part of it the editor
+    // keeps (nothing when there was no file). The file's text is read again here: a
+    // save when the file has been removed meanwhile writes it back with the changes.
     ConfigStore(wxFileConfig& config, const wxString& path);
 
     // Writes this editor's changes into `path` through the safe replace. On success
-    // `config` holds what was written: these changes and those saved meanwhile by
-    // others. On failure nothing is written, `config` keeps its changes for the next
-    // save, and the result says why; a file that has become unreadable (see
-    // read_config_text) is left as it is.
+    // the user sentences of `config` are those written: these changes and those saved
+    // meanwhile by others. On failure nothing is written, `config` keeps its changes
+    // for the next save, and the result says why; a file that has become unreadable
+    // (see read_config_text) is left as it is.
     Result Save();
 
     const wxString& Path() const { return m_path; }
@@ -37,5 +42,6 @@ public:
 private:
     wxFileConfig& m_config;
     wxString m_path;
-    Entries m_base;  // the file as this editor last read or wrote it
+    Entries m_base;      // `config` as this editor last read or saved it
+    std::string m_text;  // the file as this editor last read or wrote it
 };

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <string>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -10,11 +12,13 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include "config/ini_text.h"
 #include "config/state_files.h"
 #include "io/file_io.h"
 #include "io/safe_replace.h"
 #include "lang/builtin_table.h"
 #include "lang/language.h"
+#include "sentences/user_sentences.h"
 
 namespace {
 
@@ -79,6 +83,26 @@ Result check_whole_text(const wxString& path, const std::string& bytes) {
 
 }  // namespace
 
+std::unique_ptr<wxFileConfig> user_sentence_config(const IniText& ini) {
+    std::unique_ptr<wxFileConfig> config = make_default_config();
+    const wxString base = wxString(kLanguagesPath) + "/";
+    if (const IniText::Group* languages = ini.Find(kLanguagesPath)) {
+        const size_t prefix = std::strlen("UserSentence");
+        for (const IniText::Group* g : ini.Subgroups(*languages)) {
+            const wxString group = base + ini.NameOf(*g) + "/";
+            ini.ForEachEntry(*g, [&](std::string_view name, std::string_view value) {
+                // A name with "/" in it is one that no read reaches.
+                if (name.size() < prefix || ini.FoldChar(name[0]) != L'u' || name.find('/') != std::string_view::npos)
+                    return;
+                const wxString entry = IniText::Text(name);
+                if (is_user_sentence_entry(entry)) config->Write(group + entry, IniText::Text(value));
+            });
+        }
+    }
+    config->SetPath(kLanguagesPath);
+    return config;
+}
+
 std::unique_ptr<wxFileConfig> config_from_bytes(const std::string& bytes) {
     wxLogNull quiet;
     wxMemoryInputStream in(bytes.data(), bytes.size());
@@ -132,10 +156,9 @@ std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language
         if (failure) *failure = r;
         return nullptr;
     }
-    load_languages(catalogue, bytes.data(), bytes.size());
-    std::unique_ptr<wxFileConfig> config = config_from_bytes(bytes);
-    config->SetPath(kLanguagesPath);
-    return config;
+    const IniText ini(std::move(bytes));
+    load_languages(catalogue, ini);
+    return user_sentence_config(ini);
 }
 
 bool read_user_languages(const wxString& dataDir, language_list_t& catalogue, Result* failure) {
@@ -145,7 +168,7 @@ bool read_user_languages(const wxString& dataDir, language_list_t& catalogue, Re
     const Result r = read_config_text(config_file_path(dataDir), bytes, &present);
     if (!r && failure) *failure = r;
     if (!present || !r) return false;
-    load_languages(catalogue, bytes.data(), bytes.size());
+    load_languages(catalogue, std::move(bytes));
     return true;
 }
 
@@ -159,7 +182,7 @@ std::unique_ptr<wxFileConfig> make_default_config() {
     return config;
 }
 
-Result save_config(wxFileConfig& config, const wxString& path) {
+Result save_config(wxFileConfig& config, const wxString& path, std::string* written) {
     wxLogNull quiet;
     if (!group_is_latin1(config, "/"))
         return Result::Fail(Failure::Refused, path, "holds characters that ISO-8859-1 cannot store");
@@ -168,7 +191,9 @@ Result save_config(wxFileConfig& config, const wxString& path) {
     const size_t size = size_t(out.GetSize());
     std::string bytes(size, '\0');
     if (size && out.CopyTo(&bytes[0], size) != size) return Result::Fail(Failure::CannotWrite, path, "cannot form the file");
-    return safe_replace_contents(path, bytes);
+    Result r = safe_replace_contents(path, bytes);
+    if (r && written) *written = std::move(bytes);
+    return r;
 }
 
 Startup start_configuration(language_list_t& catalogue) {

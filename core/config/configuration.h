@@ -10,6 +10,7 @@
 class wxFileConfig;
 class wxConfigBase;
 class language_list_t;
+class IniText;
 
 // The user data folder: $XDG_CONFIG_HOME/Tembrix, or ~/.config/Tembrix.
 wxString user_data_dir();
@@ -21,9 +22,12 @@ wxString config_file_path(const wxString& dataDir);
 bool ensure_user_data_dir(const wxString& dir);
 
 // Reads config.ini from `dataDir` and merges its languages into `catalogue`.
-// Null when there is no config.ini or it cannot be read whole. The configuration's
-// current path is left at /Languages. `failure` (optional) says why a config.ini that
-// exists could not be read (see read_config_text); it is success otherwise.
+// Null when there is no config.ini or it cannot be read whole. The configuration
+// returned holds the user sentences of each language group (see
+// user_sentence_config): the rest of the file stays in the file, and a ConfigStore
+// save lays the changes over it. Its current path is left at /Languages. `failure`
+// (optional) says why a config.ini that exists could not be read (see
+// read_config_text); it is success otherwise.
 std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue,
                                                Result* failure = nullptr);
 // Only the languages of config.ini in `dataDir`, merged into `catalogue`, for a
@@ -37,6 +41,10 @@ bool read_user_languages(const wxString& dataDir, language_list_t& catalogue, Re
 // save would then cut the file down. `present` (optional) is set false, with success,
 // when there is no such file.
 Result read_config_text(const wxString& path, std::string& bytes, bool* present = nullptr);
+// The user-sentence entries of every group under /Languages of `config` (see
+// is_user_sentence_entry), read as wxFileConfig reads them, in a configuration of
+// their own: current path /Languages.
+std::unique_ptr<wxFileConfig> user_sentence_config(const IniText& config);
 // A configuration parsed from the bytes of a config.ini, current path the root.
 // It has no file name, so it never writes a file of its own.
 std::unique_ptr<wxFileConfig> config_from_bytes(const std::string& bytes);
@@ -47,8 +55,8 @@ std::unique_ptr<wxFileConfig> make_default_config();
 
 // Writes the whole configuration to `path` (ISO-8859-1, byte for byte) through a
 // temporary file that replaces `path` only when complete. False on any failure;
-// an existing file is then left as it was.
-Result save_config(wxFileConfig& config, const wxString& path);
+// an existing file is then left as it was. `written` (optional) receives the bytes.
+Result save_config(wxFileConfig& config, const wxString& path, std::string* written = nullptr);
 
 // Start-up steps: built-in table, user data folder, config.ini or the default
 // configuration. `error` receives "Unable to create directory \"<dir>\"" when the

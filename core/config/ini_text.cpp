@@ -287,13 +287,24 @@ uint32_t IniText::AddEntry(uint32_t group, Span name, const wchar_t* folded, siz
     return id;
 }
 
-IniText::IniText(const char* data, size_t size) {
+IniText::IniText(const char* data, size_t size)
+    : IniText(std::string(data, std::min({size, kMaxText - 1, size_t(std::find(data, data + size, '\0') - data)}))) {}
+
+IniText::IniText(std::string&& text) : m_text(std::move(text)) {
     for (int c = 0; c < 256; ++c) {
         m_fold[c] = wchar_t(std::towlower(wint_t(c)));
         m_space[c] = std::iswspace(wint_t(c)) != 0;
     }
-    if (const void* zero = std::memchr(data, 0, size)) size = size_t(static_cast<const char*>(zero) - data);
-    m_text.assign(data, std::min(size, kMaxText - 1));
+    // As wxFileConfig does, the text ends at its first zero byte.
+    m_text.resize(std::min({m_text.size(), kMaxText - 1, m_text.find('\0')}));
+    // Sized once: every entry has a line of its own, and most groups a "[" of their own.
+    size_t lines = 1, brackets = 1;
+    for (const char c : m_text) {
+        lines += c == '\n';
+        brackets += c == '[';
+    }
+    m_entries.reserve(lines);
+    m_groups.reserve(brackets);
     m_groups.emplace_back();
     Parse();
     m_folded = std::wstring();

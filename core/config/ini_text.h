@@ -26,6 +26,8 @@ public:
     // `data` is ISO-8859-1 text. As wxFileConfig does, it ends at its first zero byte.
     // Text past kMaxText bytes is not read.
     IniText(const char* data, size_t size);
+    // The same, taking the text over instead of copying it.
+    explicit IniText(std::string&& text);
     ~IniText();
     IniText(const IniText&) = delete;
     IniText& operator=(const IniText&) = delete;

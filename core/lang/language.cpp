@@ -22,6 +22,11 @@ language_t* language_list_t::find(const wxString& key) const {
     return it == m_byKey.end() ? nullptr : it->second;
 }
 
+void language_list_t::reserve(size_t n) {
+    m_records.reserve(n);
+    m_byKey.reserve(n);
+}
+
 language_t* language_list_t::append(const wxString& key) {
     m_records.push_back(std::make_unique<language_t>());
     m_records.back()->key = key;
@@ -105,7 +110,7 @@ long sample_number(const IniText& config, std::string_view name) {
 // many languages take their texts from it. Costs its entries, not a claimed count.
 class TextTables {
 public:
-    explicit TextTables(const IniText& config) : m_config(config) {}
+    TextTables(const IniText& config, size_t groups) : m_config(config) { m_tables.reserve(groups); }
 
     std::shared_ptr<const SampleTexts::Table> Of(const IniText::Group& group) {
         auto& slot = m_tables[&group];
@@ -169,15 +174,23 @@ void load_group(language_list_t& catalogue, const IniText& config, const Keys& k
 void load_languages(language_list_t& catalogue, const IniText& config) {
     const IniText::Group* languages = config.Find(kLanguagesPath);
     if (!languages) return;
+    const std::vector<const IniText::Group*> subgroups = config.Subgroups(*languages);
     std::vector<std::pair<wxString, const IniText::Group*>> groups;
-    for (const IniText::Group* g : config.Subgroups(*languages)) groups.emplace_back(config.NameOf(*g), g);
+    groups.reserve(subgroups.size());
+    for (const IniText::Group* g : subgroups) groups.emplace_back(config.NameOf(*g), g);
+    catalogue.reserve(catalogue.size() + groups.size());
     std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return group_less(a.first, b.first); });
-    TextTables tables(config);
+    TextTables tables(config, groups.size());
     const Keys keys;
     for (const auto& [name, g] : groups) load_group(catalogue, config, keys, tables, name, g);
 }
 
 void load_languages(language_list_t& catalogue, const char* text, size_t size) {
     const IniText config(text, size);
+    load_languages(catalogue, config);
+}
+
+void load_languages(language_list_t& catalogue, std::string&& text) {
+    const IniText config(std::move(text));
     load_languages(catalogue, config);
 }

@@ -42,6 +42,8 @@ public:
     language_t* find(const wxString& key) const;
     // Appends a fresh record with the given key and returns it.
     language_t* append(const wxString& key);
+    // Room for `n` records in all.
+    void reserve(size_t n);
 
     class const_iterator {
     public:
@@ -74,3 +76,4 @@ extern language_list_t g_languages;
 void load_languages(language_list_t& catalogue, const IniText& config);
 // The same from the configuration's ISO-8859-1 text.
 void load_languages(language_list_t& catalogue, const char* text, size_t size);
+void load_languages(language_list_t& catalogue, std::string&& text);

@@ -55,6 +55,8 @@ bool user_sentence_number(const wxString& name, long& n) {
     return true;
 }
 
+bool is_user_sentence_entry(const wxString& name) { return name.Lower().StartsWith("usersentence"); }
+
 void UserSentences::SetLanguage(const language_t* language) {
     m_language = language;
     m_prefix = language ? language->key + "/" : wxString();

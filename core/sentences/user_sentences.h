@@ -18,6 +18,9 @@ extern const char kUserSentenceCountKey[];  // "UserSentenceCount"
 // The sentence number n of an entry name "UserSentence_%03d"; false for any other name
 // (also for another spelling of the number, which the list would not read).
 bool user_sentence_number(const wxString& name, long& n);
+// An entry name the list reads or may write: it starts with "UserSentence" in any
+// case (names are compared as the configuration compares them).
+bool is_user_sentence_entry(const wxString& name);
 
 class UserSentences {
 public:

@@ -8,13 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
+#include <set>
+#include <vector>
 #include <string>
 #include <wx/fileconf.h>
 #include <wx/log.h>
 
 #include "config/config_store.h"
 #include "config/configuration.h"
+#include "config/ini_text.h"
 #include "lang/language.h"
+#include "sentences/user_sentences.h"
 #include "support/fixtures.h"
 #include "support/voice_ops.h"
 
@@ -75,9 +80,11 @@ private:
     wxLog* m_old;
 };
 
-std::string saved_text(wxFileConfig& config, const std::string& path) {
-    EXPECT_TRUE(save_config(config, path));
-    return fixtures::read_text(path);
+// What a save by the editor's store leaves in its file.
+std::string saved_text(ConfigStore& store) {
+    const Result r = store.Save();
+    EXPECT_TRUE(r) << r.message();
+    return fixtures::read_text(store.Path().ToStdString());
 }
 
 }  // namespace
@@ -121,8 +128,9 @@ TEST_F(ConfigurationTest, FirstRunCreatesTheFolderWithItsParentsAndWritesNothing
     // A first-run user sentence lands in [Languages/<key>]; the configuration never
     // writes a file of its own, even when destroyed with unsaved changes.
     const auto before = allFiles();
+    ConfigStore store(*s.config, s.configPath);
     s.config->Write("de/UserSentenceCount", 1L);
-    EXPECT_EQ(saved_text(*s.config, s.configPath.ToStdString()), "[Languages]\n[Languages/de]\nUserSentenceCount=1\n");
+    EXPECT_EQ(saved_text(store), "[Languages]\n[Languages/de]\nUserSentenceCount=1\n");
     fs::remove(s.configPath.ToStdString());
     s.config.reset();
     EXPECT_EQ(allFiles(), before);
@@ -179,11 +187,9 @@ TEST_F(ConfigurationTest, ConfigIniChangesAndAddsLanguagesAndKeepsTextAsWritten)
     EXPECT_EQ(catalogue.at(40)->key, "xx");
     EXPECT_EQ(catalogue.at(40)->Name, wxString::FromUTF8("N\xC3\xA4here"));
 
-    // The configuration holds config.ini's content; reading wrote nothing, and
-    // destroying it writes nothing either.
-    wxString v;
-    EXPECT_TRUE(s.config->Read("/Languages/de/Name", &v));
-    EXPECT_EQ(v, "German $HOME %PATH% ${X}");
+    // The configuration holds the user sentences (none here), not the rest of the
+    // file; reading wrote nothing, and destroying it writes nothing either.
+    EXPECT_FALSE(s.config->HasEntry("/Languages/de/Name"));
     s.config->Write("/Languages/de/Name", wxString("changed"));
     s.config.reset();
     EXPECT_EQ(fixtures::read_text(configIni()), before);
@@ -235,11 +241,12 @@ TEST_F(ConfigurationTest, SaveWritesBackByteForByteIncludingHighIso88591Bytes) {
     language_list_t catalogue;
     auto config = read_user_config(dataDir(), catalogue);
     ASSERT_TRUE(config);
-    EXPECT_EQ(saved_text(*config, configIni()), text);
+    ConfigStore store(*config, configIni());
+    EXPECT_EQ(saved_text(store), text);
 
     // A new entry with a high character is one byte in the file.
     config->Write("/Languages/xx/UserSentence_002", wxString::FromUTF8("z\xC3\xB6"));
-    const std::string saved = saved_text(*config, configIni());
+    const std::string saved = saved_text(store);
     EXPECT_NE(saved.find("UserSentence_002=z\xF6\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.rfind(text.substr(0, text.find("Dollar")), 0), 0u);  // the rest unchanged
 }
@@ -282,8 +289,9 @@ TEST_F(ConfigurationTest, SaveReplacesTheFileALinkPointsToKeepingItsPermissions)
     language_list_t catalogue;
     auto config = read_user_config(dataDir(), catalogue);
     ASSERT_TRUE(config);
+    ConfigStore store(*config, configIni());
     config->Write("/a/y", 2L);
-    ASSERT_TRUE(save_config(*config, configIni()));
+    ASSERT_TRUE(store.Save());
     EXPECT_TRUE(fs::is_symlink(configIni()));
     EXPECT_EQ(fixtures::read_text(real), "[a]\nx=1\ny=2\n");
     EXPECT_EQ(fs::status(real).permissions(), fs::perms(0600));
@@ -372,7 +380,7 @@ TEST_F(ConfigurationTest, TwoEditorsKeepEachOthersSavedChanges) {
     EXPECT_NE(again.find("[Languages/en_gb]\nUserSentenceCount=1\nUserSentence_001=005\n"), std::string::npos) << again;
     EXPECT_NE(again.find("UserSentence_003=099\n"), std::string::npos) << again;
     EXPECT_NE(again.find("[Languages/fr]\nUserSentenceCount=1\nUserSentence_001=001\n"), std::string::npos) << again;
-    EXPECT_EQ(a.Read("/Languages/de/Name"), "German");
+    EXPECT_NE(again.find("[Languages/de]\nName=German\n"), std::string::npos) << again;
 }
 
 // Nobody else saved: the editor's configuration is written as it is; a config.ini
@@ -394,4 +402,61 @@ TEST_F(ConfigurationTest, AStoreWritesItsOwnPictureUnlessTheFileBecameUnreadable
     EXPECT_EQ(r.kind(), Failure::CannotRead);
     EXPECT_NE(r.message().find("left as it is"), wxString::npos) << r.message();
     EXPECT_EQ(fixtures::read_text(configIni()), damaged);
+}
+
+// The window keeps only the user sentences of config.ini: what the list reads from
+// them (each entry, and the numbered entries a deletion visits) is what it would
+// read from the whole file through wxFileConfig.
+TEST(UserSentenceConfig, ReadsWhatTheWholeFileGives) {
+    const std::vector<std::string> groups = {"Languages/de", "Languages/DE", "Languages/xx", "Languages/a/b",
+                                             "Languages/./x", "Other", "Languages/q\\]", "Languages/\xC4x",
+                                             "Languages/\xE4x", "Languages"};
+    const std::vector<std::string> keys = {
+        "UserSentenceCount", "usersentencecount", "UserSentence_001", "USERSENTENCE_002", "UserSentence_003",
+        "!UserSentence_001", "UserSentence_01", "UserSentence\\_004", "UserSentence_001/x", "Name", "UserSentence",
+        "UserSentence_0001"};
+    const std::vector<std::string> values = {"1", "2", " 3 ", "001 002", "\"q\"", "a\\tb", "", "\xE9", "-1"};
+    const std::vector<wxString> probes = {"UserSentenceCount", "UserSentence_001", "UserSentence_002",
+                                          "UserSentence_003", "UserSentence_004", "UserSentence_01",
+                                          "UserSentence_0001", "UserSentence"};
+    std::mt19937 rng(7031);
+    auto pick = [&rng](const std::vector<std::string>& from) { return from[rng() % from.size()]; };
+    for (int round = 0; round < 150; ++round) {
+        std::string text;
+        const int lines = 1 + int(rng() % 30);
+        for (int i = 0; i < lines; ++i)
+            text += rng() % 4 == 0 ? "[" + pick(groups) + "]\n" : pick(keys) + "=" + pick(values) + "\n";
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + text);
+        const std::unique_ptr<wxFileConfig> whole = config_from_bytes(text);
+        const IniText ini(text.data(), text.size());
+        const std::unique_ptr<wxFileConfig> mine = user_sentence_config(ini);
+        EXPECT_EQ(mine->GetPath(), "/Languages");
+        whole->SetPath("/Languages");
+        std::vector<wxString> names;
+        wxString name;
+        long cookie = 0;
+        for (bool more = whole->GetFirstGroup(name, cookie); more; more = whole->GetNextGroup(name, cookie))
+            names.push_back(name);
+        for (const wxString& g : names) {
+            for (const wxString& probe : probes) {
+                wxString a = "<none>", b = "<none>";
+                whole->Read(g + "/" + probe, &a);
+                mine->Read(g + "/" + probe, &b);
+                EXPECT_EQ(b, a) << g << "/" << probe;
+            }
+            auto numbered = [&g](wxFileConfig& config) {
+                std::set<wxString> out;
+                config.SetPath("/Languages/" + g);
+                wxString entry;
+                long c = 0;
+                long n = 0;
+                for (bool more = config.GetFirstEntry(entry, c); more; more = config.GetNextEntry(entry, c))
+                    if (user_sentence_number(entry, n)) out.insert(entry);
+                config.SetPath("/Languages");
+                return out;
+            };
+            EXPECT_EQ(numbered(*mine), numbered(*whole)) << g;
+        }
+        if (testing::Test::HasFailure()) break;
+    }
 }

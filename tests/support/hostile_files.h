@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -88,6 +89,31 @@ inline bool voice_with_one_sample(const std::string& path, uint32_t sampleSize, 
 // A WAV file of `size` bytes of silence.
 inline bool silent_wav(const std::string& path, uint32_t size) {
     return detail::write_sparse(path, wav_header(size - kWavHeaderSize), size);
+}
+
+// config.ini text of `groups` small language groups, each with its header values and one text.
+inline std::string many_language_groups(int groups) {
+    std::string text;
+    char line[160];
+    for (int g = 0; g < groups; ++g) {
+        std::snprintf(line, sizeof line,
+                      "[Languages/g%05d]\nName=Language %d\nLangId=%d\nHeaderSize=1300\nTatoo=%d\nSampleCount=1\n"
+                      "Sample_001=word\n",
+                      g, g, g % 256, 100000 + g);
+        text += line;
+    }
+    return text;
+}
+
+// config.ini text of `groups` groups that each claim the most samples a voice can have, and give no text.
+inline std::string claiming_language_groups(int groups) {
+    std::string text;
+    char line[64];
+    for (int g = 0; g < groups; ++g) {
+        std::snprintf(line, sizeof line, "[Languages/c%03d]\nSampleCount=65536\n", g);
+        text += line;
+    }
+    return text;
 }
 
 }  // namespace hostile
