@@ -34,7 +34,9 @@ private:
     size_t m_size;
 };
 
-// A file opened for binary reading; the size is taken once at open.
+// A file opened for binary reading; the size is taken once at open. Reads go to
+// the file at their offset (pread); small ones (header fields, table entries) come
+// from a window of the file read once, so a check of many fields costs a few reads.
 class FileSource : public ByteSource {
 public:
     // Null when the file cannot be opened for reading or is no regular file (a FIFO
@@ -45,9 +47,14 @@ public:
     bool read_at(uint64_t offset, void* dst, size_t n) const override;
     FILE* handle() const { return m_fp; }
 private:
+    static constexpr size_t kWindow = 4096;
     FileSource(FILE* fp, uint64_t size) : m_fp(fp), m_size(size) {}
+    bool read_file(uint64_t offset, void* dst, size_t n) const;
     FILE* m_fp;
     uint64_t m_size;
+    mutable std::unique_ptr<uint8_t[]> m_window;
+    mutable uint64_t m_windowStart = 0;
+    mutable size_t m_windowLength = 0;
 };
 
 // True when `a` holds `length` bytes at `offsetA` equal to all of `b`, read from its

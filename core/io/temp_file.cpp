@@ -14,7 +14,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <vector>
@@ -53,6 +55,13 @@ void remove_live_temporaries(int sig) {
         if (!chunk) break;
         for (std::atomic<const char*>& slot : chunk->slots)
             if (const char* path = slot.load()) ::unlink(path);
+    }
+    // Then the temporary folders, which only now are empty.
+    for (std::atomic<Chunk*>& c : g_chunks) {
+        Chunk* chunk = c.load();
+        if (!chunk) break;
+        for (std::atomic<const char*>& slot : chunk->slots)
+            if (const char* path = slot.load()) ::rmdir(path);
     }
     // SA_RESETHAND has put back the default action: the process ends as it would have.
     ::raise(sig);
@@ -152,6 +161,16 @@ bool parse_temp_name(const std::string& name, std::string& target, pid_t& pid) {
     return true;
 }
 
+// "<target>.<pid>.<8 hex digits>.tmp", the digits new each time.
+std::string temp_name(const std::string& target) {
+    // One generator for the process: seeding from the system for every file
+    // would cost an import of many small samples more than its copying.
+    static thread_local std::mt19937 rng{std::random_device{}()};
+    char hex[kHexDigits + 1];
+    std::snprintf(hex, sizeof hex, "%08x", unsigned(rng()));
+    return target + "." + std::to_string(own_pid()) + "." + hex + kTempSuffix;
+}
+
 bool process_alive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 // Removes `name` in `dir` when it is a regular file that nobody holds locked (and,
@@ -167,6 +186,27 @@ void remove_if_unheld(int dir, const char* name, time_t minAge) {
     ::close(fd);
 }
 
+// Removes the folder `name` in `dir` with the plain files in it (a temporary folder of
+// a process that has ended: nothing else is in it). Links and folders in it are left,
+// and so then is the folder.
+void remove_folder_of_files(int dir, const char* name) {
+    const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    if (DIR* d = ::fdopendir(fd)) {
+        std::vector<std::string> files;
+        while (const dirent* e = ::readdir(d)) {
+            struct stat st;
+            if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+                files.push_back(e->d_name);
+        }
+        for (const std::string& f : files) ::unlinkat(fd, f.c_str(), 0);
+        ::closedir(d);
+    } else {
+        ::close(fd);
+    }
+    ::unlinkat(dir, name, AT_REMOVEDIR);
+}
+
 template <typename Wanted>
 void remove_stale(const std::string& folder, const Wanted& wanted) {
     DIR* d = ::opendir(folder.c_str());
@@ -178,7 +218,13 @@ void remove_stale(const std::string& folder, const Wanted& wanted) {
         if (parse_temp_name(e->d_name, target, pid) && wanted(target) && pid != own_pid() && !process_alive(pid))
             stale.push_back(e->d_name);
     }
-    for (const std::string& name : stale) remove_if_unheld(::dirfd(d), name.c_str(), 0);
+    for (const std::string& name : stale) {
+        struct stat st;
+        if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            remove_folder_of_files(::dirfd(d), name.c_str());
+        else
+            remove_if_unheld(::dirfd(d), name.c_str(), 0);
+    }
     ::closedir(d);
 }
 
@@ -202,14 +248,8 @@ Result TempFile::Create(const std::string& target, bool tmpSuffixName, const wxS
             return Result::FailErrno(Failure::CannotCreate, subject, "cannot create a temporary file beside it");
     }
     if (!fp) {
-        // One generator for the process: seeding from the system for every file
-        // would cost an import of many small samples more than its copying.
-        static thread_local std::mt19937 rng{std::random_device{}()};
-        const std::string stem = target + "." + std::to_string(own_pid()) + ".";
         for (int i = 0; !fp && i < kTempNameTries; ++i) {
-            char hex[kHexDigits + 1];
-            std::snprintf(hex, sizeof hex, "%08x", unsigned(rng()));
-            m_path = stem + hex + kTempSuffix;
+            m_path = temp_name(target);
             fp = create();
             if (!fp && errno != EEXIST) break;
         }
@@ -268,6 +308,71 @@ bool TempFile::StillOurs() const {
     if (!m_shared) return true;
     struct stat st;
     return ::lstat(m_path.c_str(), &st) == 0 && st.st_dev == m_dev && st.st_ino == m_ino;
+}
+
+TempFolder::~TempFolder() { Discard(); }
+
+Result TempFolder::Create(const std::string& target, const wxString& subject) {
+    Discard();
+    install_handlers_once();
+    m_target = target;
+    for (int i = 0; i < kTempNameTries; ++i) {
+        m_path = temp_name(target);
+        if (::mkdir(m_path.c_str(), 0777) == 0) {
+            m_slot = register_path(m_path.c_str());
+            m_live = true;
+            return Result();
+        }
+        if (errno != EEXIST) break;
+    }
+    return Result::FailErrno(Failure::CannotCreate, subject, "cannot create a temporary folder beside it");
+}
+
+Result TempFolder::CreateFile(const std::string& name, const wxString& subject, File& out) {
+    if (!m_live) return Result::Fail(Failure::CannotCreate, subject, "no temporary folder to write in");
+    const std::string path = m_path + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return Result::FailErrno(Failure::CannotCreate, subject, "cannot create");
+    Made made{std::unique_ptr<char[]>(new char[path.size() + 1]), 0};
+    std::memcpy(made.path.get(), path.c_str(), path.size() + 1);
+    made.slot = register_path(made.path.get());
+    m_files.push_back(std::move(made));
+    FILE* fp = ::fdopen(fd, "wb");
+    if (!fp) {
+        ::close(fd);
+        return Result::FailErrno(Failure::CannotCreate, subject, "cannot create");
+    }
+    out.Adopt(fp);
+    return Result();
+}
+
+Result TempFolder::Commit(const wxString& subject, bool& taken) {
+    taken = false;
+    if (!m_live) return Result::Fail(Failure::CannotWrite, subject, "no temporary folder to put in place");
+    // A folder in place that is empty is replaced; anything else keeps its name.
+    if (::rename(m_path.c_str(), m_target.c_str()) != 0) {
+        taken = errno == EEXIST || errno == ENOTEMPTY || errno == ENOTDIR || errno == EISDIR;
+        const Result r = Result::FailErrno(Failure::CannotCreate, subject, "cannot put the new folder in place");
+        Discard();
+        return r;
+    }
+    for (Made& f : m_files) unregister_path(f.slot);
+    m_files.clear();
+    unregister_path(m_slot);
+    m_live = false;
+    return Result();
+}
+
+void TempFolder::Discard() {
+    if (!m_live) return;
+    for (Made& f : m_files) {
+        ::unlink(f.path.get());
+        unregister_path(f.slot);
+    }
+    m_files.clear();
+    ::rmdir(m_path.c_str());
+    unregister_path(m_slot);
+    m_live = false;
 }
 
 void remove_stale_temporaries(const std::string& target, bool tmpSuffixName) {

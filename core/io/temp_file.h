@@ -5,7 +5,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
 #include "io/file_io.h"
@@ -53,10 +55,44 @@ private:
     bool m_live = false;
 };
 
+// A folder that becomes a folder by a rename: "<target>.<pid>.<8 hex digits>.tmp"
+// beside `target`, filled with new files of their final names, then renamed to
+// `target` in one step. Until then it and its files are removed on failure and on
+// INT, TERM or HUP; the remains of a killed process go with its stale temporaries.
+class TempFolder {
+public:
+    TempFolder() = default;
+    // Removes the folder and the files made in it unless it was committed.
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    Result Create(const std::string& target, const wxString& subject);
+    // A new file `name` in the folder, open for binary writing in `out`.
+    Result CreateFile(const std::string& name, const wxString& subject, File& out);
+    // Renames the folder to its target. `taken` is set when the target has appeared
+    // meanwhile (anything but an empty folder); the folder is removed on any failure.
+    Result Commit(const wxString& subject, bool& taken);
+    void Discard();
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path, m_target;
+    size_t m_slot = 0;
+    bool m_live = false;
+    struct Made {
+        std::unique_ptr<char[]> path;  // held still for the signal handler
+        size_t slot;
+    };
+    std::vector<Made> m_files;
+};
+
 // Removes, from the folder of `target`, the temporary files of the pattern above for
 // `target` that no running process holds: their process has ended and nobody has them
 // locked. With `tmpSuffixName`, also "<target>.tmp" when nobody holds it and it has
-// not changed for a minute, since that name carries no process number. Reports nothing.
+// not changed for a minute, since that name carries no process number. A temporary
+// folder of that pattern goes with the plain files in it. Reports nothing.
 void remove_stale_temporaries(const std::string& target, bool tmpSuffixName = false);
 
 // The same for every target in `folder` whose file name starts with `prefix`.

@@ -65,6 +65,19 @@ bool holds_already(const ByteSource& voice, const Part& part, const wxString& ta
            opened.st_dev == named.st_dev && same_bytes(voice, part.offset, part.length, *file);
 }
 
+// Copies `part` of the voice into `out`, in the kernel where it can.
+Result copy_part(int voice, const Part& part, File& out, const wxString& path) {
+    const CopyOutcome copy = copy_range(voice, part.offset, ::fileno(out.fp()), 0, part.length);
+    if (!out.Close() && !copy.writeError) return Result::FailErrno(Failure::CannotWrite, path, "cannot write");
+    if (copy.writeError) return Result::Fail(Failure::CannotWrite, path, "cannot write", copy.writeError);
+    // The table was checked against the file's size, so a short copy means the
+    // voice file changed under us or could not be read.
+    if (copy.readError || copy.copied != part.length)
+        return Result::Fail(Failure::CannotRead, path, "the voice file could not be read to the end while writing it",
+                            copy.readError);
+    return Result();
+}
+
 // Writes `part` into a new temporary file beside `path`. The file in place is not
 // touched: a link there is replaced later by the rename, never written through.
 Result write_temp(int voice, const Part& part, const wxString& path, TempFile& temp,
@@ -75,16 +88,27 @@ Result write_temp(int voice, const Part& part, const wxString& path, TempFile& t
     // Not locked: the name carries this process's number, and all are closed before any is renamed.
     if (Result r = temp.Create(target, false, path, out, false); !r)
         return Result::Fail(Failure::CannotCreate, path, "cannot create", r.sysError());
-    // In the kernel where it can; nothing goes through the stream's buffer.
-    const CopyOutcome copy = copy_range(voice, part.offset, ::fileno(out.fp()), 0, part.length);
-    if (!out.Close() && !copy.writeError) return Result::FailErrno(Failure::CannotWrite, path, "cannot write");
-    if (copy.writeError) return Result::Fail(Failure::CannotWrite, path, "cannot write", copy.writeError);
-    // The table was checked against the file's size, so a short copy means the
-    // voice file changed under us or could not be read.
-    if (copy.readError || copy.copied != part.length)
-        return Result::Fail(Failure::CannotRead, path, "the voice file could not be read to the end while writing it",
-                            copy.readError);
-    return Result();
+    return copy_part(voice, part, out, path);
+}
+
+// A work folder that does not exist yet is written whole under a temporary name and
+// then renamed into place: one rename rather than one per file, and a failure or a
+// kill leaves no work folder at all. `taken` is set when the folder has appeared
+// meanwhile (nothing of this import is left then).
+Result write_new_folder(int voice, const std::vector<Part>& parts, const wxString& folder, const wxString& base,
+                        bool& taken) {
+    taken = false;
+    const std::string target = static_cast<const char*>(folder.fn_str());
+    remove_stale_temporaries(target);
+    TempFolder temp;
+    if (Result r = temp.Create(target, folder); !r) return r;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const wxString path = part_path(base, i);
+        File out;
+        if (Result r = temp.CreateFile(static_cast<const char*>(path.AfterLast('/').fn_str()), path, out); !r) return r;
+        if (Result r = copy_part(voice, parts[i], out, path); !r) return r;
+    }
+    return temp.Commit(folder, taken);
 }
 
 }  // namespace
@@ -106,7 +130,6 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     if (folder.empty())
         // ".vpm" or "..vpm" name no folder of their own: the files would land beside the voice or above it.
         return Result::Fail(Failure::CannotCreate, voicePath, "no work folder name can be formed from it");
-    const bool madeFolder = make_dir(folder);  // an existing folder is reused
     const wxString base = sample_base_of_folder(folder);
     if (sampleBase) *sampleBase = base;
     if (observer.beginWrite) observer.beginWrite();
@@ -115,6 +138,19 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     parts.reserve(table.size() + 1);
     parts.push_back({0, uint64_t(header.HeaderSize) + kSampleEntrySize});
     for (const SampleEntry& e : table) parts.push_back({e.offset, e.length});
+    const int fd = ::fileno(voice->handle());
+
+    struct stat st;
+    if (::lstat(folder.fn_str(), &st) != 0 && errno == ENOENT) {
+        bool taken = false;
+        Result result = write_new_folder(fd, parts, folder, base, taken);
+        if (!taken) {
+            if (observer.endWrite) observer.endWrite();
+            return result;
+        }
+        // Another run made the folder meanwhile: this import goes into it as into any existing one.
+    }
+    const bool madeFolder = make_dir(folder);  // an existing folder is reused
 
     const std::string folderName = static_cast<const char*>(folder.fn_str());
     const std::string prefix = static_cast<const char*>(base.AfterLast('/').fn_str());
@@ -126,7 +162,6 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     // a sync (even of the folder alone, a journal commit) cost more than the whole
     // copy. A kill or a full disk still leaves each file old or whole.
     std::unique_ptr<TempFile[]> temps(new TempFile[parts.size()]);
-    const int fd = ::fileno(voice->handle());
     Result result;
     // A folder that is new holds nothing to compare with.
     std::vector<bool> kept(parts.size(), false);

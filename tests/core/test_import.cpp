@@ -314,27 +314,48 @@ TEST(Import, RemovesTheTemporaryFilesOfAnImportThatWasKilled) {
     ASSERT_TRUE(import_voice(dir / "v.vpm").ok());
     for (const std::string& name : stale) EXPECT_FALSE(fixtures::exists(dir / "v/" + name)) << name;
     for (const std::string& name : kept) EXPECT_TRUE(fixtures::exists(dir / "v/" + name)) << name;
+
+    // A new work folder is written under a temporary name: a killed import leaves that
+    // folder, which the next import of the voice removes (another process's, still
+    // running, stays).
+    fixtures::write_file(dir / "w.vpm", voice_with_sentences(3).build());
+    const std::string staleFolder = "w." + std::to_string(dead) + ".89abcdef.tmp";
+    const std::string liveFolder = "w." + std::to_string(::getppid()) + ".89abcdef.tmp";
+    for (const std::string& folder : {staleFolder, liveFolder}) {
+        std::filesystem::create_directories(dir / folder);
+        fixtures::write_text(dir / (folder + "/sample_000.bin"), "part");
+    }
+    ASSERT_TRUE(import_voice(dir / "w.vpm").ok());
+    EXPECT_EQ(voiceops::list_dir(dir.path()), (std::set<std::string>{"v", "v.vpm", "w", "w.vpm", liveFolder}));
 }
 
 // TERM part-way through (raised here when the disk fills up): the temporary files
-// written so far go with the process.
+// written so far go with the process, and so does the temporary folder of a new
+// work folder.
 TEST(Import, AnInterruptedImportLeavesNoTemporaryFile) {
-    TempDir dir;
-    Voice v = Voice::German(4);
-    for (Bytes& s : v.samples) s.resize(6000, 0x42);
-    fixtures::write_file(dir / "v.vpm", v.build());
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::signal(SIGXFSZ, [](int) { ::raise(SIGTERM); });
-        struct rlimit lim {4000, 4000};
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-        import_voice(dir / "v.vpm");
-        ::_exit(0);
+    for (const bool folderExists : {false, true}) {
+        SCOPED_TRACE(folderExists ? "into an existing folder" : "a new folder");
+        TempDir dir;
+        Voice v = Voice::German(4);
+        for (Bytes& s : v.samples) s.resize(6000, 0x42);
+        fixtures::write_file(dir / "v.vpm", v.build());
+        if (folderExists) std::filesystem::create_directories(dir / "v");
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::signal(SIGXFSZ, [](int) { ::raise(SIGTERM); });
+            struct rlimit lim {4000, 4000};
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+            import_voice(dir / "v.vpm");
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        EXPECT_TRUE(voiceops::list_dir(dir / "v").empty());
+        const std::set<std::string> left =
+            folderExists ? std::set<std::string>{"v", "v.vpm"} : std::set<std::string>{"v.vpm"};
+        EXPECT_EQ(voiceops::list_dir(dir.path()), left);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    EXPECT_TRUE(voiceops::list_dir(dir / "v").empty());
 }
