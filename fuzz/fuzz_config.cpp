@@ -1,6 +1,8 @@
 // config.ini of arbitrary bytes: read as start-up reads it (after the built-in
 // table), merged into the catalogue, then the user sentences' row texts and
-// playback lists of every language over whatever values are stored.
+// playback lists of every language over whatever values are stored. The catalogue
+// and the editor's user sentences must be what reading the same text through
+// wxFileConfig gives.
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/fileconf.h>
 #include <wx/log.h>
@@ -20,6 +23,7 @@
 #include "lang/builtin_table.h"
 #include "lang/language.h"
 #include "sentences/user_sentences.h"
+#include "support/wx_catalogue.h"
 
 namespace {
 
@@ -50,6 +54,43 @@ void check_sentences(wxFileConfig& config, const language_list_t& catalogue) {
             FUZZ_CHECK(sentences.RowText(row).StartsWith(wxString::Format("#%03ld:", row + 1)));
         }
     }
+}
+
+// Past this many claimed samples the wxFileConfig reference (one read per sample)
+// would take seconds per input; the check is left to smaller ones.
+constexpr long kReferenceSamples = 200000;
+
+void check_against_wx(const std::string& text, const language_list_t& catalogue, wxFileConfig& mine) {
+    static const std::string builtinText(reinterpret_cast<const char*>(kBuiltinLanguages), kBuiltinLanguages_size);
+    long claimed = 0;
+    for (const language_t* l : catalogue) claimed += l->SampleCount;
+    if (claimed > kReferenceSamples) return;
+    wx_catalogue::Records want;
+    wx_catalogue::reference_load(want, builtinText);
+    wx_catalogue::reference_load(want, text);
+    FUZZ_CHECK(want.size() == catalogue.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const wx_catalogue::Record& w = want[i];
+        const language_t& g = *catalogue.at(i);
+        FUZZ_CHECK(g.key == w.key && g.Name == w.Name && g.SampleCount == w.SampleCount &&
+                   g.HeaderSize == w.HeaderSize && g.Tatoo == w.Tatoo && g.LangId == w.LangId);
+        FUZZ_CHECK(g.sample_texts == w.texts);
+    }
+    // What the user-sentence list reads, in every language group.
+    const std::unique_ptr<wxFileConfig> whole = config_from_bytes(text);
+    whole->SetPath("/Languages");
+    std::vector<wxString> groups;
+    wxString name;
+    long cookie = 0;
+    for (bool more = whole->GetFirstGroup(name, cookie); more; more = whole->GetNextGroup(name, cookie))
+        groups.push_back(name);
+    for (const wxString& g : groups)
+        for (const char* key : {"UserSentenceCount", "UserSentence_001", "UserSentence_002", "UserSentence_010"}) {
+            wxString a = "<none>", b = "<none>";
+            whole->Read(g + "/" + key, &a);
+            mine.Read(g + "/" + key, &b);
+            FUZZ_CHECK(a == b);
+        }
 }
 
 }  // namespace
@@ -88,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(catalogue.size() >= builtin.size());
     // Built-in records keep their place; new ones only follow them.
     for (size_t i = 0; i < builtin.size(); ++i) FUZZ_CHECK(catalogue.at(i)->key == builtin.at(i)->key);
+    check_against_wx(std::string(reinterpret_cast<const char*>(data), size), catalogue, *config);
     check_sentences(*config, catalogue);
     return 0;
 }

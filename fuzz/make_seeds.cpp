@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/hostile_files.h"
 #include "support/voice_file.h"
 #include "support/wav.h"
 
@@ -305,6 +306,14 @@ void configs(const fs::path& dir) {
           "[Languages/de/nested]\nSampleCount=4\n"
           "[Languages/latin]\nName=Fran\xE7\x61is\nSampleCount=1\nSample_001=\xE9t\xE9\n");
     write(dir / "empty_groups.ini", "[Languages/a]\n[Languages/b]\n[Languages/_]\n[Other]\nx=1\n");
+    // Many small groups, and groups that claim the most samples and give none.
+    write(dir / "many_groups.ini", hostile::many_language_groups(300));
+    write(dir / "claiming_groups.ini", hostile::claiming_language_groups(200));
+    // Names repeated in other spellings, "!" entries, escapes, paths with dots.
+    write(dir / "repeated_names.ini",
+          "[Languages/r]\nName=a\n!name=b\nNAME=c\nUserSentenceCount=1\n!usersentencecount=2\n"
+          "UserSentence_001=1\nusersentence_001=2\nN\\ame=d\n[languages/R]\nSampleCount=2\nsample_002=two\n"
+          "[Languages/./r/../s]\nName=\"q\\\"\"\n[Languages/t\\]u]\nName=\\t\n");
 }
 
 // ---- Sentence texts -----------------------------------------------------------

@@ -124,11 +124,23 @@ Result read_config_text(const wxString& path, std::string& bytes, bool* present)
         }
         return opened;
     }
+    const auto tooLarge = [&] {
+        return Result::Fail(Failure::CannotRead, path,
+                            wxString::Format("it is larger than %llu MB, far past any configuration",
+                                             (unsigned long long)(kMaxConfigBytes >> 20)));
+    };
+    if (size > kMaxConfigBytes) return tooLarge();
     // Sized once from the open file (a file that grows meanwhile is still read to its end).
-    if (size < 64 * 1024 * 1024) bytes.reserve(size_t(size));
+    bytes.reserve(size_t(size));
     char buffer[64 * 1024];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.fp())) > 0) bytes.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.fp())) > 0) {
+        if (bytes.size() + got > kMaxConfigBytes) {
+            bytes.clear();
+            return tooLarge();
+        }
+        bytes.append(buffer, got);
+    }
     if (std::ferror(file.fp())) return Result::FailErrno(Failure::CannotRead, path, "cannot read to the end");
     return check_whole_text(path, bytes);
 }

@@ -1,6 +1,7 @@
 // Start-up configuration: the catalogue, the user data folder and config.ini.
 // Everything here is window-free; the application and the command-line tool share it.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <wx/string.h>
@@ -38,8 +39,10 @@ bool read_user_languages(const wxString& dataDir, language_list_t& catalogue, Re
 // Reads the file `path` whole. Refused, as unreadable: a file that is not regular,
 // cannot be read to its end, or holds a zero byte or starts with a UTF-16/UTF-32
 // byte-order mark: parsed as ISO-8859-1 it would end at the first zero byte, and a
-// save would then cut the file down. `present` (optional) is set false, with success,
-// when there is no such file.
+// save would then cut the file down. Also refused: a file over kMaxConfigBytes,
+// which no configuration comes near; it is not read into memory. `present`
+// (optional) is set false, with success, when there is no such file.
+constexpr uint64_t kMaxConfigBytes = 64 * 1024 * 1024;
 Result read_config_text(const wxString& path, std::string& bytes, bool* present = nullptr);
 // The user-sentence entries of every group under /Languages of `config` (see
 // is_user_sentence_entry), read as wxFileConfig reads them, in a configuration of

@@ -327,6 +327,15 @@ TEST_F(ConfigurationTest, AConfigIniThatCannotBeReadWholeIsFlaggedWithTheReason)
         EXPECT_EQ(catalogue.size(), 40u) << c.name;  // the built-in languages only
         EXPECT_EQ(fixtures::read_text(configIni()), c.bytes) << c.name;
     }
+    // Past the size limit (sparse: a few bytes on disk): refused before any of it is read.
+    fixtures::write_text(configIni(), good);
+    fs::resize_file(configIni(), kMaxConfigBytes + 1);
+    language_list_t catalogue;
+    Startup s = start_configuration(catalogue);
+    EXPECT_TRUE(s.configUnreadable);
+    EXPECT_NE(s.configError.message().find("larger than 64 MB"), wxString::npos) << s.configError.message();
+    EXPECT_EQ(catalogue.size(), 40u);
+    EXPECT_EQ(fs::file_size(configIni()), kMaxConfigBytes + 1);
 }
 
 namespace {
