@@ -79,12 +79,7 @@ void check_against_wx(const std::string& text, const language_list_t& catalogue,
     // What the user-sentence list reads, in every language group.
     const std::unique_ptr<wxFileConfig> whole = config_from_bytes(text);
     whole->SetPath("/Languages");
-    std::vector<wxString> groups;
-    wxString name;
-    long cookie = 0;
-    for (bool more = whole->GetFirstGroup(name, cookie); more; more = whole->GetNextGroup(name, cookie))
-        groups.push_back(name);
-    for (const wxString& g : groups)
+    for (const wxString& g : subgroup_names(*whole))
         for (const char* key : {"UserSentenceCount", "UserSentence_001", "UserSentence_002", "UserSentence_010"}) {
             wxString a = "<none>", b = "<none>";
             whole->Read(g + "/" + key, &a);

@@ -132,12 +132,9 @@ Entries sentence_entries(wxFileConfig& config) {
     Entries out;
     if (config.HasGroup("/Languages")) {
         config.SetPath("/Languages");
-        std::vector<wxString> groups;
         wxString name;
         long cookie = 0;
-        for (bool more = config.GetFirstGroup(name, cookie); more; more = config.GetNextGroup(name, cookie))
-            groups.push_back(name);
-        for (const wxString& g : groups) {
+        for (const wxString& g : subgroup_names(config)) {
             const wxString path = "/Languages/" + g;
             config.SetPath(path);
             cookie = 0;
@@ -162,11 +159,7 @@ void collect(wxFileConfig& config, const wxString& path, Entries& out) {
         config.Read(name, &value);
         out[prefix + name] = value;
     }
-    std::vector<wxString> groups;
-    cookie = 0;
-    for (bool more = config.GetFirstGroup(name, cookie); more; more = config.GetNextGroup(name, cookie))
-        groups.push_back(name);
-    for (const wxString& g : groups) collect(config, prefix + g, out);
+    for (const wxString& g : subgroup_names(config)) collect(config, prefix + g, out);
 }
 
 // Taken on the folder of config.ini while a save reads, merges and replaces it, so

@@ -55,11 +55,7 @@ bool group_is_latin1(wxConfigBase& config, const wxString& path) {
         wxString value;
         ok = all_latin1(name) && config.Read(name, &value) && all_latin1(value);
     }
-    std::vector<wxString> groups;
-    cookie = 0;
-    for (bool more = config.GetFirstGroup(name, cookie); ok && more; more = config.GetNextGroup(name, cookie))
-        groups.push_back(name);
-    for (const wxString& g : groups) {
+    for (const wxString& g : subgroup_names(config)) {
         if (!ok) break;
         ok = all_latin1(g) && group_is_latin1(config, (path == "/" ? path : path + "/") + g);
     }
@@ -182,6 +178,15 @@ bool read_user_languages(const wxString& dataDir, language_list_t& catalogue, Re
     if (!present || !r) return false;
     load_languages(catalogue, std::move(bytes));
     return true;
+}
+
+std::vector<wxString> subgroup_names(wxConfigBase& config) {
+    std::vector<wxString> names;
+    wxString name;
+    long cookie = 0;
+    for (bool more = config.GetFirstGroup(name, cookie); more; more = config.GetNextGroup(name, cookie))
+        names.push_back(name);
+    return names;
 }
 
 std::unique_ptr<wxFileConfig> make_default_config() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
 #include "io/result.h"
@@ -51,6 +52,9 @@ std::unique_ptr<wxFileConfig> user_sentence_config(const IniText& config);
 // A configuration parsed from the bytes of a config.ini, current path the root.
 // It has no file name, so it never writes a file of its own.
 std::unique_ptr<wxFileConfig> config_from_bytes(const std::string& bytes);
+
+// The names of the subgroups of the configuration's current path, in its order.
+std::vector<wxString> subgroup_names(wxConfigBase& config);
 
 // The global configuration when there is no config.ini: reads no file at all,
 // current path /Languages (where user sentences belong).

@@ -441,12 +441,7 @@ TEST(UserSentenceConfig, ReadsWhatTheWholeFileGives) {
         const std::unique_ptr<wxFileConfig> mine = user_sentence_config(ini);
         EXPECT_EQ(mine->GetPath(), "/Languages");
         whole->SetPath("/Languages");
-        std::vector<wxString> names;
-        wxString name;
-        long cookie = 0;
-        for (bool more = whole->GetFirstGroup(name, cookie); more; more = whole->GetNextGroup(name, cookie))
-            names.push_back(name);
-        for (const wxString& g : names) {
+        for (const wxString& g : subgroup_names(*whole)) {
             for (const wxString& probe : probes) {
                 wxString a = "<none>", b = "<none>";
                 whole->Read(g + "/" + probe, &a);

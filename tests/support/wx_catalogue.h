@@ -11,6 +11,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "config/configuration.h"
 #include "lang/language.h"
 
 namespace wx_catalogue {
@@ -87,11 +88,7 @@ inline void reference_load(Records& catalogue, const std::string& text) {
     wxSetAssertHandler(asserts);
     config.SetExpandEnvVars(false);
     config.SetPath("Languages");
-    std::vector<wxString> groups;
-    wxString name;
-    long cookie = 0;
-    for (bool more = config.GetFirstGroup(name, cookie); more; more = config.GetNextGroup(name, cookie))
-        groups.push_back(name);
+    std::vector<wxString> groups = subgroup_names(config);
     std::stable_sort(groups.begin(), groups.end(), group_less);
     for (const wxString& g : groups) reference_group(catalogue, config, g);
 }
