@@ -56,15 +56,21 @@ void check_sentences(wxFileConfig& config, const language_list_t& catalogue) {
     }
 }
 
-// Past this many claimed samples the wxFileConfig reference (one read per sample)
-// would take seconds per input; the check is left to smaller ones.
-constexpr long kReferenceSamples = 200000;
+// Past this many samples claimed beyond the built-in table's, the wxFileConfig
+// reference (one read per sample) would take seconds per input; the check is left
+// to smaller ones.
+constexpr long kReferenceSamples = 10000;
 
-void check_against_wx(const std::string& text, const language_list_t& catalogue, wxFileConfig& mine) {
-    static const std::string builtinText(reinterpret_cast<const char*>(kBuiltinLanguages), kBuiltinLanguages_size);
+long claimed_samples(const language_list_t& catalogue) {
     long claimed = 0;
     for (const language_t* l : catalogue) claimed += l->SampleCount;
-    if (claimed > kReferenceSamples) return;
+    return claimed;
+}
+
+void check_against_wx(const std::string& text, const language_list_t& builtin, const language_list_t& catalogue,
+                      wxFileConfig& mine) {
+    static const std::string builtinText(reinterpret_cast<const char*>(kBuiltinLanguages), kBuiltinLanguages_size);
+    if (claimed_samples(catalogue) - claimed_samples(builtin) > kReferenceSamples) return;
     wx_catalogue::Records want;
     wx_catalogue::reference_load(want, builtinText);
     wx_catalogue::reference_load(want, text);
@@ -124,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(catalogue.size() >= builtin.size());
     // Built-in records keep their place; new ones only follow them.
     for (size_t i = 0; i < builtin.size(); ++i) FUZZ_CHECK(catalogue.at(i)->key == builtin.at(i)->key);
-    check_against_wx(std::string(reinterpret_cast<const char*>(data), size), catalogue, *config);
+    check_against_wx(std::string(reinterpret_cast<const char*>(data), size), builtin, catalogue, *config);
     check_sentences(*config, catalogue);
     return 0;
 }
