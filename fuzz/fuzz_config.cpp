@@ -69,10 +69,14 @@ long claimed_samples(const language_list_t& catalogue) {
 
 void check_against_wx(const std::string& text, const language_list_t& builtin, const language_list_t& catalogue,
                       wxFileConfig& mine) {
-    static const std::string builtinText(reinterpret_cast<const char*>(kBuiltinLanguages), kBuiltinLanguages_size);
+    static const wx_catalogue::Records builtinReference = [] {
+        wx_catalogue::Records r;
+        wx_catalogue::reference_load(
+            r, std::string(reinterpret_cast<const char*>(kBuiltinLanguages), kBuiltinLanguages_size));
+        return r;
+    }();
     if (claimed_samples(catalogue) - claimed_samples(builtin) > kReferenceSamples) return;
-    wx_catalogue::Records want;
-    wx_catalogue::reference_load(want, builtinText);
+    wx_catalogue::Records want = builtinReference;
     wx_catalogue::reference_load(want, text);
     FUZZ_CHECK(want.size() == catalogue.size());
     for (size_t i = 0; i < want.size(); ++i) {
