@@ -248,6 +248,8 @@ Result ConfigStore::Save() {
     const Result read = read_config_text(m_path, bytes, &present);
     if (!read)
         return Result::Fail(read.kind(), read.subject(), read.detail() + "; it is left as it is", read.sysError());
+    // Nothing of this editor's to lay over the file: it stays as it is, untouched.
+    if (present && mine == m_base) return Result();
     // A file removed meanwhile comes back as this editor last saw it.
     std::unique_ptr<wxFileConfig> theirs = config_from_bytes(present ? bytes : m_text);
     Merge(m_base, mine, *theirs);

@@ -23,7 +23,8 @@ public:
     // save when the file has been removed meanwhile writes it back with the changes.
     ConfigStore(wxFileConfig& config, const wxString& path);
 
-    // Writes this editor's changes into `path` through the safe replace. On success
+    // Writes this editor's changes into `path` through the safe replace; with no
+    // changes since the last read or save, a file that is there is not written. On success
     // the user sentences of `config` are those written: these changes and those saved
     // meanwhile by others. On failure nothing is written, `config` keeps its changes
     // for the next save, and the result says why; a file that has become unreadable

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -392,14 +393,19 @@ TEST_F(ConfigurationTest, TwoEditorsKeepEachOthersSavedChanges) {
     EXPECT_NE(again.find("[Languages/de]\nName=German\n"), std::string::npos) << again;
 }
 
-// Nobody else saved: the editor's configuration is written as it is; a config.ini
-// removed meanwhile comes back whole. One that has become unreadable stays as it is.
+// A save with nothing changed leaves the file as it is; a config.ini removed
+// meanwhile comes back whole. One that has become unreadable stays as it is.
 TEST_F(ConfigurationTest, AStoreWritesItsOwnPictureUnlessTheFileBecameUnreadable) {
     const std::string text = "; comment\n[Languages/de]\nUserSentenceCount=1\nUserSentence_001=007\n";
     writeConfigIni(text);
     Editor e(dataDir());
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(configIni().c_str(), &before), 0);
     ASSERT_TRUE(e.store->Save());
     EXPECT_EQ(fixtures::read_text(configIni()), text);
+    // With nothing changed, the file is not even written again.
+    ASSERT_EQ(::stat(configIni().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
     fs::remove(configIni());
     ASSERT_TRUE(e.store->Save());
     EXPECT_EQ(fixtures::read_text(configIni()), text);
