@@ -14,6 +14,7 @@
 
 #include "convert/wav_reader.h"
 #include "io/byte_source.h"
+#include "io/file_io.h"
 
 namespace {
 
@@ -55,17 +56,6 @@ Result check_rate(const wxString& path, int rate) {
     return Result::Fail(Failure::Malformed, quoted(path),
                         wxString::Format("states a sample rate of %d Hz, outside %d..%d Hz", rate, kMinInputRate,
                                          kMaxInputRate));
-}
-
-bool read_all(int fd, uint8_t* to, size_t n) {
-    while (n > 0) {
-        const ssize_t got = ::read(fd, to, n);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        to += got;
-        n -= size_t(got);
-    }
-    return true;
 }
 
 // libsndfile reading from a file held in memory.
@@ -148,7 +138,7 @@ Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info) {
     Result r;
     if (st.st_size <= kWholeFileLimit) {
         std::vector<uint8_t> bytes(size_t(st.st_size));
-        if (!read_all(fd, bytes.data(), bytes.size()))
+        if (!read_all_at(fd, 0, bytes.data(), bytes.size()))
             return Result::FailErrno(Failure::CannotRead, quoted(path), "cannot be read to its end");
         WavLayout layout;
         learnt.isWav = read_wav_layout(MemorySource(bytes.data(), bytes.size()), layout).ok();

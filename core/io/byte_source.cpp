@@ -1,9 +1,6 @@
 #include "io/byte_source.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -46,41 +43,23 @@ bool MemorySource::read_at(uint64_t offset, void* dst, size_t n) const {
 }
 
 std::unique_ptr<FileSource> FileSource::Open(const wxString& path, Result* failure) {
-    File file;
-    uint64_t size = 0;
-    Result r = open_for_reading(path, file, &size);
+    std::unique_ptr<FileSource> source(new FileSource);
+    Result r = source->m_file.Open(path);
     if (failure) *failure = r;
     if (!r) return nullptr;
-    return std::unique_ptr<FileSource>(new FileSource(file.Release(), size));
-}
-
-FileSource::~FileSource() {
-    if (m_fp) std::fclose(m_fp);
-}
-
-bool FileSource::read_file(uint64_t offset, void* dst, size_t n) const {
-    const int fd = ::fileno(m_fp);
-    auto* out = static_cast<uint8_t*>(dst);
-    while (n > 0) {
-        const ssize_t got = ::pread(fd, out, n, off_t(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;  // an error, or the file became shorter
-        out += got;
-        offset += uint64_t(got);
-        n -= size_t(got);
-    }
-    return true;
+    source->m_size = source->m_file.size();
+    return source;
 }
 
 bool FileSource::read_at(uint64_t offset, void* dst, size_t n) const {
     if (offset > m_size || n > m_size - offset) return false;
     if (n == 0) return true;
-    if (n > kWindow / 4) return read_file(offset, dst, n);
+    if (n > kWindow / 4) return read_all_at(fd(), offset, dst, n);
     if (offset < m_windowStart || offset + n > m_windowStart + m_windowLength) {
         if (!m_window) m_window.reset(new uint8_t[kWindow]);
         const size_t length = size_t(std::min<uint64_t>(kWindow, m_size - offset));
         m_windowLength = 0;
-        if (!read_file(offset, m_window.get(), length)) return false;
+        if (!read_all_at(fd(), offset, m_window.get(), length)) return false;
         m_windowStart = offset;
         m_windowLength = length;
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <wx/string.h>
 
+#include "io/file_io.h"
 #include "io/result.h"
 
 class ByteSource {
@@ -42,16 +43,14 @@ public:
     // Null when the file cannot be opened for reading or is no regular file (a FIFO
     // is refused at once, not waited on); `failure` (optional) then says why.
     static std::unique_ptr<FileSource> Open(const wxString& path, Result* failure = nullptr);
-    ~FileSource() override;
     uint64_t size() const override { return m_size; }
     bool read_at(uint64_t offset, void* dst, size_t n) const override;
-    FILE* handle() const { return m_fp; }
+    int fd() const { return m_file.fd(); }
 private:
     static constexpr size_t kWindow = 4096;
-    FileSource(FILE* fp, uint64_t size) : m_fp(fp), m_size(size) {}
-    bool read_file(uint64_t offset, void* dst, size_t n) const;
-    FILE* m_fp;
-    uint64_t m_size;
+    FileSource() = default;
+    ReadOnlyFile m_file;
+    uint64_t m_size = 0;
     mutable std::unique_ptr<uint8_t[]> m_window;
     mutable uint64_t m_windowStart = 0;
     mutable size_t m_windowLength = 0;

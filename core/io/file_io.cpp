@@ -118,6 +118,19 @@ bool write_all_at(int fd, uint64_t offset, const void* data, size_t size) {
     return true;
 }
 
+bool read_all_at(int fd, uint64_t offset, void* data, size_t size) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, p, size, off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;  // an error, or the file ended
+        p += got;
+        offset += uint64_t(got);
+        size -= size_t(got);
+    }
+    return true;
+}
+
 CopyOutcome copy_range(int in, uint64_t inOffset, int out, uint64_t outOffset, uint64_t length) {
     CopyOutcome r;
     if (inOffset > uint64_t(INT64_MAX) - length || outOffset > uint64_t(INT64_MAX) - length) {

@@ -53,6 +53,9 @@ struct CopyOutcome {
 CopyOutcome copy_range(int in, uint64_t inOffset, int out, uint64_t outOffset, uint64_t length);
 // Writes all of `data` at `offset` of `fd`; false (errno set) when it cannot.
 bool write_all_at(int fd, uint64_t offset, const void* data, size_t size);
+// Reads exactly `size` bytes at `offset` of `fd` into `data`; false when it cannot
+// (errno set) or the file ends first. The file position is not used or moved.
+bool read_all_at(int fd, uint64_t offset, void* data, size_t size);
 
 // Size in bytes of a named file; 0 when it cannot be opened.
 uint64_t file_size(const wxString& path);

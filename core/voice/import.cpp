@@ -61,7 +61,7 @@ bool holds_already(const ByteSource& voice, const Part& part, const wxString& ta
         uint64_t(named.st_size) != part.length)
         return false;
     const std::unique_ptr<FileSource> file = FileSource::Open(target);
-    return file && ::fstat(::fileno(file->handle()), &opened) == 0 && opened.st_ino == named.st_ino &&
+    return file && ::fstat(file->fd(), &opened) == 0 && opened.st_ino == named.st_ino &&
            opened.st_dev == named.st_dev && same_bytes(voice, part.offset, part.length, *file);
 }
 
@@ -138,7 +138,7 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     parts.reserve(table.size() + 1);
     parts.push_back({0, uint64_t(header.HeaderSize) + kSampleEntrySize});
     for (const SampleEntry& e : table) parts.push_back({e.offset, e.length});
-    const int fd = ::fileno(voice->handle());
+    const int fd = voice->fd();
 
     struct stat st;
     if (::lstat(folder.fn_str(), &st) != 0 && errno == ENOENT) {
