@@ -347,12 +347,6 @@ uint32_t IniText::MakePath(std::string_view path) {
     return g;
 }
 
-const IniText::Group* IniText::Child(const Group& parent, const wxString& name) const {
-    const std::wstring folded = Fold(name);
-    const uint32_t g = FindChild(uint32_t(&parent - m_groups.data()), folded.data(), folded.size());
-    return g == kNone ? nullptr : &m_groups[g];
-}
-
 const IniText::Group* IniText::Find(const wxString& path) const {
     std::string text;
     std::vector<std::pair<size_t, size_t>> parts;
@@ -476,12 +470,6 @@ const IniText::Group* IniText::GroupOfKey(const wxString& current, const wxStrin
     if (path.empty()) return Find(current);
     if (path[0] == kSeparator) return Find(path);
     return Find(current + kSeparator + path);
-}
-
-bool IniText::Read(const wxString& current, const wxString& key, wxString& value) const {
-    wxString name;
-    const Group* g = GroupOfKey(current, key, name);
-    return g && ReadEntry(*g, Fold(name), value);
 }
 
 bool IniText::ReadEntry(const Group& group, const std::wstring& folded, wxString& value) const {

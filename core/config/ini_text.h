@@ -36,14 +36,10 @@ public:
 
     // The group at the absolute path `path`, or null when there is none.
     const Group* Find(const wxString& path) const;
-    // The direct subgroup `name` of `parent`, or null.
-    const Group* Child(const Group& parent, const wxString& name) const;
     // The group in which wxConfigBase::Read(key) looks when the current path is
     // `current` (absolute), and the entry name it looks for. Null when there is none.
     const Group* GroupOfKey(const wxString& current, const wxString& key, wxString& name) const;
 
-    // wxConfigBase::Read(key, &value) with the current path at `current`.
-    bool Read(const wxString& current, const wxString& key, wxString& value) const;
     // The entry of `group` whose folded name (see Fold) is `folded`, as wxFileConfig finds it.
     bool ReadEntry(const Group& group, const std::wstring& folded, wxString& value) const;
     // The same as wxConfigBase::Read(key, long*) reads it: the value trimmed at its end
