@@ -33,9 +33,8 @@ int cmd_build(const Args& args) {
     wxString base, reason;
     if (!resolve_sample_base(from_utf8(args[0]), base, reason)) return fail(reason);
     const wxString imagePath = header_image_path(base);
-    Result opened;
-    std::unique_ptr<FileSource> image = FileSource::Open(imagePath, &opened);
-    if (!image) return fail("cannot open the header image '" + imagePath + "': " + opened.reason());
+    std::unique_ptr<FileSource> image = open_source(imagePath, "the header image", reason);
+    if (!image) return fail(reason);
     const language_t* language = identify_header(cli_catalogue(), *image).full;
     image.reset();
     if (!language)

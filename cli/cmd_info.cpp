@@ -33,9 +33,8 @@ int cmd_info(const Args& args) {
     wxString reason;
     if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
     const wxString path = target.isVoiceFile ? target.path : header_image_path(target.sampleBase);
-    Result opened;
-    std::unique_ptr<FileSource> src = FileSource::Open(path, &opened);
-    if (!src) return fail("cannot open '" + path + "': " + opened.reason());
+    std::unique_ptr<FileSource> src = open_source(path, "", reason);
+    if (!src) return fail(reason);
 
     VoiceHeader header;
     const bool ok = target.isVoiceFile ? check_voice_file(*src, header, nullptr, &reason)

@@ -33,12 +33,8 @@ public:
     bool Open(const Target& target, wxString& reason) {
         m_target = target;
         if (!target.isVoiceFile) return true;
-        Result opened;
-        m_voice = FileSource::Open(target.path, &opened);
-        if (!m_voice) {
-            reason = "cannot open '" + target.path + "': " + opened.reason();
-            return false;
-        }
+        m_voice = open_source(target.path, "", reason);
+        if (!m_voice) return false;
         wxString why;
         // Checked whole, but only the entries that are played are kept: one at a time.
         if (!check_voice_file(*m_voice, m_header, nullptr, &why)) {
@@ -86,12 +82,8 @@ public:
             sampleCount = m_header.SampleCount;
         } else {
             const wxString path = header_image_path(m_target.sampleBase);
-            Result opened;
-            auto src = FileSource::Open(path, &opened);
-            if (!src) {
-                reason = "cannot open header image '" + path + "': " + opened.reason();
-                return false;
-            }
+            auto src = open_source(path, "header image", reason);
+            if (!src) return false;
             VoiceHeader header;
             wxString why;
             if (!check_header_image(*src, header, &why)) {

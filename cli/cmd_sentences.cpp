@@ -28,12 +28,8 @@ void print_help() {
 // bytes of a voice file (what an import writes), or the work folder's header image.
 bool read_image(const Target& target, std::vector<uint8_t>& image, wxString& reason) {
     if (target.isVoiceFile) {
-        Result opened;
-        auto src = FileSource::Open(target.path, &opened);
-        if (!src) {
-            reason = "cannot open '" + target.path + "': " + opened.reason();
-            return false;
-        }
+        auto src = open_source(target.path, "", reason);
+        if (!src) return false;
         VoiceHeader header;
         wxString why;
         if (!check_voice_file(*src, header, nullptr, &why)) {
@@ -48,12 +44,8 @@ bool read_image(const Target& target, std::vector<uint8_t>& image, wxString& rea
         return true;
     }
     const wxString path = header_image_path(target.sampleBase);
-    Result opened;
-    auto src = FileSource::Open(path, &opened);
-    if (!src) {
-        reason = "cannot open header image '" + path + "': " + opened.reason();
-        return false;
-    }
+    auto src = open_source(path, "header image", reason);
+    if (!src) return false;
     // Nothing past the furthest reach of a sentence is ever read.
     image.resize(size_t(std::min<uint64_t>(src->size(), kSentenceImageReach)));
     if (!image.empty() && !src->read_at(0, image.data(), image.size())) {

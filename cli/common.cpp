@@ -100,6 +100,13 @@ bool resolve_sample_base(const wxString& file, wxString& base, wxString& reason)
     return true;
 }
 
+std::unique_ptr<FileSource> open_source(const wxString& path, const wxString& what, wxString& reason) {
+    Result opened;
+    std::unique_ptr<FileSource> source = FileSource::Open(path, &opened);
+    if (!source) reason = "cannot open " + (what.empty() ? wxString() : what + " ") + "'" + path + "': " + opened.reason();
+    return source;
+}
+
 bool parse_long(const std::string& s, long& out) {
     if (s.empty()) return false;
     errno = 0;

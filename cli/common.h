@@ -1,8 +1,11 @@
 // Shared pieces of the tembrix-vpm commands.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/string.h>
+
+#include "io/byte_source.h"
 
 class language_list_t;
 
@@ -49,6 +52,10 @@ bool resolve_target(const wxString& file, Target& target, wxString& reason);
 // reason) for what resolve_target refuses and for a voice file whose name leaves no
 // work folder (".vpm").
 bool resolve_sample_base(const wxString& file, wxString& base, wxString& reason);
+
+// Opens `path` for reading. Null when it cannot be, with `reason` set to
+// "cannot open <what> '<path>': <why>" (no <what> when it is empty).
+std::unique_ptr<FileSource> open_source(const wxString& path, const wxString& what, wxString& reason);
 
 // Parses a whole decimal number; false for anything else.
 bool parse_long(const std::string& s, long& out);
