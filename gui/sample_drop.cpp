@@ -11,10 +11,9 @@
 #include "voice/names.h"
 
 namespace {
-const char kDropCaption[] = "Dropped files";
-}  // namespace
 
-namespace {
+const char kDropCaption[] = "Dropped files";
+
 bool drop_later(Tembrix& frame, const wxArrayString& paths, long sample) {
     // Handled after the drag has ended: a message box inside the drop would hold
     // the drag source's pointer grab.
@@ -23,6 +22,7 @@ bool drop_later(Tembrix& frame, const wxArrayString& paths, long sample) {
     f->CallAfter([f, dropped, sample] { f->DropFiles(dropped, sample); });
     return true;
 }
+
 }  // namespace
 
 bool SampleDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) {
