@@ -49,8 +49,6 @@ const Part& part_of(const std::map<wxString, Part>& parts, const wxString& group
     return it == parts.end() ? kNone : it->second;
 }
 
-wxString entry_name(long n) { return wxString::Format("UserSentence_%03ld", n); }
-
 // The list as the user-sentence list reads it: the count, then each numbered entry.
 bool list_of(const Part& part, List& list) {
     long count = 0;
@@ -59,7 +57,7 @@ bool list_of(const Part& part, List& list) {
     if (count > kMergeLimit) return false;
     list.assign(size_t(count), std::nullopt);
     for (long n = 1; n <= count; ++n) {
-        const auto e = part.find(entry_name(n));
+        const auto e = part.find(user_sentence_name(n));
         if (e != part.end()) list[size_t(n - 1)] = e->second;
     }
     return true;
@@ -102,9 +100,9 @@ Part part_with(const Part& theirs, const List& list) {
     part[kUserSentenceCountKey] = wxString::Format("%ld", long(list.size()));
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i])
-            part[entry_name(long(i + 1))] = *list[i];
+            part[user_sentence_name(long(i + 1))] = *list[i];
         else
-            part.erase(entry_name(long(i + 1)));
+            part.erase(user_sentence_name(long(i + 1)));
     }
     return part;
 }
@@ -121,14 +119,33 @@ void set_part(wxFileConfig& config, const wxString& group, const Part& from, con
         long n = 0;
         if (user_sentence_number(name, n)) numbered[n] = value;
     }
-    for (const auto& [n, value] : numbered) config.Write(group + "/" + entry_name(n), value);
+    for (const auto& [n, value] : numbered) config.Write(group + "/" + user_sentence_name(n), value);
 }
+
+// While it lives, `config` reads values as stored (no environment expansion); its
+// current path and expansion setting are put back when it goes.
+class StoredValues {
+public:
+    explicit StoredValues(wxFileConfig& config)
+        : m_config(config), m_path(config.GetPath()), m_expand(config.IsExpandingEnvVars()) {
+        config.SetExpandEnvVars(false);
+    }
+    ~StoredValues() {
+        m_config.SetPath(m_path);
+        m_config.SetExpandEnvVars(m_expand);
+    }
+    StoredValues(const StoredValues&) = delete;
+    StoredValues& operator=(const StoredValues&) = delete;
+
+private:
+    wxFileConfig& m_config;
+    wxString m_path;
+    bool m_expand;
+};
 
 // The user sentences of every language group.
 Entries sentence_entries(wxFileConfig& config) {
-    const wxString old = config.GetPath();
-    const bool expand = config.IsExpandingEnvVars();
-    config.SetExpandEnvVars(false);
+    const StoredValues stored(config);
     Entries out;
     if (config.HasGroup("/Languages")) {
         config.SetPath("/Languages");
@@ -144,8 +161,6 @@ Entries sentence_entries(wxFileConfig& config) {
             }
         }
     }
-    config.SetPath(old);
-    config.SetExpandEnvVars(expand);
     return out;
 }
 
@@ -191,13 +206,9 @@ ConfigStore::ConfigStore(wxFileConfig& config, const wxString& path)
 }
 
 ConfigStore::Entries ConfigStore::EntriesOf(wxFileConfig& config) {
-    const wxString old = config.GetPath();
-    const bool expand = config.IsExpandingEnvVars();
-    config.SetExpandEnvVars(false);
+    const StoredValues stored(config);
     Entries entries;
     collect(config, "/", entries);
-    config.SetPath(old);
-    config.SetExpandEnvVars(expand);
     return entries;
 }
 

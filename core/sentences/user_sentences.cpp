@@ -44,6 +44,8 @@ wxString text_of(const language_t& language, long number) {
 
 const char kUserSentenceCountKey[] = "UserSentenceCount";
 
+wxString user_sentence_name(long n) { return wxString::Format("%s%03ld", kSentencePrefix, n); }
+
 bool user_sentence_number(const wxString& name, long& n) {
     wxString digits;
     if (!name.StartsWith(kSentencePrefix, &digits) || digits.empty()) return false;
@@ -62,7 +64,7 @@ void UserSentences::SetLanguage(const language_t* language) {
     m_prefix = language ? language->key + "/" : wxString();
 }
 
-wxString UserSentences::Key(long n) const { return m_prefix + wxString::Format("UserSentence_%03ld", n); }
+wxString UserSentences::Key(long n) const { return m_prefix + user_sentence_name(n); }
 
 long UserSentences::StoredCount() const {
     if (!m_language || !m_config) return 0;

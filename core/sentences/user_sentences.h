@@ -15,6 +15,8 @@ constexpr long kMaxUserSentences = 9999;
 
 // The names of the stored form, also used by config.ini's merging save.
 extern const char kUserSentenceCountKey[];  // "UserSentenceCount"
+// The entry name of sentence n: "UserSentence_%03d".
+wxString user_sentence_name(long n);
 // The sentence number n of an entry name "UserSentence_%03d"; false for any other name
 // (also for another spelling of the number, which the list would not read).
 bool user_sentence_number(const wxString& name, long& n);
