@@ -106,7 +106,7 @@ void BM_Replace(benchmark::State& state) {
     for (auto _ : state) {
         prepare(state);
         const Result r = replace_sample(base, 42, setup().flac, ConvertOptions(), nullptr);
-        if (!r) state.SkipWithError(r.message().utf8_str());
+        if (!r) state.SkipWithError(message_of(r).utf8_str());
     }
 }
 
@@ -115,7 +115,7 @@ void BM_ReplaceTake(benchmark::State& state) {
     for (auto _ : state) {
         prepare(state);
         const Result r = replace_sample_from_frames(base, 42, setup().take, ConvertOptions(), nullptr);
-        if (!r) state.SkipWithError(r.message().utf8_str());
+        if (!r) state.SkipWithError(message_of(r).utf8_str());
     }
 }
 

@@ -54,7 +54,7 @@ void BM_CheckSparseVoice(benchmark::State& state) {
         bool refused = false;
         alloc_meter::start();
         if (state.range(1) == 2) {
-            refused = import_voice(wxPath).kind() == Failure::Malformed;
+            refused = import_voice(wxPath).error().kind() == Failure::Malformed;
         } else {
             const auto src = FileSource::Open(wxPath);
             VoiceHeader header;

@@ -220,7 +220,7 @@ void BM_Import(benchmark::State& state) {
 
 void BM_Export(benchmark::State& state) {
     const VoiceShape& v = kVoices[state.range(0)];
-    import_voice(voice_path(v));
+    if (!import_voice(voice_path(v))) state.SkipWithError("cannot import");
     const language_t lang = language_of(v);
     const std::string target = g_root + "/" + v.name + "_out.vpm";
     baseline_export(v, target, false);

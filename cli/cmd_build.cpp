@@ -42,6 +42,6 @@ int cmd_build(const Args& args) {
                     "' matches no catalogue language (header size, sample count and stamp); nothing written");
 
     const Result r = export_voice(base, language->HeaderSize, language->SampleCount, from_utf8(args[1]));
-    if (!r) return fail(r.message());
+    if (!r) return fail(message_of(r));
     return kExitOk;
 }

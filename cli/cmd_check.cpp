@@ -70,7 +70,7 @@ int cmd_check(const Args& args) {
     if (!resolve_sample_base(from_utf8(positional[0]), base, reason)) return fail(reason);
     long count = 0;
     Result r = voice_sample_count(base, count);
-    if (!r) return fail(r.message());
+    if (!r) return fail(message_of(r));
     // The texts come from the catalogue when it knows the voice fully, as in the window.
     const language_t* language = nullptr;
     if (std::unique_ptr<FileSource> image = FileSource::Open(header_image_path(base)))
@@ -86,7 +86,7 @@ int cmd_check(const Args& args) {
     }
     print_line(wxString::Format("%zu samples, %ld with problems", rows.size(), withProblems));
     flush_output();
-    if (!fixed) return fail(fixed.message());
+    if (!fixed) return fail(message_of(fixed));
     if (strict && withProblems > 0)
         return fail(wxString::Format("%ld of %zu samples have problems", withProblems, rows.size()));
     return kExitOk;

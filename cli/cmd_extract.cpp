@@ -35,13 +35,13 @@ int cmd_extract(const Args& args) {
 
     wxString base;
     const Result r = import_voice(voice, &base);
-    if (!r) return fail(r.message());
+    if (!r) return fail(message_of(r));
     // Opening the new set identifies it; an unknown voice gets its description file.
     // Without it the work folder is still whole: said, but no failure.
     if (std::unique_ptr<FileSource> image = FileSource::Open(header_image_path(base))) {
         Result described;
         identify_voice(*image, nullptr, base, cli_catalogue(), &described);
-        if (!described) std::fprintf(stderr, "tembrix-vpm: %s\n", static_cast<const char*>(described.message().utf8_str()));
+        if (!described) std::fprintf(stderr, "tembrix-vpm: %s\n", static_cast<const char*>(message_of(described).utf8_str()));
     }
     print_line(base);
     return kExitOk;

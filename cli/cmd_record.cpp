@@ -104,7 +104,7 @@ int cmd_record(const Args& args) {
     // A wrong number is refused before anyone speaks.
     long count = 0;
     Result r = voice_sample_count(sampleBase, count);
-    if (!r) return fail(r.message());
+    if (!r) return fail(message_of(r));
     if (n > count) return fail(wxString::Format("sample number %ld is outside 1..%ld", n, count));
 
     Capture capture;
@@ -119,7 +119,7 @@ int cmd_record(const Args& args) {
     const TakeAnalysis analysis = analyse_take(take);
     ReplaceReport report;
     r = replace_sample_from_frames(sampleBase, n, take, ConvertOptions(), &report);
-    if (!r) return fail(r.message());
+    if (!r) return fail(message_of(r));
     print_line("peak: " + level(analysis.peakDbfs, "dBFS"));
     print_line("loudness: " + level(analysis.loudnessLufs, "LUFS"));
     print_line(wxString::Format("trimmed-length: %.2f s", double(analysis.kept.end - analysis.kept.first) / take.rate));

@@ -54,7 +54,7 @@ int cmd_replace(const Args& args) {
     if (!resolve_sample_base(from_utf8(positional[0]), base, reason)) return fail(reason);
     ReplaceReport report;
     const Result r = replace_sample(base, n, from_utf8(positional[2]), options, &report);
-    if (!r) return fail(r.message());
+    if (!r) return fail(message_of(r));
     print_line(replace_summary(report));
     return kExitOk;
 }

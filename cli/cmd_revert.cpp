@@ -28,6 +28,6 @@ int cmd_revert(const Args& args) {
     wxString base, reason;
     if (!resolve_sample_base(from_utf8(args[0]), base, reason)) return fail(reason);
     const Result r = revert_sample(base, n);
-    if (!r) return fail(r.message());
+    if (!r) return fail(message_of(r));
     return kExitOk;
 }

@@ -38,6 +38,6 @@ int cmd_set_langid(const Args& args) {
     if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
     const wxString path = target.isVoiceFile ? target.path : header_image_path(target.sampleBase);
     const Result r = change_language_id(path, uint8_t(language->LangId & 0xFF));
-    if (!r) return fail(r.message());
+    if (!r) return fail(message_of(r));
     return kExitOk;
 }

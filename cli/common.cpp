@@ -54,7 +54,6 @@ int finish_output(int status) {
     return kExitFailed;
 }
 
-wxString from_utf8(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
 
 const language_list_t& cli_catalogue() {
     static std::unique_ptr<language_list_t> catalogue;
@@ -66,7 +65,7 @@ const language_list_t& cli_catalogue() {
         read_user_languages(user_data_dir(), *catalogue, &failure);
         if (!failure)
             std::fprintf(stderr, "tembrix-vpm: %s; its languages are left out\n",
-                         static_cast<const char*>(failure.message().utf8_str()));
+                         static_cast<const char*>(message_of(failure).utf8_str()));
     }
     return *catalogue;
 }
@@ -103,7 +102,7 @@ bool resolve_sample_base(const wxString& file, wxString& base, wxString& reason)
 std::unique_ptr<FileSource> open_source(const wxString& path, const wxString& what, wxString& reason) {
     Result opened;
     std::unique_ptr<FileSource> source = FileSource::Open(path, &opened);
-    if (!source) reason = "cannot open " + (what.empty() ? wxString() : what + " ") + "'" + path + "': " + opened.reason();
+    if (!source) reason = "cannot open " + (what.empty() ? wxString() : what + " ") + "'" + path + "': " + reason_of(opened);
     return source;
 }
 

@@ -31,7 +31,6 @@ void flush_output();
 // Flushes standard output. `status` when everything written reached it; otherwise one
 // line on stderr and kExitFailed (a full disk must not pass for a complete listing).
 int finish_output(int status);
-wxString from_utf8(const std::string& s);
 
 // The catalogue as the window has it: built-in table, then config.ini from the
 // user data folder (read only; nothing is ever written).

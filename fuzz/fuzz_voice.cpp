@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             table[k].length));
         FUZZ_CHECK(!fs::exists(sample_file_path(base, long(table.size() + 1)).utf8_string()));
     } else {
-        FUZZ_CHECK(result.kind() == Failure::Malformed && !result.message().empty());
+        FUZZ_CHECK(result.error().kind() == Failure::Malformed && !message_of(result).empty());
         FUZZ_CHECK(!fs::exists(folder));
     }
     std::error_code ec;

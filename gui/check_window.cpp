@@ -126,6 +126,6 @@ void CheckWindow::OnActivated(wxListEvent& event) {
 }
 
 // The frame shows the rows again once the samples are written.
-void CheckWindow::OnFix(wxCommandEvent&) { m_frame.FixSampleFormats(); }
+void CheckWindow::OnFix(wxCommandEvent&) { (void)m_frame.FixSampleFormats(); }  // the status line reports it
 
 void CheckWindow::OnCloseButton(wxCommandEvent&) { Hide(); }

@@ -32,14 +32,15 @@ const char kLangIdFailed[] = "Changing language ID... Failed";
 
 // The status text that ends an import.
 wxString import_status(const Result& r) {
-    switch (r.kind()) {
-        case Failure::None: return kImportDone;
+    if (r) return kImportDone;
+    switch (r.error().kind()) {
         case Failure::CannotOpen: return "Importing VPM file... Failed (cannot open file for reading)";
-        case Failure::Malformed: return "Importing VPM file... Failed (" + r.detail() + ")";
+        case Failure::Malformed: return "Importing VPM file... Failed (" + from_utf8(r.error().detail()) + ")";
         case Failure::CannotWrite: return "Importing VPM file... Failed (cannot write file)";
         case Failure::CannotRead: return "Importing VPM file... Failed (cannot read voice file)";
         case Failure::CannotCreate:
-        case Failure::Refused: break;
+        case Failure::Refused:
+        case Failure::NoDevice: break;
     }
     return "Importing VPM file... Failed (cannot open file for writing)";
 }
@@ -50,7 +51,7 @@ wxString change_language_of(DialogService& dialogs, const language_list_t& catal
     const language_t* language = choose_language(dialogs, catalogue, kLangIdMessage, kLangIdCaption);
     if (!language) return {};
     const Result r = change_language_id(target, uint8_t(language->LangId & 0xFF));
-    if (!r) wxLogError("Unable to change the language ID: %s", r.message());
+    if (!r) wxLogError("Unable to change the language ID: %s", message_of(r));
     return r ? "Language ID set to " + language->Name : wxString(kLangIdFailed);
 }
 
@@ -100,7 +101,7 @@ void Tembrix::OnSaveAs(wxCommandEvent&) {
     const Result result = export_voice(m_sampleBase, m_language->HeaderSize, m_language->SampleCount, target, observer);
     SetStatusText(result ? kExportDone : kExportFailed, 0);
     // The status line has room for the outcome only; the log says why.
-    if (!result) wxLogError("Unable to save the voice file: %s", result.message());
+    if (!result) wxLogError("Unable to save the voice file: %s", message_of(result));
 }
 
 void Tembrix::OnChangeLangId(wxCommandEvent&) {

@@ -79,5 +79,5 @@ void Tembrix::ReportStateFailure(const Result& result) {
     if (result || m_stateErrorShown) return;
     // Said once a run: the next file opened would only say it again.
     m_stateErrorShown = true;
-    wxLogError("Unable to remember the recent files and folders: %s", result.message());
+    wxLogError("Unable to remember the recent files and folders: %s", message_of(result));
 }

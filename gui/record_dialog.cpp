@@ -370,7 +370,7 @@ void RecordDialog::OnKeep(wxCommandEvent&) {
     const Result r = m_frame->ReplaceSampleFromFrames(n, m_take, ConvertOptions(), &report);
     if (!r) {
         // The take stays: it can be played, kept again or discarded.
-        SetStatus(sample_name(n) + " not replaced: " + r.message(), true);
+        SetStatus(sample_name(n) + " not replaced: " + message_of(r), true);
         return;
     }
     wxString status = replace_status(report);

@@ -81,17 +81,17 @@ void Tembrix::RunSampleCommand(int id, long n) {
     else if (id == ID_REPLACE_SAMPLE)
         ReplaceSampleFromDialog(n);
     else if (id == ID_REVERT_SAMPLE)
-        RevertSample(n);
+        (void)RevertSample(n);  // the status line reports the outcome
 }
 
 void Tembrix::ReplaceSampleFromDialog(long n) {
     const wxString path = PickFileToOpen(FolderKind::Audio, with_number(kReplaceTitle, n), kAudioWildcard, this);
-    if (!path.empty()) ReplaceSampleFromFile(n, path);
+    if (!path.empty()) (void)ReplaceSampleFromFile(n, path);  // reported in the status line
 }
 
 Result Tembrix::ChangeSamples(const std::vector<long>& numbers, const wxString& label,
                               const std::function<Result()>& change) {
-    if (!m_language) return Result::Fail(Failure::Refused, wxString(), "no voice is loaded");
+    if (!m_language) return fail(Failure::Refused, wxString(), "no voice is loaded");
     const Result result = m_history.Record(m_sampleBase, numbers, label, change);
     ShowSampleStates();
     UpdateMenus();
@@ -103,7 +103,7 @@ Result Tembrix::ReplaceSampleFromFile(long n, const wxString& audioPath) {
     const Result r = ChangeSamples({n}, with_number("Replace sample %03ld", n), [&] {
         return replace_sample(m_sampleBase, n, audioPath, ConvertOptions(), &report);
     });
-    SetStatusText(r ? replace_status(report) : sample_name(n) + " not replaced: " + r.message(), 0);
+    SetStatusText(r ? replace_status(report) : sample_name(n) + " not replaced: " + message_of(r), 0);
     return r;
 }
 
@@ -113,7 +113,7 @@ Result Tembrix::ReplaceSampleFromFrames(long n, const AudioFrames& take, const C
     const Result r = ChangeSamples({n}, with_number("Record sample %03ld", n), [&] {
         return replace_sample_from_frames(m_sampleBase, n, take, options, &written);
     });
-    SetStatusText(r ? replace_status(written) : sample_name(n) + " not replaced: " + r.message(), 0);
+    SetStatusText(r ? replace_status(written) : sample_name(n) + " not replaced: " + message_of(r), 0);
     if (r && report) *report = written;
     return r;
 }
@@ -121,7 +121,7 @@ Result Tembrix::ReplaceSampleFromFrames(long n, const AudioFrames& take, const C
 Result Tembrix::RevertSample(long n) {
     const Result r =
         ChangeSamples({n}, with_number("Revert sample %03ld", n), [&] { return revert_sample(m_sampleBase, n); });
-    SetStatusText(r ? sample_name(n) + " reverted to the original" : sample_name(n) + " not reverted: " + r.message(),
+    SetStatusText(r ? sample_name(n) + " reverted to the original" : sample_name(n) + " not reverted: " + message_of(r),
                   0);
     return r;
 }
@@ -135,11 +135,11 @@ Result Tembrix::UndoSampleChange() {
     if (r)
         SetStatusText("Undone: " + label, 0);
     else if (!label.empty())
-        SetStatusText("Undo failed: " + r.message(), 0);
+        SetStatusText("Undo failed: " + message_of(r), 0);
     return r;
 }
 
-void Tembrix::OnUndo(wxCommandEvent&) { UndoSampleChange(); }
+void Tembrix::OnUndo(wxCommandEvent&) { (void)UndoSampleChange(); }  // reported in the status line
 
 Result Tembrix::FixSampleFormats() {
     // Every sample is kept for Undo: which ones the conversion touches is its own decision.
@@ -151,7 +151,7 @@ Result Tembrix::FixSampleFormats() {
     });
     wxString status = wxString::Format("%zu %s converted to the voice's format", done.size(),
                                        done.size() == 1 ? "sample" : "samples");
-    if (!r) status << "; " << r.message();
+    if (!r) status << "; " << message_of(r);
     SetStatusText(status, 0);
     return r;
 }

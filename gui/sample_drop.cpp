@@ -67,7 +67,7 @@ void Tembrix::DropFiles(const wxArrayString& paths, long target) {
         });
 
     if (!outcome) {
-        SetStatusText("Dropped files not used: " + outcome.message(), 0);
+        SetStatusText("Dropped files not used: " + message_of(outcome), 0);
     } else if (paths.size() == 1) {
         // One file: the status line says it all.
         SetStatusText(replaced.empty() ? wxFileNameFromPath(skipped.at(0).path) + " not used: " + skipped.at(0).why

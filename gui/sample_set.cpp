@@ -53,7 +53,7 @@ bool Tembrix::LoadSampleSet(const wxString& base) {
         if (auto image = FileSource::Open(header_image_path(base))) {
             Result described;
             m_language = identify_voice(*image, &m_langIdLanguage, base, m_catalogue, &described);
-            if (!described) wxLogError("Unable to write the language description: %s", described.message());
+            if (!described) wxLogError("Unable to write the language description: %s", message_of(described));
         }
     }
 

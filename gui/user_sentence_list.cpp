@@ -74,7 +74,7 @@ void UserSentenceList::Save() {
     // old one as it was, and the changes stay here for the next save.
     if (!m_store) return;
     const Result r = m_store->Save();
-    if (!r) wxLogError("Unable to save the user sentences: %s", r.message());
+    if (!r) wxLogError("Unable to save the user sentences: %s", message_of(r));
 }
 
 void UserSentenceList::OnSize(wxSizeEvent& event) {

@@ -258,7 +258,10 @@ Result ConfigStore::Save() {
     bool present = true;
     const Result read = read_config_text(m_path, bytes, &present);
     if (!read)
-        return Result::Fail(read.kind(), read.subject(), read.detail() + "; it is left as it is", read.sysError());
+        {
+        const Error& e = read.error();
+        return Error(e.kind(), e.subject(), e.detail() + "; it is left as it is", e.sysError());
+    }
     // Nothing of this editor's to lay over the file: it stays as it is, untouched.
     if (present && mine == m_base) return Result();
     // A file removed meanwhile comes back as this editor last saw it.

@@ -68,10 +68,10 @@ bool group_is_latin1(wxConfigBase& config, const wxString& path) {
 Result check_whole_text(const wxString& path, const std::string& bytes) {
     const auto u8 = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     if (bytes.size() >= 2 && ((u8(0) == 0xFF && u8(1) == 0xFE) || (u8(0) == 0xFE && u8(1) == 0xFF)))
-        return Result::Fail(Failure::CannotRead, path, "it is UTF-16 or UTF-32 text, not ISO-8859-1");
+        return fail(Failure::CannotRead, path, "it is UTF-16 or UTF-32 text, not ISO-8859-1");
     const std::string::size_type zero = bytes.find('\0');
     if (zero != std::string::npos)
-        return Result::Fail(Failure::CannotRead, path,
+        return fail(Failure::CannotRead, path,
                             wxString::Format("it holds a zero byte at offset %llu (damaged, or not ISO-8859-1 text)",
                                              (unsigned long long)zero));
     return Result();
@@ -114,14 +114,14 @@ Result read_config_text(const wxString& path, std::string& bytes, bool* present)
     uint64_t size = 0;
     Result opened = open_for_reading(path, file, &size);
     if (!opened) {
-        if (present && opened.sysError() == ENOENT) {
+        if (present && opened.error().sysError() == ENOENT) {
             *present = false;
             return Result();
         }
         return opened;
     }
     const auto tooLarge = [&] {
-        return Result::Fail(Failure::CannotRead, path,
+        return fail(Failure::CannotRead, path,
                             wxString::Format("it is larger than %llu MB, far past any configuration",
                                              (unsigned long long)(kMaxConfigBytes >> 20)));
     };
@@ -137,7 +137,7 @@ Result read_config_text(const wxString& path, std::string& bytes, bool* present)
         }
         bytes.append(buffer, got);
     }
-    if (std::ferror(file.fp())) return Result::FailErrno(Failure::CannotRead, path, "cannot read to the end");
+    if (std::ferror(file.fp())) return fail_errno(Failure::CannotRead, path, "cannot read to the end");
     return check_whole_text(path, bytes);
 }
 
@@ -202,12 +202,12 @@ std::unique_ptr<wxFileConfig> make_default_config() {
 Result save_config(wxFileConfig& config, const wxString& path, std::string* written) {
     wxLogNull quiet;
     if (!group_is_latin1(config, "/"))
-        return Result::Fail(Failure::Refused, path, "holds characters that ISO-8859-1 cannot store");
+        return fail(Failure::Refused, path, "holds characters that ISO-8859-1 cannot store");
     wxMemoryOutputStream out;
-    if (!config.Save(out, wxConvISO8859_1)) return Result::Fail(Failure::CannotWrite, path, "cannot form the file");
+    if (!config.Save(out, wxConvISO8859_1)) return fail(Failure::CannotWrite, path, "cannot form the file");
     const size_t size = size_t(out.GetSize());
     std::string bytes(size, '\0');
-    if (size && out.CopyTo(&bytes[0], size) != size) return Result::Fail(Failure::CannotWrite, path, "cannot form the file");
+    if (size && out.CopyTo(&bytes[0], size) != size) return fail(Failure::CannotWrite, path, "cannot form the file");
     Result r = safe_replace_contents(path, bytes);
     if (r && written) *written = std::move(bytes);
     return r;

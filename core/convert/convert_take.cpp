@@ -21,21 +21,21 @@ constexpr double kLevelToleranceLu = 0.1;
 Result convert_take(const AudioFrames& take, const WavFormat& target, double targetLufs,
                     const ConvertOptions& options, Converted& out) {
     if (!can_write(target))
-        return Result::Fail(Failure::Refused, wxString(),
+        return fail(Failure::Refused, wxString(),
                             "the voice's samples are " + format_text(target) + ", which Tembrix cannot write");
-    if (take.frames() == 0) return Result::Fail(Failure::Malformed, wxString(), "no audio frames");
+    if (take.frames() == 0) return fail(Failure::Malformed, wxString(), "no audio frames");
 
     AudioFrames audio = mix_down(take, target.channels);
     // Trimmed before resampling: the same cut, on fewer frames.
     const SoundSpan sound = find_sound(audio);
-    if (sound.empty()) return Result::Fail(Failure::Refused, wxString(), "only silence (nothing above -45 dBFS)");
+    if (sound.empty()) return fail(Failure::Refused, wxString(), "only silence (nothing above -45 dBFS)");
     if (options.trim) audio = cut(audio, trim_span(audio, sound));
     AudioFrames resampled;
     Result r = resample(audio, target.rate, resampled);
     if (!r) return r;
     audio = std::move(resampled);
     if (audio.frames() == 0)
-        return Result::Fail(Failure::Refused, wxString(), "too short to make a sample at the voice's rate");
+        return fail(Failure::Refused, wxString(), "too short to make a sample at the voice's rate");
 
     const bool level = options.matchLoudness && std::isfinite(targetLufs);
     // Without levelling only what would clip is limited; the take keeps its level.

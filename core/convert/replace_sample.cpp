@@ -18,7 +18,7 @@ Result check_number(const wxString& sampleBase, long n, long& count) {
     Result r = voice_sample_count(sampleBase, count);
     if (!r) return r;
     if (n < 1 || n > count)
-        return Result::Fail(Failure::Refused, wxString(),
+        return fail(Failure::Refused, wxString(),
                             wxString::Format("sample number %ld is outside 1..%ld", n, count));
     return r;
 }
@@ -30,7 +30,7 @@ Result replace_in_voice(const wxString& sampleBase, long n, long count, const Au
     const std::vector<SampleFacts> samples = survey_samples(sampleBase, count);
     WavFormat target;
     if (!shared_format(samples, n, target))
-        return Result::Fail(Failure::Refused, sampleBase,
+        return fail(Failure::Refused, sampleBase,
                             "no sample of the voice is a readable WAV file, so its format is unknown");
     return replace_sample_as(sampleBase, n, take, subject, target, median_loudness(samples, n), options, report);
 }
@@ -40,22 +40,25 @@ Result replace_in_voice(const wxString& sampleBase, long n, long count, const Au
 Result replace_sample_as(const wxString& sampleBase, long n, const AudioFrames& take, const wxString& subject,
                          const WavFormat& target, double targetLufs, const ConvertOptions& options,
                          ReplaceReport* report) {
-    if (take.channels < 1) return Result::Fail(Failure::Malformed, subject, "has no channels");
+    if (take.channels < 1) return fail(Failure::Malformed, subject, "has no channels");
     if (take.rate < kMinInputRate || take.rate > kMaxInputRate)
-        return Result::Fail(Failure::Malformed, subject,
+        return fail(Failure::Malformed, subject,
                             wxString::Format("has a sample rate of %d Hz, outside %d..%d Hz", take.rate, kMinInputRate,
                                              kMaxInputRate));
-    if (take.frames() == 0) return Result::Fail(Failure::Malformed, subject, "holds no audio frames");
+    if (take.frames() == 0) return fail(Failure::Malformed, subject, "holds no audio frames");
     if (take.seconds() > kMaxInputSeconds)
-        return Result::Fail(Failure::Refused, subject,
+        return fail(Failure::Refused, subject,
                             wxString::Format("longer than %.0f s (%.1f s)", kMaxInputSeconds, take.seconds()));
     const wxString path = sample_file_path(sampleBase, n);
     if (!can_write(target))
-        return Result::Fail(Failure::Refused, "'" + path + "'",
+        return fail(Failure::Refused, "'" + path + "'",
                             "the voice's samples are " + format_text(target) + ", which Tembrix cannot write");
     Converted converted;
     Result r = convert_take(take, target, targetLufs, options, converted);
-    if (!r) return Result::Fail(r.kind(), r.subject().empty() ? subject : r.subject(), r.detail());
+    if (!r) {
+        const Error& e = r.error();
+        return Error(e.kind(), e.subject().empty() ? subject.utf8_string() : e.subject(), e.detail(), e.sysError());
+    }
     r = safe_replace_contents(path, converted.wav.data(), converted.wav.size());
     if (!r) return r;
 
@@ -84,14 +87,14 @@ wxString replace_summary(const ReplaceReport& report) {
 Result voice_sample_count(const wxString& sampleBase, long& count) {
     const wxString imagePath = header_image_path(sampleBase);
     std::unique_ptr<FileSource> image = FileSource::Open(imagePath);
-    if (!image) return Result::FailErrno(Failure::CannotOpen, "'" + imagePath + "'", "cannot open the header image");
+    if (!image) return fail_errno(Failure::CannotOpen, "'" + imagePath + "'", "cannot open the header image");
     VoiceHeader header;
     wxString why;
-    if (!check_header_image(*image, header, &why)) return Result::Fail(Failure::Malformed, "'" + imagePath + "'", why);
+    if (!check_header_image(*image, header, &why)) return fail(Failure::Malformed, "'" + imagePath + "'", why);
     // A header image claiming more samples than sentences can name is refused before
     // a folder of that many names is looked through.
     if (header.SampleCount > uint32_t(kMaxSampleCount))
-        return Result::Fail(Failure::Malformed, "'" + imagePath + "'",
+        return fail(Failure::Malformed, "'" + imagePath + "'",
                             wxString::Format("claims %u samples, more than sentences can name (%u)",
                                              unsigned(header.SampleCount), unsigned(kMaxSampleCount)));
     count = long(header.SampleCount);

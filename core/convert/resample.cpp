@@ -6,7 +6,7 @@
 
 Result resample(const AudioFrames& in, int rate, AudioFrames& out) {
     if (rate < 1 || in.rate < 1 || in.channels < 1)
-        return Result::Fail(Failure::Refused, wxString(), wxString::Format("cannot resample %d Hz to %d Hz", in.rate,
+        return fail(Failure::Refused, wxString(), wxString::Format("cannot resample %d Hz to %d Hz", in.rate,
                                                                            rate));
     if (in.rate == rate) {
         out = in;
@@ -26,7 +26,7 @@ Result resample(const AudioFrames& in, int rate, AudioFrames& out) {
                                             inFrames, nullptr, result.samples.data(), room, &done, &io, &quality,
                                             nullptr);
     if (error)
-        return Result::Fail(Failure::Refused, wxString(),
+        return fail(Failure::Refused, wxString(),
                             wxString::Format("cannot resample %d Hz to %d Hz (%s)", in.rate, rate, error));
     result.samples.resize(done * size_t(in.channels));
     out = std::move(result);

@@ -22,17 +22,17 @@ Result open_original(const wxString& sampleBase, Original& out) {
     const wxString path = original_voice_path(sampleBase);
     out.voice = path.empty() ? nullptr : FileSource::Open(path);
     if (!out.voice)
-        return Result::FailErrno(Failure::CannotOpen, quoted(path),
+        return fail_errno(Failure::CannotOpen, quoted(path),
                                  "cannot open the voice file the work folder was imported from");
     wxString why;
     if (!check_voice_file(*out.voice, out.header, &out.table, &why))
-        return Result::Fail(Failure::Malformed, quoted(path), "not a voice file: " + why);
+        return fail(Failure::Malformed, quoted(path), "not a voice file: " + why);
     const wxString imagePath = header_image_path(sampleBase);
     std::unique_ptr<FileSource> image = FileSource::Open(imagePath);
-    if (!image) return Result::FailErrno(Failure::CannotOpen, quoted(imagePath), "cannot open the header image");
+    if (!image) return fail_errno(Failure::CannotOpen, quoted(imagePath), "cannot open the header image");
     const uint64_t headerBytes = uint64_t(out.header.HeaderSize) + kSampleEntrySize;
     if (!same_bytes(*out.voice, 0, headerBytes, *image))
-        return Result::Fail(Failure::Refused, quoted(path),
+        return fail(Failure::Refused, quoted(path),
                             "its header differs from the work folder's header image, so its samples may not belong "
                             "to this voice");
     return Result();
@@ -56,12 +56,12 @@ Result revert_sample(const wxString& sampleBase, long n) {
     Result r = open_original(sampleBase, original);
     if (!r) return r;
     if (n < 1 || size_t(n) > original.table.size())
-        return Result::Fail(Failure::Refused, wxString(),
+        return fail(Failure::Refused, wxString(),
                             wxString::Format("sample number %ld is outside 1..%zu", n, original.table.size()));
     const SampleEntry& e = original.table[size_t(n - 1)];
     std::vector<uint8_t> bytes(e.length);
     if (!bytes.empty() && !original.voice->read_at(e.offset, bytes.data(), bytes.size()))
-        return Result::Fail(Failure::CannotRead, quoted(original_voice_path(sampleBase)),
+        return fail(Failure::CannotRead, quoted(original_voice_path(sampleBase)),
                             wxString::Format("cannot read sample %ld", n));
     return safe_replace_contents(sample_file_path(sampleBase, n), bytes.data(), bytes.size());
 }

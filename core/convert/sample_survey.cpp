@@ -78,7 +78,7 @@ SampleFacts measure(const wxString& path, long number) {
     AudioFrames audio;
     AudioFileInfo info;
     const Result r = read_audio(path, audio, &info);
-    s.present = info.opened || r.sysError() != ENOENT;
+    s.present = info.opened || r.error().sysError() != ENOENT;
     s.hasFormat = info.isWav;
     s.format = info.format;
     if (!s.present) return s;
@@ -88,7 +88,7 @@ SampleFacts measure(const wxString& path, long number) {
         return s;
     }
     if (!r) {
-        s.why = r.detail();
+        s.why = from_utf8(r.error().detail());
         return s;
     }
     s.decoded = true;

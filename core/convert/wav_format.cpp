@@ -32,7 +32,7 @@ WavCodec codec_of(uint16_t tag) {
     }
 }
 
-Result malformed(const wxString& why) { return Result::Fail(Failure::Malformed, wxString(), why); }
+Result malformed(const wxString& why) { return fail(Failure::Malformed, wxString(), why); }
 
 Result read_fmt(const ByteSource& src, uint64_t body, uint32_t len, WavFormat& out) {
     uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
@@ -117,9 +117,9 @@ Result read_wav_format(const ByteSource& src, WavFormat& out) {
 
 Result read_wav_format(const wxString& path, WavFormat& out) {
     std::unique_ptr<FileSource> src = FileSource::Open(path);
-    if (!src) return Result::FailErrno(Failure::CannotOpen, "'" + path + "'", "cannot open");
+    if (!src) return fail_errno(Failure::CannotOpen, "'" + path + "'", "cannot open");
     Result r = read_wav_format(*src, out);
-    if (!r) return Result::Fail(r.kind(), "'" + path + "'", r.detail());
+    if (!r) return fail(r.error().kind(), "'" + path + "'", from_utf8(r.error().detail()));
     return r;
 }
 

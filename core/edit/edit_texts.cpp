@@ -32,9 +32,8 @@ wxString replace_status(const ReplaceReport& report) {
 }
 
 wxString failure_reason(const Result& result) {
-    wxString line = result.detail();
-    if (result.sysError() != 0) line << (line.empty() ? "" : ": ") << wxString(std::strerror(result.sysError()));
-    return line.empty() ? result.message() : line;
+    const wxString line = reason_of(result);
+    return line.empty() ? message_of(result) : line;
 }
 
 wxString drop_summary(const std::vector<DroppedReplace>& replaced, const std::vector<SkippedFile>& skipped) {

@@ -15,24 +15,24 @@ Result read_state(const wxString& path, bool& existed, std::vector<uint8_t>& byt
     File f;
     // A regular file only: a FIFO in its place would hold the window.
     if (Result r = open_for_reading(path, f, nullptr, "cannot keep the sample for Undo"); !r)
-        return r.sysError() == ENOENT ? Result() : r;
+        return r.error().sysError() == ENOENT ? Result() : r;
     existed = true;
     uint8_t chunk[65536];
     for (;;) {
         const size_t got = std::fread(chunk, 1, sizeof chunk, f.fp());
         bytes.insert(bytes.end(), chunk, chunk + got);
         if (bytes.size() > kHistoryBudgetBytes)
-            return Result::Fail(Failure::Refused, path, "too large to keep for Undo");
+            return fail(Failure::Refused, path, "too large to keep for Undo");
         if (got < sizeof chunk) break;
     }
-    if (std::ferror(f.fp())) return Result::FailErrno(Failure::CannotRead, path, "cannot keep the sample for Undo");
+    if (std::ferror(f.fp())) return fail_errno(Failure::CannotRead, path, "cannot keep the sample for Undo");
     return {};
 }
 
 Result put_back(const wxString& path, bool existed, const std::vector<uint8_t>& bytes) {
     if (existed) return safe_replace_contents(path, bytes.data(), bytes.size());
     if (::unlink(path.fn_str()) != 0 && errno != ENOENT)
-        return Result::FailErrno(Failure::CannotWrite, path, "cannot remove the new sample");
+        return fail_errno(Failure::CannotWrite, path, "cannot remove the new sample");
     return {};
 }
 }  // namespace
@@ -92,7 +92,7 @@ wxString SampleHistory::UndoLabel(const wxString& sampleBase) const {
 
 Result SampleHistory::Undo(const wxString& sampleBase, std::vector<long>* numbers, wxString* label) {
     const int i = CanUndo(sampleBase) ? Latest(sampleBase) : -1;
-    if (i < 0) return Result::Fail(Failure::Refused, sampleBase, "nothing to undo");
+    if (i < 0) return fail(Failure::Refused, sampleBase, "nothing to undo");
     Step& step = m_steps[size_t(i)];
     if (numbers) numbers->clear();
     if (label) *label = step.label;

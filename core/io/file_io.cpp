@@ -181,20 +181,20 @@ int ReadOnlyFile::Release() {
 
 Result ReadOnlyFile::Open(const wxString& path, const wxString& what) {
     Close();
-    if (path.empty()) return Result::Fail(Failure::CannotOpen, path, "no file named");
+    if (path.empty()) return fail(Failure::CannotOpen, path, "no file named");
     // Non-blocking, so that opening a FIFO returns at once instead of waiting for a
     // writer; on the regular file that is kept it changes nothing.
     const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Result::FailErrno(Failure::CannotOpen, path, what);
+    if (fd < 0) return fail_errno(Failure::CannotOpen, path, what);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        const Result r = Result::FailErrno(Failure::CannotRead, path, "cannot read");
+        const Result r = fail_errno(Failure::CannotRead, path, "cannot read");
         ::close(fd);
         return r;
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Result::Fail(Failure::CannotOpen, path, kind_of(st.st_mode));
+        return fail(Failure::CannotOpen, path, kind_of(st.st_mode));
     }
     m_fd = fd;
     m_size = uint64_t(st.st_size);
@@ -207,7 +207,7 @@ Result open_for_reading(const wxString& path, File& file, uint64_t* size, const 
     if (Result r = in.Open(path, what); !r) return r;
     const uint64_t bytes = in.size();
     FILE* fp = ::fdopen(in.fd(), "rb");
-    if (!fp) return Result::FailErrno(Failure::CannotOpen, path, what);
+    if (!fp) return fail_errno(Failure::CannotOpen, path, what);
     in.Release();
     file.Adopt(fp);
     if (size) *size = bytes;

@@ -1,30 +1,15 @@
 #include "io/result.h"
 
 #include <cerrno>
-#include <cstring>
 
-Result Result::Fail(Failure kind, const wxString& subject, const wxString& detail, int sysError) {
-    Result r;
-    r.m_kind = kind == Failure::None ? Failure::Refused : kind;
-    r.m_subject = subject;
-    r.m_detail = detail;
-    r.m_sysError = sysError;
-    return r;
+Error fail(Failure kind, const wxString& subject, const wxString& detail, int sysError) {
+    return Error(kind, subject.utf8_string(), detail.utf8_string(), sysError);
 }
 
-Result Result::FailErrno(Failure kind, const wxString& subject, const wxString& detail) {
-    return Fail(kind, subject, detail, errno);
+Error fail_errno(Failure kind, const wxString& subject, const wxString& detail) {
+    const int sysError = errno;
+    return fail(kind, subject, detail, sysError);
 }
 
-wxString Result::message() const {
-    wxString line = m_subject;
-    const wxString why = reason();
-    if (!why.empty()) line << (line.empty() ? "" : ": ") << why;
-    return line;
-}
-
-wxString Result::reason() const {
-    wxString line = m_detail;
-    if (m_sysError != 0) line << (line.empty() ? "" : ": ") << wxString(std::strerror(m_sysError));
-    return line;
-}
+wxString message_of(const Error& error) { return from_utf8(error.message()); }
+wxString reason_of(const Error& error) { return from_utf8(error.reason()); }

@@ -245,7 +245,7 @@ Result TempFile::Create(const std::string& target, bool tmpSuffixName, const wxS
         m_path = target + kTempSuffix;
         fp = create();
         if (!fp && errno != EEXIST)
-            return Result::FailErrno(Failure::CannotCreate, subject, "cannot create a temporary file beside it");
+            return fail_errno(Failure::CannotCreate, subject, "cannot create a temporary file beside it");
     }
     if (!fp) {
         for (int i = 0; !fp && i < kTempNameTries; ++i) {
@@ -253,14 +253,14 @@ Result TempFile::Create(const std::string& target, bool tmpSuffixName, const wxS
             fp = create();
             if (!fp && errno != EEXIST) break;
         }
-        if (!fp) return Result::FailErrno(Failure::CannotCreate, subject, "cannot create a temporary file beside it");
+        if (!fp) return fail_errno(Failure::CannotCreate, subject, "cannot create a temporary file beside it");
     }
     m_path.shrink_to_fit();
     m_shared = tmpSuffixName && m_path.size() == target.size() + sizeof kTempSuffix - 1;
     if (m_shared) {
         struct stat st;
         if (::fstat(::fileno(fp), &st) != 0) {
-            const Result r = Result::FailErrno(Failure::CannotCreate, subject, "cannot open a temporary file beside it");
+            const Result r = fail_errno(Failure::CannotCreate, subject, "cannot open a temporary file beside it");
             ::unlink(m_path.c_str());
             std::fclose(fp);
             return r;
@@ -277,17 +277,17 @@ Result TempFile::Create(const std::string& target, bool tmpSuffixName, const wxS
 }
 
 Result TempFile::Commit(const wxString& subject, bool sync) {
-    if (!m_live) return Result::Fail(Failure::CannotWrite, subject, "no temporary file to put in place");
+    if (!m_live) return fail(Failure::CannotWrite, subject, "no temporary file to put in place");
     // The name must still be this file: had someone removed it and another run
     // taken the name, the rename would put that run's half-written file in place.
     if (!StillOurs()) {
         unregister_path(m_slot);
         m_live = false;
-        return Result::Fail(Failure::CannotWrite, subject, "its temporary file was removed while it was written");
+        return fail(Failure::CannotWrite, subject, "its temporary file was removed while it was written");
     }
     const std::string target = m_path.substr(0, m_targetLength);
     if (::rename(m_path.c_str(), target.c_str()) != 0) {
-        const Result r = Result::FailErrno(Failure::CannotWrite, subject, "cannot replace");
+        const Result r = fail_errno(Failure::CannotWrite, subject, "cannot replace");
         Discard();
         return r;
     }
@@ -325,14 +325,14 @@ Result TempFolder::Create(const std::string& target, const wxString& subject) {
         }
         if (errno != EEXIST) break;
     }
-    return Result::FailErrno(Failure::CannotCreate, subject, "cannot create a temporary folder beside it");
+    return fail_errno(Failure::CannotCreate, subject, "cannot create a temporary folder beside it");
 }
 
 Result TempFolder::CreateFile(const std::string& name, const wxString& subject, File& out) {
-    if (!m_live) return Result::Fail(Failure::CannotCreate, subject, "no temporary folder to write in");
+    if (!m_live) return fail(Failure::CannotCreate, subject, "no temporary folder to write in");
     const std::string path = m_path + "/" + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return Result::FailErrno(Failure::CannotCreate, subject, "cannot create");
+    if (fd < 0) return fail_errno(Failure::CannotCreate, subject, "cannot create");
     Made made{std::unique_ptr<char[]>(new char[path.size() + 1]), 0};
     std::memcpy(made.path.get(), path.c_str(), path.size() + 1);
     made.slot = register_path(made.path.get());
@@ -340,7 +340,7 @@ Result TempFolder::CreateFile(const std::string& name, const wxString& subject, 
     FILE* fp = ::fdopen(fd, "wb");
     if (!fp) {
         ::close(fd);
-        return Result::FailErrno(Failure::CannotCreate, subject, "cannot create");
+        return fail_errno(Failure::CannotCreate, subject, "cannot create");
     }
     out.Adopt(fp);
     return Result();
@@ -348,11 +348,11 @@ Result TempFolder::CreateFile(const std::string& name, const wxString& subject, 
 
 Result TempFolder::Commit(const wxString& subject, bool& taken) {
     taken = false;
-    if (!m_live) return Result::Fail(Failure::CannotWrite, subject, "no temporary folder to put in place");
+    if (!m_live) return fail(Failure::CannotWrite, subject, "no temporary folder to put in place");
     // A folder in place that is empty is replaced; anything else keeps its name.
     if (::rename(m_path.c_str(), m_target.c_str()) != 0) {
         taken = errno == EEXIST || errno == ENOTEMPTY || errno == ENOTDIR || errno == EISDIR;
-        const Result r = Result::FailErrno(Failure::CannotCreate, subject, "cannot put the new folder in place");
+        const Result r = fail_errno(Failure::CannotCreate, subject, "cannot put the new folder in place");
         Discard();
         return r;
     }

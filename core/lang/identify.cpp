@@ -75,7 +75,7 @@ std::string language_description_text(const VoiceHeader& header) {
 
 Result write_language_description(const wxString& path, const VoiceHeader& header) {
     const std::string text = language_description_text(header);
-    if (text.empty()) return Result::Fail(Failure::CannotWrite, path, "cannot form the language description");
+    if (text.empty()) return fail(Failure::CannotWrite, path, "cannot form the language description");
     // It lives in a work folder: a link found there is replaced, not written through.
     ReplaceOptions options;
     options.followLink = false;

@@ -18,7 +18,7 @@ constexpr uint64_t kMaxOffset = UINT32_MAX;
 constexpr uint64_t kTableReserve = 4096;
 
 Result write_failed(const wxString& target, int error) {
-    return Result::Fail(Failure::CannotWrite, target, "cannot write", error);
+    return fail(Failure::CannotWrite, target, "cannot write", error);
 }
 
 void put_u32le(std::vector<uint8_t>& b, uint32_t v) {
@@ -29,16 +29,16 @@ void put_u32le(std::vector<uint8_t>& b, uint32_t v) {
 
 Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sampleCountIn, const wxString& target,
                     const ExportObserver& observer) {
-    if (target.empty()) return Result::Fail(Failure::Refused, "", "no target file named");
+    if (target.empty()) return fail(Failure::Refused, "", "no target file named");
     if (headerSizeIn < 0 || headerSizeIn > INT16_MAX || sampleCountIn < 0)
-        return Result::Fail(Failure::Refused, target,
+        return fail(Failure::Refused, target,
                             wxString::Format("unusable header size %d or sample count %d", int(headerSizeIn),
                                              int(sampleCountIn)));
     const uint64_t headerSize = uint64_t(headerSizeIn);
     const uint64_t sampleCount = uint64_t(sampleCountIn);
     const uint64_t dataStart = headerSize + kSampleEntrySize * sampleCount;
     if (dataStart > kMaxOffset)
-        return Result::Fail(Failure::Refused, target,
+        return fail(Failure::Refused, target,
                             wxString::Format("a sample table of %llu entries does not fit in a voice file",
                                              (unsigned long long)sampleCount));
 
@@ -56,15 +56,15 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
         if (!opened) {
             imagePath = header_image_fallback_path(sampleBase);
             if (!image.Open(imagePath))
-                return Result::Fail(Failure::CannotOpen, header_image_path(sampleBase),
-                                    opened.detail() + " (nor " + imagePath + ")", opened.sysError());
+                return fail(Failure::CannotOpen, header_image_path(sampleBase),
+                                    from_utf8(opened.error().detail()) + " (nor " + imagePath + ")", opened.error().sysError());
         }
         const CopyOutcome header = copy_range(image.fd(), 0, fd, 0, headerSize);
         if (header.writeError) return write_failed(target, header.writeError);
-        if (header.readError) return Result::Fail(Failure::CannotRead, imagePath, "cannot read", header.readError);
+        if (header.readError) return fail(Failure::CannotRead, imagePath, "cannot read", header.readError);
         // A shorter header would put the sample table where the header should end.
         if (header.copied != headerSize)
-            return Result::Fail(Failure::Malformed, imagePath,
+            return fail(Failure::Malformed, imagePath,
                                 wxString::Format("the header image has %llu bytes, fewer than the header size %llu",
                                                  (unsigned long long)header.copied, (unsigned long long)headerSize));
 
@@ -77,15 +77,15 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
             if (Result r = sample.Open(path, "cannot open the sample file"); !r) return r;
             const uint64_t size = sample.size();
             if (size > kMaxOffset - offset)
-                return Result::Fail(Failure::Refused, path,
+                return fail(Failure::Refused, path,
                                     "the samples up to this one reach past 4 GiB, beyond what a voice file can address");
             if (observer.measured) observer.measured(long(n));
             // Exactly the measured bytes, so the table stays true.
             const CopyOutcome copy = copy_range(sample.fd(), 0, fd, offset, size);
             if (copy.writeError) return write_failed(target, copy.writeError);
-            if (copy.readError) return Result::Fail(Failure::CannotRead, path, "cannot read", copy.readError);
+            if (copy.readError) return fail(Failure::CannotRead, path, "cannot read", copy.readError);
             if (copy.copied != size)
-                return Result::Fail(Failure::CannotRead, path, "the sample file became shorter while exporting");
+                return fail(Failure::CannotRead, path, "the sample file became shorter while exporting");
             put_u32le(table, uint32_t(offset));
             put_u32le(table, uint32_t(size));
             offset += size;

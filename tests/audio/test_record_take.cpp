@@ -96,7 +96,7 @@ TEST(RecordTake, OnlySilenceIsRefusedAndWritesNothing) {
     const AudioFrames take = record(dir, capture_input::silence(1.0));
     const Result r = replace_sample_from_frames(base, 2, take, ConvertOptions(), nullptr);
     EXPECT_FALSE(r);
-    EXPECT_NE(r.message().Find("only silence"), wxNOT_FOUND) << r.message();
+    EXPECT_NE(message_of(r).Find("only silence"), wxNOT_FOUND) << r.message();
     EXPECT_EQ(voice_folder::snapshot(dir / "Voice"), before);
 }
 

@@ -270,7 +270,7 @@ TEST_F(ConfigurationTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     {
         voiceops::FileSizeLimit full(1024);
         ASSERT_TRUE(full.ok());
-        EXPECT_EQ(save_config(*config, configIni()).sysError(), EFBIG);
+        EXPECT_EQ(save_config(*config, configIni()).error().sysError(), EFBIG);
     }
     EXPECT_EQ(fixtures::read_text(configIni()), old);
 
@@ -322,7 +322,7 @@ TEST_F(ConfigurationTest, AConfigIniThatCannotBeReadWholeIsFlaggedWithTheReason)
         language_list_t catalogue;
         Startup s = start_configuration(catalogue);
         EXPECT_TRUE(s.configUnreadable) << c.name;
-        EXPECT_EQ(s.configError.kind(), Failure::CannotRead) << c.name;
+        EXPECT_EQ(s.configError.error().kind(), Failure::CannotRead) << c.name;
         EXPECT_NE(s.configError.message().find(c.why), wxString::npos) << c.name << ": " << s.configError.message();
         EXPECT_EQ(s.configError.message().find('\n'), wxString::npos);
         EXPECT_EQ(catalogue.size(), 40u) << c.name;  // the built-in languages only
@@ -414,7 +414,7 @@ TEST_F(ConfigurationTest, AStoreWritesItsOwnPictureUnlessTheFileBecameUnreadable
     fixtures::write_text(configIni(), damaged);
     e.config->Write("/Languages/de/UserSentenceCount", 2L);
     const Result r = e.store->Save();
-    EXPECT_EQ(r.kind(), Failure::CannotRead);
+    EXPECT_EQ(r.error().kind(), Failure::CannotRead);
     EXPECT_NE(r.message().find("left as it is"), wxString::npos) << r.message();
     EXPECT_EQ(fixtures::read_text(configIni()), damaged);
 }

@@ -117,7 +117,7 @@ TEST(WavFormatReading, RefusesWhatIsNoWavOrStatesNonsense) {
     for (const Case& c : cases) {
         WavFormat f;
         const Result r = read_wav_format(MemorySource(c.bytes.data(), c.bytes.size()), f);
-        EXPECT_EQ(r.kind(), Failure::Malformed) << c.name;
+        EXPECT_EQ(r.error().kind(), Failure::Malformed) << c.name;
         EXPECT_NE(r.message().find(c.says), wxString::npos) << c.name << ": " << r.message();
     }
 }

@@ -22,8 +22,8 @@ TEST(EditTexts, ReplaceStatusGivesLengthAndLoudnessDifference) {
 }
 
 TEST(EditTexts, FailureReasonLeavesOutTheFile) {
-    EXPECT_EQ(failure_reason(Result::Fail(Failure::Refused, "'/a/b.wav'", "only silence")), "only silence");
-    EXPECT_EQ(failure_reason(Result::Fail(Failure::CannotOpen, "'/a/b.wav'", "cannot open", ENOENT)),
+    EXPECT_EQ(failure_reason(fail(Failure::Refused, "'/a/b.wav'", "only silence")), "only silence");
+    EXPECT_EQ(failure_reason(fail(Failure::CannotOpen, "'/a/b.wav'", "cannot open", ENOENT)),
               "cannot open: No such file or directory");
 }
 

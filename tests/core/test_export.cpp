@@ -217,7 +217,7 @@ TEST(Export, ADiskFillingUpMidExportIsReportedAndLosesNothing) {
         const language_t lang = voiceops::language_of(v);
         const Result r = export_voice(wf.base, lang.HeaderSize, lang.SampleCount, wf.dir / "out.vpm");
         if (r.ok()) return 1;
-        if (r.kind() != Failure::CannotWrite || r.sysError() != EFBIG) return 2;
+        if (r.error().kind() != Failure::CannotWrite || r.error().sysError() != EFBIG) return 2;
         return 0;
     });
     EXPECT_EQ(code, 0);

@@ -138,12 +138,12 @@ TEST(OpenForReading, TakesRegularFilesAndLinksToThemOnly) {
             EXPECT_EQ(fd.size(), 70u);
             continue;
         }
-        EXPECT_EQ(r.kind(), Failure::CannotOpen) << c.path;
-        EXPECT_EQ(r.detail(), c.detail) << c.path;
+        EXPECT_EQ(r.error().kind(), Failure::CannotOpen) << c.path;
+        EXPECT_EQ(r.error().detail(), c.detail) << c.path;
         EXPECT_FALSE(file.IsOpened());
-        EXPECT_EQ(measured.detail(), c.detail) << c.path;
+        EXPECT_EQ(measured.error().detail(), c.detail) << c.path;
         EXPECT_EQ(fd.fd(), -1);
         EXPECT_FALSE(sourceOpened) << c.path;
-        EXPECT_EQ(why.detail(), c.detail) << c.path;
+        EXPECT_EQ(why.error().detail(), c.detail) << c.path;
     }
 }

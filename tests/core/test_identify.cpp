@@ -149,7 +149,7 @@ TEST(IdentifyVoice, AnUnwritableDescriptionStillGivesTheAnswersAndSaysWhy) {
     EXPECT_EQ(key_of(langId), "de");
     EXPECT_FALSE(described.ok());
     EXPECT_NE(described.message().find("missing/sample_langdesc.ini"), wxString::npos) << described.message();
-    EXPECT_EQ(described.sysError(), ENOENT);
+    EXPECT_EQ(described.error().sysError(), ENOENT);
     EXPECT_FALSE(write_language_description(dir / "missing/sample_langdesc.ini", VoiceHeader()));
 
     // A known voice writes nothing, and that is no failure.

@@ -144,8 +144,8 @@ TEST(Import, RefusesAMalformedVoiceBeforeCreatingAnything) {
         Recorder rec;
         wxString base;
         const Result r = import_voice(dir / "v.vpm", &base, rec.observer());
-        EXPECT_EQ(r.kind(), Failure::Malformed) << c.name;
-        EXPECT_EQ(r.detail().find("not a voice file: "), 0u) << c.name << ": " << r.detail();
+        EXPECT_EQ(r.error().kind(), Failure::Malformed) << c.name;
+        EXPECT_EQ(r.error().detail().find("not a voice file: "), 0u) << c.name << ": " << r.error().detail();
         EXPECT_EQ(r.message().find('\n'), wxString::npos) << r.message();
         EXPECT_TRUE(rec.events.empty()) << c.name;
         EXPECT_TRUE(base.empty());
@@ -157,8 +157,8 @@ TEST(Import, AVoiceFileThatCannotBeReadCreatesNothing) {
     TempDir dir;
     Recorder rec;
     const Result r = import_voice(dir / "missing.vpm", nullptr, rec.observer());
-    EXPECT_EQ(r.kind(), Failure::CannotOpen);
-    EXPECT_EQ(r.sysError(), ENOENT);
+    EXPECT_EQ(r.error().kind(), Failure::CannotOpen);
+    EXPECT_EQ(r.error().sysError(), ENOENT);
     EXPECT_TRUE(rec.events.empty());
     EXPECT_TRUE(voiceops::list_dir(dir.path()).empty());
 }
@@ -171,7 +171,7 @@ TEST(Import, ASampleFileThatCannotBeCreatedStopsTheImportBeforeAnyFileIsReplaced
     Recorder rec;
     wxString base;
     const Result r = import_voice(dir / "v.vpm", &base, rec.observer());
-    EXPECT_EQ(r.kind(), Failure::CannotCreate);
+    EXPECT_EQ(r.error().kind(), Failure::CannotCreate);
     EXPECT_EQ(base, dir / "v/sample");
     EXPECT_NE(r.message().find("sample_005.wav"), wxString::npos) << r.message();
     EXPECT_EQ(rec.events, (std::vector<std::string>{"started", "begin", "end"}));
@@ -186,7 +186,7 @@ TEST(Import, AWorkFolderThatCannotBeCreatedFailsAtTheHeaderImage) {
         fixtures::write_file(dir / "v.vpm", v.build());
         fixtures::write_text(dir / "v", "not a folder");
         const Result r = import_voice(dir / "v.vpm");
-        EXPECT_EQ(r.kind(), Failure::CannotCreate);
+        EXPECT_EQ(r.error().kind(), Failure::CannotCreate);
         EXPECT_EQ(fixtures::read_text(dir / "v"), "not a folder");
     }
     {
@@ -196,7 +196,7 @@ TEST(Import, AWorkFolderThatCannotBeCreatedFailsAtTheHeaderImage) {
         voiceops::Unwritable locked(dir.path());
         if (!locked.ok()) GTEST_SKIP() << "cannot make a folder refuse writes here";
         const Result r = import_voice(dir / "v.vpm");
-        EXPECT_EQ(r.kind(), Failure::CannotCreate);
+        EXPECT_EQ(r.error().kind(), Failure::CannotCreate);
         EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
     }
 }
@@ -214,7 +214,7 @@ TEST(Import, AVoiceNamedOnlyByItsExtensionIsRefusedWritingNothing) {
     for (const std::string& path :
          {std::string(".vpm"), dir / "voices/.vpm", dir / "voices/..vpm", dir / "voices/...vpm"}) {
         const Result r = import_voice(path);
-        EXPECT_EQ(r.kind(), Failure::CannotCreate) << path;
+        EXPECT_EQ(r.error().kind(), Failure::CannotCreate) << path;
         EXPECT_NE(r.message().find("no work folder"), wxString::npos) << r.message();
     }
     std::filesystem::current_path(cwd);
@@ -231,8 +231,8 @@ TEST(Import, ADiskFillingUpIsReportedAsAFailure) {
     // Files may grow to 4000 bytes: the header image fits, sample 1 does not.
     const int code = voiceops::run_with_file_size_limit(4000, [&] {
         const Result r = import_voice(dir / "v.vpm");
-        if (r.kind() != Failure::CannotWrite) return 1;
-        if (r.sysError() != EFBIG) return 2;
+        if (r.error().kind() != Failure::CannotWrite) return 1;
+        if (r.error().sysError() != EFBIG) return 2;
         return 0;
     });
     EXPECT_EQ(code, 0);
@@ -254,7 +254,7 @@ TEST(Import, AFailedImportLeavesTheWorkFolderAsItWas) {
     // Files may grow to 4000 bytes: every sample but the third fits.
     const int code = voiceops::run_with_file_size_limit(4000, [&] {
         const Result r = import_voice(dir / "v.vpm");
-        return r.kind() == Failure::CannotWrite && r.sysError() == EFBIG ? 0 : 1;
+        return r.error().kind() == Failure::CannotWrite && r.error().sysError() == EFBIG ? 0 : 1;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(voiceops::list_dir(dir / "v"), before);
@@ -346,7 +346,7 @@ TEST(Import, AnInterruptedImportLeavesNoTemporaryFile) {
             ::signal(SIGXFSZ, [](int) { ::raise(SIGTERM); });
             struct rlimit lim {4000, 4000};
             ::setrlimit(RLIMIT_FSIZE, &lim);
-            import_voice(dir / "v.vpm");
+            (void)import_voice(dir / "v.vpm");  // the signal ends the child first
             ::_exit(0);
         }
         int status = 0;

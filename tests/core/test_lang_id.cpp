@@ -79,7 +79,7 @@ TEST(ChangeLanguageId, AFailureChangesNothingAndLeavesNoTemporaryFile) {
     {
         TempDir dir;
         const Result r = change_language_id(dir / "missing.vpm", 3);
-        EXPECT_EQ(r.kind(), Failure::CannotOpen);
+        EXPECT_EQ(r.error().kind(), Failure::CannotOpen);
         EXPECT_TRUE(voiceops::list_dir(dir.path()).empty());
     }
     {
@@ -88,7 +88,7 @@ TEST(ChangeLanguageId, AFailureChangesNothingAndLeavesNoTemporaryFile) {
         const Bytes shortFile(voice.begin(), voice.begin() + 18);
         fixtures::write_file(dir / "v.vpm", shortFile);
         const Result r = change_language_id(dir / "v.vpm", 3);
-        EXPECT_EQ(r.kind(), Failure::Malformed);
+        EXPECT_EQ(r.error().kind(), Failure::Malformed);
         EXPECT_NE(r.message().find("too short"), wxString::npos) << r.message();
         EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), shortFile);
         EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
@@ -99,7 +99,7 @@ TEST(ChangeLanguageId, AFailureChangesNothingAndLeavesNoTemporaryFile) {
         fixtures::write_file(dir / "v.vpm", voice);
         const int code = voiceops::run_with_file_size_limit(100, [&] {
             const Result r = change_language_id(dir / "v.vpm", 3);
-            return r.kind() == Failure::CannotWrite && r.sysError() == EFBIG ? 0 : 1;
+            return r.error().kind() == Failure::CannotWrite && r.error().sysError() == EFBIG ? 0 : 1;
         });
         EXPECT_EQ(code, 0);
         EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), voice);
@@ -112,7 +112,7 @@ TEST(ChangeLanguageId, AFailureChangesNothingAndLeavesNoTemporaryFile) {
         voiceops::Unwritable locked(dir / "v.vpm");
         if (::geteuid() != 0 || !locked.ok()) GTEST_SKIP() << "needs an immutable file to make the rename fail";
         const Result r = change_language_id(dir / "v.vpm", 3);
-        EXPECT_EQ(r.kind(), Failure::CannotWrite);
+        EXPECT_EQ(r.error().kind(), Failure::CannotWrite);
         EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), voice);
         EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
     }

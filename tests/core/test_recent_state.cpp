@@ -71,7 +71,7 @@ TEST_F(RecentState, RecentFilesSurviveARestartMostRecentFirst) {
 
 TEST_F(RecentState, RecentFilesKeepTheNineLatest) {
     RecentFiles recent(recentFile);
-    for (int i = 1; i <= 12; ++i) recent.Add(wxString::Format("/v/%d.vpm", i));
+    for (int i = 1; i <= 12; ++i) ASSERT_TRUE(recent.Add(wxString::Format("/v/%d.vpm", i)));
     ASSERT_EQ(recent.Entries().size(), RecentFiles::kMaxEntries);
     EXPECT_EQ(recent.Entries().front(), "/v/12.vpm");
     EXPECT_EQ(recent.Entries().back(), "/v/4.vpm");
@@ -80,9 +80,9 @@ TEST_F(RecentState, RecentFilesKeepTheNineLatest) {
 
 TEST_F(RecentState, RemovedEntryStaysRemovedAfterARestart) {
     RecentFiles recent(recentFile);
-    recent.Add("/v/a.vpm");
-    recent.Add("/v/gone.vpm");
-    recent.Add("/v/c.vpm");
+    ASSERT_TRUE(recent.Add("/v/a.vpm"));
+    ASSERT_TRUE(recent.Add("/v/gone.vpm"));
+    ASSERT_TRUE(recent.Add("/v/c.vpm"));
     ASSERT_TRUE(recent.Remove("/v/gone.vpm"));
     EXPECT_EQ(recent.Entries(), Paths({"/v/c.vpm", "/v/a.vpm"}));
     EXPECT_EQ(RecentFiles(recentFile).Entries(), Paths({"/v/c.vpm", "/v/a.vpm"}));
@@ -91,9 +91,9 @@ TEST_F(RecentState, RemovedEntryStaysRemovedAfterARestart) {
 // Two windows at once: each change starts from what the file holds now.
 TEST_F(RecentState, TwoWindowsKeepEachOthersEntries) {
     RecentFiles first(recentFile), second(recentFile);
-    first.Add("/v/a.vpm");
-    second.Add("/v/b.vpm");
-    first.Add("/v/c.vpm");
+    ASSERT_TRUE(first.Add("/v/a.vpm"));
+    ASSERT_TRUE(second.Add("/v/b.vpm"));
+    ASSERT_TRUE(first.Add("/v/c.vpm"));
     EXPECT_EQ(first.Entries(), Paths({"/v/c.vpm", "/v/b.vpm", "/v/a.vpm"}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(RecentState, UnwritableStateFolderIsReportedAndTheListStillChanges) {
     RecentFiles recent(recentFile);
     const Result r = recent.Add("/v/a.vpm");
     EXPECT_FALSE(r);
-    EXPECT_NE(r.message().Find(stateDir), wxNOT_FOUND) << r.message();
+    EXPECT_NE(message_of(r).Find(stateDir), wxNOT_FOUND) << r.message();
     EXPECT_EQ(recent.Entries(), Paths({"/v/a.vpm"}));
     RecentFolders folders(foldersFile);
     EXPECT_FALSE(folders.SetFromFile(FolderKind::Voice, "/v/a.vpm"));

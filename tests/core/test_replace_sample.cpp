@@ -159,8 +159,8 @@ TEST(ReplaceSample, BadInputIsOneLineAndLeavesTheWorkFolderByteIdentical) {
     const auto before = voice_folder::snapshot(dir / "Voice");
     for (const Case& c : cases) {
         const Result r = replace_sample(base, c.n, c.input, ConvertOptions(), nullptr);
-        EXPECT_EQ(r.kind(), c.kind) << c.name << ": " << r.message();
-        const std::string line = r.message().utf8_string();
+        EXPECT_EQ(r.error().kind(), c.kind) << c.name << ": " << r.message();
+        const std::string line = r.message();
         EXPECT_NE(line.find(c.says), std::string::npos) << c.name << ": " << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << c.name;
         EXPECT_EQ(voice_folder::snapshot(dir / "Voice"), before) << c.name;
@@ -175,7 +175,7 @@ TEST(ReplaceSample, BadInputIsOneLineAndLeavesTheWorkFolderByteIdentical) {
         EXPECT_EQ(voice_folder::snapshot(dir / "Voice"), before) << r.message();
     }
     silent.samples.assign(48000, 0.0f);
-    EXPECT_NE(replace_sample_from_frames(base, 1, silent, ConvertOptions(), nullptr).message().Find("only silence"),
+    EXPECT_NE(message_of(replace_sample_from_frames(base, 1, silent, ConvertOptions(), nullptr)).Find("only silence"),
               wxNOT_FOUND);
     EXPECT_EQ(voice_folder::snapshot(dir / "Voice"), before);
 }
@@ -203,8 +203,8 @@ TEST(ReplaceSample, AVoiceInAFormatThatCannotBeWrittenIsRefusedUntouched) {
     const std::string input = write_input(dir, kInputs[0]);
     const auto before = voice_folder::snapshot(dir / "Voice");
     const Result r = replace_sample(base, 1, input, ConvertOptions(), nullptr);
-    EXPECT_EQ(r.kind(), Failure::Refused);
-    EXPECT_NE(r.message().Find("the voice's samples are MS ADPCM 22050 Hz mono (512-byte blocks), which Tembrix "
+    EXPECT_EQ(r.error().kind(), Failure::Refused);
+    EXPECT_NE(message_of(r).Find("the voice's samples are MS ADPCM 22050 Hz mono (512-byte blocks), which Tembrix "
                                "cannot write"),
               wxNOT_FOUND)
         << r.message();

@@ -75,7 +75,7 @@ TEST(ResourceBounds, VoiceClaimingSixtyThousandSamplesInTenIsRefusedWithoutSizin
     Result result;
     const size_t importPeak =
         alloc_meter::peak_of([&] { result = import_voice(wxString::FromUTF8(dir / "claims.vpm")); });
-    EXPECT_EQ(result.kind(), Failure::Malformed);
+    EXPECT_EQ(result.error().kind(), Failure::Malformed);
     EXPECT_FALSE(fixtures::exists(dir / "claims"));
     EXPECT_LT(importPeak, 16 * KiB);
 }
@@ -109,7 +109,7 @@ TEST(ResourceBounds, SparseVoiceOfEmptyEntriesIsRefusedAtItsSecondEntry) {
         Result result;
         const size_t importPeak =
             alloc_meter::peak_of([&] { result = import_voice(wxString::FromUTF8(path)); });
-        EXPECT_EQ(result.kind(), Failure::Malformed);
+        EXPECT_EQ(result.error().kind(), Failure::Malformed);
         EXPECT_FALSE(fixtures::exists(dir / "sparse"));
         EXPECT_LT(importPeak, 16 * KiB);
     }

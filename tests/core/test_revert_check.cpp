@@ -56,8 +56,8 @@ TEST(RevertSample, BringsBackTheVoiceFilesBytesAndTheChangedMarksFollow) {
     const auto before = voice_folder::snapshot(dir.path());
     for (long n : {0L, 5L}) {
         const Result r = revert_sample(base, n);
-        EXPECT_EQ(r.kind(), Failure::Refused);
-        EXPECT_NE(r.message().Find("outside 1..4"), wxNOT_FOUND) << r.message();
+        EXPECT_EQ(r.error().kind(), Failure::Refused);
+        EXPECT_NE(message_of(r).Find("outside 1..4"), wxNOT_FOUND) << r.message();
     }
     EXPECT_EQ(voice_folder::snapshot(dir.path()), before);
 }
@@ -98,8 +98,8 @@ TEST(RevertSample, RefusedWhenTheVoiceFileIsGoneOrItsHeaderDiffers) {
         EXPECT_TRUE(changed_samples(base).empty()) << c.name;
         const auto before = voice_folder::snapshot(dir.path());
         const Result r = revert_sample(base, 1);
-        EXPECT_EQ(r.kind(), c.kind) << c.name;
-        EXPECT_NE(r.message().Find(c.says), wxNOT_FOUND) << c.name << ": " << r.message();
+        EXPECT_EQ(r.error().kind(), c.kind) << c.name;
+        EXPECT_NE(message_of(r).Find(c.says), wxNOT_FOUND) << c.name << ": " << r.message();
         EXPECT_EQ(voice_folder::snapshot(dir.path()), before) << c.name;
     }
 }

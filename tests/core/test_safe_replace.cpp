@@ -85,9 +85,9 @@ TEST(SafeReplace, AFailureLeavesTheOldFileAndNoTemporaryFile) {
     // The writer fails part-way: whatever it wrote goes with the temporary file.
     const Result r = safe_replace(dir / "target", [&](File& out) {
         std::fputs("half", out.fp());
-        return Result::Fail(Failure::CannotRead, "source", "gone");
+        return fail(Failure::CannotRead, "source", "gone");
     });
-    EXPECT_EQ(r.kind(), Failure::CannotRead);
+    EXPECT_EQ(r.error().kind(), Failure::CannotRead);
     EXPECT_EQ(r.message(), "source: gone");
     EXPECT_EQ(fixtures::read_text(dir / "target"), "old");
     EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"target"});
@@ -95,7 +95,7 @@ TEST(SafeReplace, AFailureLeavesTheOldFileAndNoTemporaryFile) {
     // The disk fills up.
     const int code = voiceops::run_with_file_size_limit(10, [&] {
         const Result full = safe_replace_contents(dir / "target", std::string(100, 'x'));
-        return full.kind() == Failure::CannotWrite && full.sysError() == EFBIG ? 0 : 1;
+        return full.error().kind() == Failure::CannotWrite && full.error().sysError() == EFBIG ? 0 : 1;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(fixtures::read_text(dir / "target"), "old");
@@ -108,7 +108,7 @@ TEST(SafeReplace, RefusesWhatIsNoRegularFileOrMayNotBeWritten) {
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
     for (const char* name : {"folder", "fifo"}) {
         const Result r = safe_replace_contents(dir / name, std::string("x"));
-        EXPECT_EQ(r.kind(), Failure::CannotWrite) << name;
+        EXPECT_EQ(r.error().kind(), Failure::CannotWrite) << name;
         EXPECT_NE(r.message().find("not a regular file"), wxString::npos) << r.message();
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
@@ -118,7 +118,7 @@ TEST(SafeReplace, RefusesWhatIsNoRegularFileOrMayNotBeWritten) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     fixtures::write_text(dir / "readonly", "old");
     fs::permissions(dir / "readonly", fs::perms(0444));
-    EXPECT_EQ(safe_replace_contents(dir / "readonly", std::string("x")).sysError(), EACCES);
+    EXPECT_EQ(safe_replace_contents(dir / "readonly", std::string("x")).error().sysError(), EACCES);
     EXPECT_EQ(fixtures::read_text(dir / "readonly"), "old");
 }
 
@@ -162,7 +162,7 @@ TEST(SafeReplace, AnInterruptedReplaceLeavesNoTemporaryFile) {
         TempDir dir;
         fixtures::write_text(dir / "target", "old");
         const int ended = signal_that_ends([&] {
-            safe_replace(dir / "target", [&](File& out) {
+            (void)safe_replace(dir / "target", [&](File& out) {
                 std::fputs("half", out.fp());
                 std::fflush(out.fp());
                 ::raise(sig);
@@ -183,7 +183,7 @@ TEST(SafeReplace, TheNextReplaceRemovesTheTemporaryFilesOfARunThatWasKilled) {
     // Each killed run leaves its temporary file; the next run's start removes it.
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(signal_that_ends([&] {
-                      safe_replace(dir / "out.vpm", [&](File& out) {
+                      (void)safe_replace(dir / "out.vpm", [&](File& out) {
                           std::fputs(std::string(5000, 'x').c_str(), out.fp());
                           std::fflush(out.fp());
                           ::raise(SIGKILL);

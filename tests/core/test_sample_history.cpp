@@ -82,15 +82,15 @@ TEST_F(History, StepsComeBackNewestFirstAndOnlyInTheirOwnSet) {
 TEST_F(History, OnlyWhatChangedMakesAStep) {
     // A change that fails having written nothing leaves no step and keeps its failure.
     const Result refused = history.Record(a, {1, 2}, "failed", [] {
-        return Result::Fail(Failure::Refused, "x", "only silence");
+        return fail(Failure::Refused, "x", "only silence");
     });
-    EXPECT_EQ(refused.kind(), Failure::Refused);
+    EXPECT_EQ(refused.error().kind(), Failure::Refused);
     EXPECT_FALSE(history.CanUndo(a));
 
     // One that fails part-way keeps what it did write.
     const Result partly = history.Record(a, {1, 2}, "partly", [this] {
         fixtures::write_file(Path(a, 2), New(2));
-        return Result::Fail(Failure::CannotOpen, "x", "cannot read");
+        return fail(Failure::CannotOpen, "x", "cannot read");
     });
     EXPECT_FALSE(partly);
     ASSERT_TRUE(history.CanUndo(a));
@@ -114,7 +114,7 @@ TEST_F(History, ASampleThatCannotBeReadRefusesTheChange) {
         const Result r = history.Record(a, {1, 2}, "x", [&ran] { ran = true; return Result(); });
         EXPECT_FALSE(r);
         EXPECT_FALSE(ran);
-        EXPECT_EQ(r.subject(), wxString(Path(a, 2)));
+        EXPECT_EQ(r.error().subject(), wxString(Path(a, 2)));
         EXPECT_FALSE(history.CanUndo(a));
     }
 }

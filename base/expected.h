@@ -1,0 +1,90 @@
+// The one shape in which every part of the program reports an outcome: a value, or
+// the failure that stopped it. A failure keeps its kind (for code that reacts to it),
+// its subject (the path or name it is about), a detail (what went wrong) and the
+// system's error number, taken where the failure happens, never read from errno later.
+// Texts are UTF-8, so the sound layer, which knows no wx, reports in the same shape.
+#pragma once
+#include <cassert>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+enum class Failure {
+    CannotOpen,    // an input could not be opened
+    CannotRead,    // an input could not be read to its end
+    Malformed,     // an input was refused as malformed; nothing was written
+    CannotCreate,  // an output (or its temporary file) could not be created
+    CannotWrite,   // an output could not be written, flushed or put in its place
+    Refused,       // the request cannot be carried out as asked (values out of range, ...)
+    NoDevice,      // no sound device could be opened, or it went away
+};
+
+class Error {
+public:
+    Error(Failure kind, std::string subject, std::string detail, int sysError = 0)
+        : m_kind(kind), m_subject(std::move(subject)), m_detail(std::move(detail)), m_sysError(sysError) {}
+    // The same, with the errno of this moment.
+    static Error FromErrno(Failure kind, std::string subject, std::string detail);
+
+    Failure kind() const { return m_kind; }
+    const std::string& subject() const { return m_subject; }
+    const std::string& detail() const { return m_detail; }
+    int sysError() const { return m_sysError; }
+    // One line: "<subject>: <detail>: <system error text>", leaving out the parts that are empty.
+    std::string message() const;
+    // The same without the subject, for a line that names it already.
+    std::string reason() const;
+
+private:
+    Failure m_kind;
+    std::string m_subject;
+    std::string m_detail;
+    int m_sysError;
+};
+
+// A value of type T, or the Error that kept it from being made.
+template <class T>
+class [[nodiscard]] Expected {
+public:
+    Expected(T value) : m_v(std::in_place_index<0>, std::move(value)) {}
+    Expected(Error error) : m_v(std::in_place_index<1>, std::move(error)) {}
+
+    bool ok() const { return m_v.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & { assert(ok()); return *std::get_if<0>(&m_v); }
+    const T& value() const& { assert(ok()); return *std::get_if<0>(&m_v); }
+    T&& value() && { assert(ok()); return std::move(*std::get_if<0>(&m_v)); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+
+    const Error& error() const { assert(!ok()); return *std::get_if<1>(&m_v); }
+    // The failure's line, empty on success (for a log line or a test's message).
+    std::string message() const { return ok() ? std::string() : error().message(); }
+    std::string reason() const { return ok() ? std::string() : error().reason(); }
+
+private:
+    std::variant<T, Error> m_v;
+};
+
+// An outcome without a value: success, or the Error.
+template <>
+class [[nodiscard]] Expected<void> {
+public:
+    Expected() = default;  // success
+    Expected(Error error) : m_error(std::move(error)) {}
+
+    bool ok() const { return !m_error; }
+    explicit operator bool() const { return ok(); }
+    const Error& error() const { assert(!ok()); return *m_error; }
+    std::string message() const { return ok() ? std::string() : m_error->message(); }
+    std::string reason() const { return ok() ? std::string() : m_error->reason(); }
+
+private:
+    std::optional<Error> m_error;
+};
+
+using Result = Expected<void>;
