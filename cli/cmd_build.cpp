@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "lang/identify.h"
+#include "voice/identify.h"
 #include "lang/language.h"
 #include "io/byte_source.h"
 #include "voice/export.h"

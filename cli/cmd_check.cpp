@@ -8,7 +8,7 @@
 #include "convert/check_voice.h"
 #include "convert/replace_sample.h"
 #include "io/byte_source.h"
-#include "lang/identify.h"
+#include "voice/identify.h"
 #include "lang/language.h"
 #include "voice/names.h"
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
-#include "convert/revert_sample.h"
+#include "voice/revert_sample.h"
 
 namespace {
 

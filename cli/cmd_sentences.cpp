@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
-#include "lang/identify.h"
+#include "voice/identify.h"
 #include "sentences/sentence_table.h"
 #include "io/byte_source.h"
 #include "voice/header.h"

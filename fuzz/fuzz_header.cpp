@@ -11,7 +11,7 @@
 #include <wx/mstream.h>
 
 #include "lang/builtin_table.h"
-#include "lang/identify.h"
+#include "voice/identify.h"
 #include "lang/language.h"
 #include "sentences/sentence_table.h"
 #include "io/byte_source.h"

@@ -9,7 +9,7 @@
 
 #include "convert/check_voice.h"
 #include "convert/replace_sample.h"
-#include "convert/revert_sample.h"
+#include "voice/revert_sample.h"
 #include "edit/edit_texts.h"
 #include "gui/check_window.h"
 #include "gui/dialog_service.h"

@@ -9,9 +9,9 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 
-#include "convert/revert_sample.h"
+#include "voice/revert_sample.h"
 #include "gui/check_window.h"
-#include "lang/identify.h"
+#include "voice/identify.h"
 #include "lang/language.h"
 #include "gui/user_sentence_list.h"
 #include "gui/vpm_sentence_list.h"

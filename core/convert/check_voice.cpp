@@ -5,6 +5,7 @@
 #include "convert/read_audio.h"
 #include "convert/sample_survey.h"
 #include "voice/names.h"
+#include "voice/voice_set.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ wxString problem_text(SampleProblem problem) {
     return wxString();
 }
 
-std::vector<SampleCheck> check_voice(const wxString& sampleBase, long sampleCount) {
-    const std::vector<SampleFacts> samples = survey_samples(sampleBase, sampleCount);
+std::vector<SampleCheck> check_voice(const VoiceSet& set) {
+    const std::vector<SampleFacts> samples = survey_samples(set);
     WavFormat voice;
     const bool haveFormat = shared_format(samples, 0, voice);
     const double median = median_loudness(samples, 0);
@@ -69,25 +70,20 @@ std::vector<SampleCheck> check_voice(const wxString& sampleBase, long sampleCoun
     return rows;
 }
 
-bool voice_format(const wxString& sampleBase, long sampleCount, WavFormat& format) {
-    return shared_format(survey_samples(sampleBase, sampleCount), 0, format);
-}
-
-Result fix_sample_formats(const wxString& sampleBase, long sampleCount, const ConvertOptions& options,
-                          std::vector<ReplaceReport>* done) {
-    const std::vector<SampleFacts> samples = survey_samples(sampleBase, sampleCount);
+Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, std::vector<ReplaceReport>* done) {
+    const std::vector<SampleFacts> samples = survey_samples(set);
     WavFormat voice;
     if (done) done->clear();
     if (!shared_format(samples, 0, voice)) return Result();
     Result first;
     for (const SampleFacts& s : samples) {
         if (!s.hasFormat || s.format == voice) continue;
-        const wxString path = sample_file_path(sampleBase, s.number);
+        const wxString path = set.SamplePath(s.number);
         AudioFrames audio;
         Result r = read_audio(path, audio);
         ReplaceReport report;
         if (r)
-            r = replace_sample_as(sampleBase, s.number, audio, "'" + path + "'", voice,
+            r = replace_sample_as(set, s.number, audio, "'" + path + "'", voice,
                                   median_loudness(samples, s.number), options, &report);
         if (r && done) done->push_back(report);
         if (!r && first.ok()) first = r;

@@ -40,15 +40,12 @@ struct SampleCheck {
     std::vector<SampleProblem> problems;
 };
 
-// One row for each of samples 1..sampleCount of the work folder `sampleBase`.
-std::vector<SampleCheck> check_voice(const wxString& sampleBase, long sampleCount);
+class VoiceSet;
 
-// The voice's format as the check judges it: the one most samples share. False
-// when no sample has a readable format.
-bool voice_format(const wxString& sampleBase, long sampleCount, WavFormat& format);
+// One row for each of the set's samples.
+std::vector<SampleCheck> check_voice(const VoiceSet& set);
 
 // Converts every sample whose format differs from the voice's with the chain of a
 // replace (each sample its own input). Converts all it can; the first failure is
 // returned, and `done` (may be null) lists what was converted.
-Result fix_sample_formats(const wxString& sampleBase, long sampleCount, const ConvertOptions& options,
-                          std::vector<ReplaceReport>* done);
+Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, std::vector<ReplaceReport>* done);

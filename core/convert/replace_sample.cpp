@@ -10,34 +10,33 @@
 #include "lang/language.h"
 #include "voice/header.h"
 #include "voice/names.h"
+#include "voice/voice_set.h"
 
 namespace {
 
-// The voice's sample count, when `n` is one of its samples.
-Result check_number(const wxString& sampleBase, long n, long& count) {
-    Result r = voice_sample_count(sampleBase, count);
-    if (!r) return r;
-    if (n < 1 || n > count)
+// Whether `n` is one of the set's samples.
+Result check_number(const VoiceSet& set, long n) {
+    if (n < 1 || n > set.SampleCount())
         return fail(Failure::Refused, wxString(),
-                            wxString::Format("sample number %ld is outside 1..%ld", n, count));
-    return r;
+                    wxString::Format("sample number %ld is outside 1..%ld", n, set.SampleCount()));
+    return Result();
 }
 
 // Surveys the voice for the format and loudness sample n is to get, then converts
 // and writes `take`.
-Result replace_in_voice(const wxString& sampleBase, long n, long count, const AudioFrames& take,
-                        const wxString& subject, const ConvertOptions& options, ReplaceReport* report) {
-    const std::vector<SampleFacts> samples = survey_samples(sampleBase, count);
+Result replace_in_voice(const VoiceSet& set, long n, const AudioFrames& take, const wxString& subject,
+                        const ConvertOptions& options, ReplaceReport* report) {
+    const std::vector<SampleFacts> samples = survey_samples(set);
     WavFormat target;
     if (!shared_format(samples, n, target))
-        return fail(Failure::Refused, sampleBase,
-                            "no sample of the voice is a readable WAV file, so its format is unknown");
-    return replace_sample_as(sampleBase, n, take, subject, target, median_loudness(samples, n), options, report);
+        return fail(Failure::Refused, set.SampleBase(),
+                    "no sample of the voice is a readable WAV file, so its format is unknown");
+    return replace_sample_as(set, n, take, subject, target, median_loudness(samples, n), options, report);
 }
 
 }  // namespace
 
-Result replace_sample_as(const wxString& sampleBase, long n, const AudioFrames& take, const wxString& subject,
+Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, const wxString& subject,
                          const WavFormat& target, double targetLufs, const ConvertOptions& options,
                          ReplaceReport* report) {
     if (take.channels < 1) return fail(Failure::Malformed, subject, "has no channels");
@@ -49,7 +48,7 @@ Result replace_sample_as(const wxString& sampleBase, long n, const AudioFrames& 
     if (take.seconds() > kMaxInputSeconds)
         return fail(Failure::Refused, subject,
                             wxString::Format("longer than %.0f s (%.1f s)", kMaxInputSeconds, take.seconds()));
-    const wxString path = sample_file_path(sampleBase, n);
+    const wxString path = set.SamplePath(n);
     if (!can_write(target))
         return fail(Failure::Refused, "'" + path + "'",
                             "the voice's samples are " + format_text(target) + ", which Tembrix cannot write");
@@ -84,39 +83,20 @@ wxString replace_summary(const ReplaceReport& report) {
     return text + ")";
 }
 
-Result voice_sample_count(const wxString& sampleBase, long& count) {
-    const wxString imagePath = header_image_path(sampleBase);
-    std::unique_ptr<FileSource> image = FileSource::Open(imagePath);
-    if (!image) return fail_errno(Failure::CannotOpen, "'" + imagePath + "'", "cannot open the header image");
-    VoiceHeader header;
-    wxString why;
-    if (!check_header_image(*image, header, &why)) return fail(Failure::Malformed, "'" + imagePath + "'", why);
-    // A header image claiming more samples than sentences can name is refused before
-    // a folder of that many names is looked through.
-    if (header.SampleCount > uint32_t(kMaxSampleCount))
-        return fail(Failure::Malformed, "'" + imagePath + "'",
-                            wxString::Format("claims %u samples, more than sentences can name (%u)",
-                                             unsigned(header.SampleCount), unsigned(kMaxSampleCount)));
-    count = long(header.SampleCount);
-    return Result();
-}
-
-Result replace_sample(const wxString& sampleBase, long n, const wxString& audioPath, const ConvertOptions& options,
+Result replace_sample(const VoiceSet& set, long n, const wxString& audioPath, const ConvertOptions& options,
                       ReplaceReport* report) {
     // The cheap checks first: a wrong number is refused before a long file is read.
-    long count = 0;
-    Result r = check_number(sampleBase, n, count);
+    Result r = check_number(set, n);
     if (!r) return r;
     AudioFrames take;
     r = read_audio(audioPath, take);
     if (!r) return r;
-    return replace_in_voice(sampleBase, n, count, take, "'" + audioPath + "'", options, report);
+    return replace_in_voice(set, n, take, "'" + audioPath + "'", options, report);
 }
 
-Result replace_sample_from_frames(const wxString& sampleBase, long n, const AudioFrames& take,
+Result replace_sample_from_frames(const VoiceSet& set, long n, const AudioFrames& take,
                                   const ConvertOptions& options, ReplaceReport* report) {
-    long count = 0;
-    const Result r = check_number(sampleBase, n, count);
+    const Result r = check_number(set, n);
     if (!r) return r;
-    return replace_in_voice(sampleBase, n, count, take, "the take", options, report);
+    return replace_in_voice(set, n, take, "the take", options, report);
 }

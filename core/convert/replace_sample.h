@@ -7,6 +7,8 @@
 #include "convert/wav_format.h"
 #include "io/result.h"
 
+class VoiceSet;
+
 // What a replace wrote, for the status line: "Sample 042 replaced (1.4 s, -0.3 LU)".
 struct ReplaceReport {
     long number = 0;
@@ -19,28 +21,25 @@ struct ReplaceReport {
     bool levelled = false;       // false with --no-loudness, or when no other sample has a loudness
 };
 
-// Replaces sample `n` of the work folder `sampleBase` with the audio file
+// Replaces sample `n` of the voice set `set` with the audio file
 // `audioPath` (any file libsndfile reads). The target format is that of the
 // voice: the format most of its samples share, sample n's own on a tie. Every
 // check runs before anything is written; on failure the work folder is left byte
 // for byte as it was, and the result names the file and says why. `report` may be null.
-Result replace_sample(const wxString& sampleBase, long n, const wxString& audioPath, const ConvertOptions& options,
+Result replace_sample(const VoiceSet& set, long n, const wxString& audioPath, const ConvertOptions& options,
                       ReplaceReport* report);
 
 // The same with audio already in memory (a take from the microphone).
-Result replace_sample_from_frames(const wxString& sampleBase, long n, const AudioFrames& take,
+Result replace_sample_from_frames(const VoiceSet& set, long n, const AudioFrames& take,
                                   const ConvertOptions& options, ReplaceReport* report);
 
 // The last step of both, for work on many samples (the check's fix): converts
 // `take` to `target` at `targetLufs` (NaN keeps its level) and writes it as sample
 // `n`, which the caller has checked. `subject` names the input in errors.
-Result replace_sample_as(const wxString& sampleBase, long n, const AudioFrames& take, const wxString& subject,
+Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, const wxString& subject,
                          const WavFormat& target, double targetLufs, const ConvertOptions& options,
                          ReplaceReport* report);
 
 // The status line's words for a replace: "Sample 042 replaced (1.4 s, -0.3 LU)";
 // without levelling "Sample 042 replaced (1.4 s)".
 wxString replace_summary(const ReplaceReport& report);
-
-// The number of samples of the work folder, from its header image.
-Result voice_sample_count(const wxString& sampleBase, long& count);

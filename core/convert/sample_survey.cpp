@@ -14,6 +14,7 @@
 #include "convert/loudness.h"
 #include "convert/read_audio.h"
 #include "voice/names.h"
+#include "voice/voice_set.h"
 
 namespace {
 
@@ -131,10 +132,10 @@ void forget_sample_measurements() {
     g_kept.clear();
 }
 
-std::vector<SampleFacts> survey_samples(const wxString& sampleBase, long count) {
+std::vector<SampleFacts> survey_samples(const VoiceSet& set) {
     std::vector<SampleFacts> samples;
-    samples.reserve(size_t(std::max(0L, count)));
-    for (long n = 1; n <= count; ++n) samples.push_back(inspect_sample(sample_file_path(sampleBase, n), n));
+    samples.reserve(size_t(set.SampleCount()));
+    for (long n = 1; n <= set.SampleCount(); ++n) samples.push_back(inspect_sample(set.SamplePath(n), n));
     return samples;
 }
 

@@ -30,8 +30,10 @@ SampleFacts inspect_sample(const wxString& path, long number);
 // Forgets every kept measurement (for timing the first survey of a voice).
 void forget_sample_measurements();
 
-// Sample files 1..count of the work folder `sampleBase`.
-std::vector<SampleFacts> survey_samples(const wxString& sampleBase, long count);
+class VoiceSet;
+
+// Sample files 1..SampleCount of the set.
+std::vector<SampleFacts> survey_samples(const VoiceSet& set);
 
 // The format most samples share; on a tie the format of sample `prefer` (when it
 // is among the tied), else that of the lowest-numbered tied sample. False when no

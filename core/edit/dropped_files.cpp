@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 
 #include "voice/names.h"
+#include "voice/voice_set.h"
 
 namespace {
 // Longer runs of digits are no sample numbers (a date, a take id).
@@ -51,12 +52,12 @@ long sample_number_in_name(const wxString& path) {
 
 bool opens_as_voice(const wxString& path) {
     if (has_extension(path, ".vpm")) return wxFileExists(path);
-    if (!has_extension(path, ".wav") && !has_extension(path, ".bin")) return false;
-    wxString base;
-    return sample_base_of_extracted(path, base) && wxFileExists(header_image_path(base));
+    const Expected<wxString> base = sample_base_named_by(path);
+    return base && wxFileExists(header_image_path(*base));
 }
 
-DropPlan plan_drop(const wxArrayString& paths, long target, long sampleCount) {
+DropPlan plan_drop(const wxArrayString& paths, long target, const VoiceSet* set) {
+    const long sampleCount = set ? set->SampleCount() : 0;
     DropPlan plan;
     if (paths.size() == 1) {
         if (target > 0 && target <= sampleCount && !has_extension(paths[0], ".vpm")) {

@@ -11,8 +11,8 @@
 // and neither rule picks one.
 long sample_number_in_name(const wxString& path);
 
-// True for a file Open would open: a voice file (".vpm"), or a file of a work folder
-// (its header image, or a sample file beside one).
+// True for a file Open would open: a voice file (".vpm"), or what names a set whose
+// header image is there (a file of a work folder, or the folder).
 bool opens_as_voice(const wxString& path);
 
 struct DroppedSample {
@@ -31,8 +31,10 @@ struct DropPlan {
     std::vector<SkippedFile> skipped;      // in the order dropped
 };
 
+class VoiceSet;
+
 // Plans the drop of `paths`. `target` is the sample whose Play button took the drop
-// (0: the window); `sampleCount` that of the loaded voice (0: none is loaded).
+// (0: the window); `set` the loaded voice (null: none is loaded).
 // One file on a button replaces that sample; one file that Open would open, dropped
 // on the window, opens; every other file replaces the sample its name carries.
-DropPlan plan_drop(const wxArrayString& paths, long target, long sampleCount);
+DropPlan plan_drop(const wxArrayString& paths, long target, const VoiceSet* set);

@@ -42,11 +42,9 @@ bool MemorySource::read_at(uint64_t offset, void* dst, size_t n) const {
     return true;
 }
 
-std::unique_ptr<FileSource> FileSource::Open(const wxString& path, Result* failure) {
+Expected<std::unique_ptr<FileSource>> FileSource::Open(const wxString& path) {
     std::unique_ptr<FileSource> source(new FileSource);
-    Result r = source->m_file.Open(path);
-    if (failure) *failure = r;
-    if (!r) return nullptr;
+    if (Result r = source->m_file.Open(path); !r) return r.error();
     source->m_size = source->m_file.size();
     return source;
 }

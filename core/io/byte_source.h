@@ -40,9 +40,9 @@ private:
 // from a window of the file read once, so a check of many fields costs a few reads.
 class FileSource : public ByteSource {
 public:
-    // Null when the file cannot be opened for reading or is no regular file (a FIFO
-    // is refused at once, not waited on); `failure` (optional) then says why.
-    static std::unique_ptr<FileSource> Open(const wxString& path, Result* failure = nullptr);
+    // Fails when the file cannot be opened for reading or is no regular file (a FIFO
+    // is refused at once, not waited on).
+    static Expected<std::unique_ptr<FileSource>> Open(const wxString& path);
     uint64_t size() const override { return m_size; }
     bool read_at(uint64_t offset, void* dst, size_t n) const override;
     int fd() const { return m_file.fd(); }

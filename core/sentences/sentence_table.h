@@ -20,6 +20,7 @@ public:
     // Drops the image; the language is kept or replaced as given.
     void ClearImage(const language_t* language);
     bool HasImage() const;
+    const std::vector<uint8_t>& Image() const { return m_image; }
     const language_t* Language() const { return m_language; }
 
     // The values of slot s (0..193) that lie inside the image, as stored (unsigned).

@@ -9,6 +9,8 @@
 #include "io/safe_replace.h"
 #include "voice/header.h"
 #include "voice/names.h"
+#include "voice/voice_set.h"
+#include "lang/language.h"
 
 namespace {
 
@@ -94,4 +96,11 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
             return write_failed(target, errno);
         return Result();
     });
+}
+
+Result export_voice(const VoiceSet& set, const wxString& target, const ExportObserver& observer) {
+    const language_t* language = set.Language();
+    if (!language)
+        return fail(Failure::Refused, set.HeaderImagePath(), "the voice's language is not in the catalogue");
+    return export_voice(set.SampleBase(), language->HeaderSize, language->SampleCount, target, observer);
 }

@@ -18,3 +18,8 @@ struct ExportObserver {
 // disk; on failure it is left untouched.
 Result export_voice(const wxString& sampleBase, int32_t headerSize, int32_t sampleCount, const wxString& target,
                     const ExportObserver& observer = {});
+
+class VoiceSet;
+// The same for an open set, with the header size and sample count of its language;
+// Refused when its voice was not identified.
+Result export_voice(const VoiceSet& set, const wxString& target, const ExportObserver& observer = {});

@@ -13,12 +13,8 @@ constexpr uint32_t kTableBlockEntries = 1024;
 
 // The fields every check starts from: HeaderSize in range and the file long
 // enough to hold `tail` bytes after the header.
-bool check_common(const ByteSource& src, VoiceHeader& header, uint64_t tail, const char* what,
-                  wxString* reason) {
-    auto refuse = [reason](const wxString& why) {
-        if (reason) *reason = why;
-        return false;
-    };
+Result check_common(const ByteSource& src, VoiceHeader& header, uint64_t tail, const char* what) {
+    auto refuse = [](const wxString& why) -> Result { return fail(Failure::Malformed, wxString(), why); };
     const uint64_t size = src.size();
     uint16_t rawHeaderSize = 0;
     if (size < kLangIdOffset + 1 || !src.u16(kHeaderSizeOffset, rawHeaderSize))
@@ -50,7 +46,7 @@ bool check_common(const ByteSource& src, VoiceHeader& header, uint64_t tail, con
                 "sentence %d lies outside the header (index list at %u, %u entries, header size %d)", slot + 1,
                 unsigned(offset), unsigned(count), int(headerSize)));
     }
-    return true;
+    return Result();
 }
 
 }  // namespace
@@ -69,18 +65,16 @@ bool read_header_summary(const ByteSource& src, VoiceHeader& out) {
     return true;
 }
 
-bool check_header_image(const ByteSource& src, VoiceHeader& header, wxString* reason) {
-    return check_common(src, header, 4, "header image", reason);
+Expected<VoiceHeader> check_header_image(const ByteSource& src) {
+    VoiceHeader header;
+    if (Result r = check_common(src, header, 4, "header image"); !r) return r.error();
+    return header;
 }
 
-bool check_voice_file(const ByteSource& src, VoiceHeader& header, std::vector<SampleEntry>* table,
-                      wxString* reason) {
-    auto refuse = [reason](const wxString& why) {
-        if (reason) *reason = why;
-        return false;
-    };
+Expected<VoiceHeader> check_voice_file(const ByteSource& src, std::vector<SampleEntry>* table) {
+    auto refuse = [](const wxString& why) { return fail(Failure::Malformed, wxString(), why); };
     VoiceHeader h;
-    if (!check_common(src, h, kSampleEntrySize, "file", reason)) return false;
+    if (Result r = check_common(src, h, kSampleEntrySize, "file"); !r) return r.error();
     const uint64_t size = src.size();
     const uint64_t room = (size - uint64_t(h.HeaderSize)) / kSampleEntrySize;
     if (h.SampleCount > room)
@@ -115,9 +109,8 @@ bool check_voice_file(const ByteSource& src, VoiceHeader& header, std::vector<Sa
             if (table) entries.push_back(e);
         }
     }
-    header = h;
     if (table) *table = std::move(entries);
-    return true;
+    return h;
 }
 
 bool read_sample_entry(const ByteSource& src, const VoiceHeader& header, uint32_t index, SampleEntry& entry) {

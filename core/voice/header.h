@@ -5,6 +5,8 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "io/result.h"
+
 class ByteSource;
 
 constexpr int kSentenceSlots = 194;
@@ -37,16 +39,16 @@ struct SampleEntry {
 // nothing beyond the source's end is read.
 bool read_header_summary(const ByteSource& src, VoiceHeader& out);
 
-// Checks a whole voice file and reads its sample table. On refusal returns false
-// and sets `reason` to one line naming what is wrong. Every entry must lie after
-// the sample table and end inside the file. `table` may be null: the entries are
-// then checked without being kept.
-bool check_voice_file(const ByteSource& src, VoiceHeader& header,
-                      std::vector<SampleEntry>* table, wxString* reason);
+// Checks a whole voice file and reads its header and sample table. A refusal is
+// Malformed, its detail one line naming what is wrong, without a subject (the caller
+// knows the file). Every entry must lie after the sample table and end inside the
+// file. `table` may be null: the entries are then checked without being kept.
+Expected<VoiceHeader> check_voice_file(const ByteSource& src, std::vector<SampleEntry>* table = nullptr);
 
 // Entry `index` (0-based) of the sample table of a voice file that
 // check_voice_file accepted with `header`; false when it cannot be read.
 bool read_sample_entry(const ByteSource& src, const VoiceHeader& header, uint32_t index, SampleEntry& entry);
 
-// Checks a header image (a voice file's first HeaderSize + 8 bytes) as far as it goes.
-bool check_header_image(const ByteSource& src, VoiceHeader& header, wxString* reason);
+// Checks a header image (a voice file's first HeaderSize + 8 bytes) as far as it
+// goes; refusals as check_voice_file's.
+Expected<VoiceHeader> check_header_image(const ByteSource& src);

@@ -60,9 +60,9 @@ bool holds_already(const ByteSource& voice, const Part& part, const wxString& ta
     if (::lstat(target.fn_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_nlink != 1 ||
         uint64_t(named.st_size) != part.length)
         return false;
-    const std::unique_ptr<FileSource> file = FileSource::Open(target);
-    return file && ::fstat(file->fd(), &opened) == 0 && opened.st_ino == named.st_ino &&
-           opened.st_dev == named.st_dev && same_bytes(voice, part.offset, part.length, *file);
+    const Expected<std::unique_ptr<FileSource>> file = FileSource::Open(target);
+    return file && ::fstat((*file)->fd(), &opened) == 0 && opened.st_ino == named.st_ino &&
+           opened.st_dev == named.st_dev && same_bytes(voice, part.offset, part.length, **file);
 }
 
 // Copies `part` of the voice into `out`, in the kernel where it can.
@@ -114,16 +114,15 @@ Result write_new_folder(int voice, const std::vector<Part>& parts, const wxStrin
 }  // namespace
 
 Result import_voice(const wxString& voicePath, wxString* sampleBase, const ImportObserver& observer) {
-    Result opened;
-    std::unique_ptr<FileSource> voice = FileSource::Open(voicePath, &opened);
-    if (!voice) return opened;
+    Expected<std::unique_ptr<FileSource>> opened = FileSource::Open(voicePath);
+    if (!opened) return opened.error();
+    std::unique_ptr<FileSource>& voice = *opened;
     // Refuse a malformed file before anything is created; the table read here is
     // the only part of the voice held in memory.
-    VoiceHeader header;
     std::vector<SampleEntry> table;
-    wxString reason;
-    if (!check_voice_file(*voice, header, &table, &reason))
-        return fail(Failure::Malformed, voicePath, "not a voice file: " + reason);
+    const Expected<VoiceHeader> header = check_voice_file(*voice, &table);
+    if (!header)
+        return fail(Failure::Malformed, voicePath, "not a voice file: " + from_utf8(header.error().detail()));
 
     if (observer.started) observer.started();
     const wxString folder = work_folder_of(voicePath);
@@ -136,7 +135,7 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
 
     std::vector<Part> parts;
     parts.reserve(table.size() + 1);
-    parts.push_back({0, uint64_t(header.HeaderSize) + kSampleEntrySize});
+    parts.push_back({0, uint64_t(header->HeaderSize) + kSampleEntrySize});
     for (const SampleEntry& e : table) parts.push_back({e.offset, e.length});
     const int fd = voice->fd();
 

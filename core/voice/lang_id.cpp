@@ -5,6 +5,7 @@
 #include "io/file_io.h"
 #include "io/safe_replace.h"
 #include "voice/header.h"
+#include "voice/voice_set.h"
 
 Result change_language_id(const wxString& target, uint8_t langId) {
     File in;
@@ -31,3 +32,5 @@ Result change_language_id(const wxString& target, uint8_t langId) {
         return Result();
     }, options);
 }
+
+Result change_language_id(const VoiceSet& set, uint8_t langId) { return change_language_id(set.HeaderImagePath(), langId); }

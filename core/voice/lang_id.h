@@ -9,3 +9,7 @@
 // name when that one is taken) with byte 18 set to `langId`; every other byte is
 // kept. The target is replaced only when the temporary file is complete and on disk.
 Result change_language_id(const wxString& target, uint8_t langId);
+
+class VoiceSet;
+// The same on the set's header image (the next export carries it).
+Result change_language_id(const VoiceSet& set, uint8_t langId);

@@ -7,7 +7,7 @@
 #include <wx/mstream.h>
 
 #include "lang/builtin_table.h"
-#include "lang/identify.h"
+#include "voice/identify.h"
 #include "lang/language.h"
 #include "support/fixtures.h"
 #include "support/voice_ops.h"

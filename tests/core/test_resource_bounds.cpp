@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "lang/identify.h"
+#include "voice/identify.h"
 #include "lang/language.h"
 #include "sentences/sentence_table.h"
 #include "support/fixtures.h"

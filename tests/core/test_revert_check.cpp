@@ -9,7 +9,7 @@
 
 #include "convert/check_voice.h"
 #include "convert/replace_sample.h"
-#include "convert/revert_sample.h"
+#include "voice/revert_sample.h"
 #include "support/audio_files.h"
 #include "support/fixtures.h"
 #include "support/voice_folder.h"

@@ -1,4 +1,4 @@
-#include "lang/identify.h"
+#include "voice/identify.h"
 
 #include <wx/fileconf.h>
 #include <wx/log.h>
@@ -8,6 +8,7 @@
 #include "io/safe_replace.h"
 #include "lang/language.h"
 #include "voice/names.h"
+#include "voice/voice_set.h"
 
 namespace {
 
@@ -36,18 +37,9 @@ Identification identify_header(const language_list_t& catalogue, const ByteSourc
     return match_voice(catalogue, header);
 }
 
-const language_t* identify_voice(const ByteSource& image, const language_t** langIdMatch,
-                                 const wxString& sampleBase, const language_list_t& catalogue, Result* described) {
-    if (langIdMatch) *langIdMatch = nullptr;
-    if (described) *described = Result();
-    const Identification id = identify_header(catalogue, image);
-    if (langIdMatch) *langIdMatch = id.langId;
-    // No sample base, no work folder: nothing to write beside it.
-    if (!id.full && id.haveHeader && !sampleBase.empty()) {
-        const Result r = write_language_description(language_description_path(sampleBase), id.header);
-        if (described) *described = r;
-    }
-    return id.full;
+Result describe_unknown_voice(const VoiceSet& set) {
+    if (set.Language()) return Result();
+    return write_language_description(language_description_path(set.SampleBase()), set.Header());
 }
 
 std::string language_description_text(const VoiceHeader& header) {

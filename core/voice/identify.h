@@ -23,14 +23,11 @@ Identification match_voice(const language_list_t& catalogue, const VoiceHeader& 
 // short to give every value has no full match and no LangId match. Writes nothing.
 Identification identify_header(const language_list_t& catalogue, const ByteSource& image);
 
-// The identification a sample set load performs: returns the full match (or null),
-// stores the LangId match through `langIdMatch` (null first), and, when there is no
-// full match but the image gave every value, writes base + "_langdesc.ini" (nothing
-// for an empty `sampleBase`). `described` (optional) receives the outcome of that
-// write: success when there was nothing to write.
-const language_t* identify_voice(const ByteSource& image, const language_t** langIdMatch,
-                                 const wxString& sampleBase,
-                                 const language_list_t& catalogue, Result* described = nullptr);
+class VoiceSet;
+// What loading a set does for a voice without a full match: writes base +
+// "_langdesc.ini", for the user to copy into config.ini. Success when the voice was
+// identified and there was nothing to write.
+Result describe_unknown_voice(const VoiceSet& set);
 
 // Writes the language description file for a voice without a full match:
 // the five entries of group Languages/la_na, as wxFileConfig saves them. A link at

@@ -1,0 +1,76 @@
+#include "voice/voice_set.h"
+
+#include <algorithm>
+#include <memory>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include "io/byte_source.h"
+#include "lang/language.h"
+#include "voice/identify.h"
+#include "voice/names.h"
+
+Expected<wxString> sample_base_named_by(const wxString& file) {
+    if (wxDirExists(file)) {
+        // "de/" and "de" name one folder.
+        const wxString folder = wxFileName::DirName(file).GetPath();
+        if (folder.empty()) return fail(Failure::Refused, file, "names no work folder");
+        return sample_base_of_folder(folder);
+    }
+    if (has_extension(file, ".vpm")) {
+        const wxString folder = work_folder_of(file);
+        // "/voices/.vpm": its work folder would be the voices folder itself, or the one above.
+        if (folder.empty()) return fail(Failure::Refused, file, "names no work folder: its name is only an extension");
+        return sample_base_of_folder(folder);
+    }
+    wxString base;
+    if ((has_extension(file, ".wav") || has_extension(file, ".bin")) && sample_base_of_extracted(file, base))
+        return base;
+    return fail(Failure::Refused, file,
+                "is neither a .vpm voice file nor a file of a work folder (..._NNN.wav, ..._000.bin)");
+}
+
+Expected<VoiceSet> VoiceSet::Open(const wxString& file, const language_list_t& catalogue) {
+    Expected<wxString> base = sample_base_named_by(file);
+    if (!base) return base.error();
+    return Load(*base, catalogue);
+}
+
+Expected<VoiceSet> VoiceSet::Load(const wxString& sampleBase, const language_list_t& catalogue) {
+    VoiceSet set;
+    set.m_sampleBase = sampleBase;
+    const wxString imagePath = set.HeaderImagePath();
+    Expected<std::unique_ptr<FileSource>> image = FileSource::Open(imagePath);
+    if (!image) return image.error();
+    Expected<VoiceHeader> header = check_header_image(**image);
+    if (!header) return fail(Failure::Malformed, imagePath, from_utf8(header.error().detail()));
+    // A header image claiming more samples than sentences can name is refused before
+    // a folder of that many names is looked through.
+    if (header->SampleCount > uint32_t(kMaxSampleCount))
+        return fail(Failure::Malformed, imagePath,
+                    wxString::Format("claims %u samples, more than sentences can name (%u)",
+                                     unsigned(header->SampleCount), unsigned(kMaxSampleCount)));
+    set.m_header = *header;
+    // Only the bytes a sentence can reach are kept: a huge image costs no more.
+    std::vector<uint8_t> bytes(size_t(std::min<uint64_t>((*image)->size(), kSentenceImageReach)));
+    if (!bytes.empty() && !(*image)->read_at(0, bytes.data(), bytes.size()))
+        return fail_errno(Failure::CannotRead, imagePath, "cannot read the header image");
+
+    const Identification id = match_voice(catalogue, set.m_header);
+    set.m_language = id.full;
+    set.m_langIdLanguage = id.langId;
+    set.m_sentences.SetImage(std::move(bytes), set.m_language);
+
+    const wxString original = set.WorkFolder() + ".vpm";
+    if (!set.WorkFolder().empty() && wxFileExists(original)) set.m_originalVoice = original;
+    return set;
+}
+
+wxString VoiceSet::WorkFolder() const {
+    const int slash = m_sampleBase.Find('/', true);
+    return slash <= 0 ? wxString() : m_sampleBase.Left(size_t(slash));
+}
+
+wxString VoiceSet::HeaderImagePath() const { return header_image_path(m_sampleBase); }
+
+wxString VoiceSet::SamplePath(long n) const { return sample_file_path(m_sampleBase, n); }
