@@ -26,6 +26,7 @@
 #include "support/audio_files.h"
 #include "support/voice_file.h"
 #include "support/wav.h"
+#include "support/voice_sets.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void BM_Replace(benchmark::State& state) {
     const std::string& base = voice(state);
     for (auto _ : state) {
         prepare(state);
-        const Result r = replace_sample(base, 42, setup().flac, ConvertOptions(), nullptr);
+        const Result r = replace_sample(voice_sets::at(base), 42, setup().flac, ConvertOptions(), nullptr);
         if (!r) state.SkipWithError(message_of(r).utf8_str());
     }
 }
@@ -114,7 +115,7 @@ void BM_ReplaceTake(benchmark::State& state) {
     const std::string& base = voice(state);
     for (auto _ : state) {
         prepare(state);
-        const Result r = replace_sample_from_frames(base, 42, setup().take, ConvertOptions(), nullptr);
+        const Result r = replace_sample_from_frames(voice_sets::at(base), 42, setup().take, ConvertOptions(), nullptr);
         if (!r) state.SkipWithError(message_of(r).utf8_str());
     }
 }
@@ -123,7 +124,7 @@ void BM_SurveyVoice(benchmark::State& state) {
     const std::string& base = voice(state);
     for (auto _ : state) {
         prepare(state);
-        benchmark::DoNotOptimize(survey_samples(base, kSamples));
+        benchmark::DoNotOptimize(survey_samples(voice_sets::at(base)));
     }
 }
 
@@ -131,7 +132,7 @@ void BM_CheckVoice(benchmark::State& state) {
     const std::string& base = voice(state);
     for (auto _ : state) {
         prepare(state);
-        benchmark::DoNotOptimize(check_voice(base, kSamples));
+        benchmark::DoNotOptimize(check_voice(voice_sets::at(base)));
     }
 }
 

@@ -26,6 +26,7 @@
 // This program's allocator counts.
 #define TEMBRIX_ALLOC_METER_IMPL
 #include "support/alloc_meter.h"
+#include "support/voice_checks.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void BM_CheckSparseVoice(benchmark::State& state) {
             VoiceHeader header;
             std::vector<SampleEntry> table;
             wxString reason;
-            refused = src && !check_voice_file(*src, header, state.range(1) ? &table : nullptr, &reason);
+            refused = src && !voice_checks::voice_file(**src, header, state.range(1) ? &table : nullptr, &reason);
         }
         peak = std::max(peak, alloc_meter::peak());
         if (!refused) state.SkipWithError("the voice was accepted");

@@ -30,6 +30,7 @@
 #include "lang/language.h"
 #include "support/capture_input.h"
 #include "support/voice_folder.h"
+#include "support/voice_sets.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ void BM_ReplaceSampleFromFrames(benchmark::State& state) {
     take.rate = capture_input::kRate;
     take.channels = 1;
     for (auto _ : state)
-        if (!replace_sample_from_frames(g_fixture->base, 100, take, ConvertOptions(), nullptr))
+        if (!replace_sample_from_frames(voice_sets::at(g_fixture->base), 100, take, ConvertOptions(), nullptr))
             state.SkipWithError("replace failed");
 }
 BENCHMARK(BM_ReplaceSampleFromFrames)->Unit(benchmark::kMillisecond);
@@ -179,7 +180,7 @@ BENCHMARK(BM_DrawWaveform)->Unit(benchmark::kMillisecond);
 
 // What the replace spends most of its time on: the voice's median loudness.
 void BM_SurveyVoice(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(survey_samples(g_fixture->base, 110));
+    for (auto _ : state) benchmark::DoNotOptimize(survey_samples(voice_sets::at(g_fixture->base)));
 }
 BENCHMARK(BM_SurveyVoice)->Unit(benchmark::kMillisecond);
 

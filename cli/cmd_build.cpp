@@ -30,18 +30,13 @@ int cmd_build(const Args& args) {
     if (args.size() < 2) return usage_error("build", kUsage, args.empty() ? "missing FILE" : "missing OUT.vpm");
     if (args.size() > 2) return usage_error("build", kUsage, "unexpected argument '" + from_utf8(args[2]) + "'");
 
-    wxString base, reason;
-    if (!resolve_sample_base(from_utf8(args[0]), base, reason)) return fail(reason);
-    const wxString imagePath = header_image_path(base);
-    std::unique_ptr<FileSource> image = open_source(imagePath, "the header image", reason);
-    if (!image) return fail(reason);
-    const language_t* language = identify_header(cli_catalogue(), *image).full;
-    image.reset();
-    if (!language)
-        return fail("the sample set '" + base +
+    Expected<VoiceSet> set = open_voice_set(from_utf8(args[0]));
+    if (!set) return fail(set.error());
+    if (!set->Language())
+        return fail("the sample set '" + set->SampleBase() +
                     "' matches no catalogue language (header size, sample count and stamp); nothing written");
 
-    const Result r = export_voice(base, language->HeaderSize, language->SampleCount, from_utf8(args[1]));
+    const Result r = export_voice(*set, from_utf8(args[1]));
     if (!r) return fail(message_of(r));
     return kExitOk;
 }

@@ -66,19 +66,14 @@ int cmd_check(const Args& args) {
     if (positional.size() > 1)
         return usage_error("check", kUsage, "unexpected argument '" + from_utf8(positional[1]) + "'");
 
-    wxString base, reason;
-    if (!resolve_sample_base(from_utf8(positional[0]), base, reason)) return fail(reason);
-    long count = 0;
-    Result r = voice_sample_count(base, count);
-    if (!r) return fail(message_of(r));
+    Expected<VoiceSet> set = open_voice_set(from_utf8(positional[0]));
+    if (!set) return fail(set.error());
     // The texts come from the catalogue when it knows the voice fully, as in the window.
-    const language_t* language = nullptr;
-    if (std::unique_ptr<FileSource> image = FileSource::Open(header_image_path(base)))
-        language = identify_header(cli_catalogue(), *image).full;
+    const language_t* language = set->Language();
 
     Result fixed;
-    if (fix) fixed = fix_sample_formats(base, count, ConvertOptions(), nullptr);
-    const std::vector<SampleCheck> rows = check_voice(base, count);
+    if (fix) fixed = fix_sample_formats(*set, ConvertOptions(), nullptr);
+    const std::vector<SampleCheck> rows = check_voice(*set);
     long withProblems = 0;
     for (const SampleCheck& row : rows) {
         print_line(row_text(row, language));

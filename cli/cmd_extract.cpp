@@ -38,10 +38,9 @@ int cmd_extract(const Args& args) {
     if (!r) return fail(message_of(r));
     // Opening the new set identifies it; an unknown voice gets its description file.
     // Without it the work folder is still whole: said, but no failure.
-    if (std::unique_ptr<FileSource> image = FileSource::Open(header_image_path(base))) {
-        Result described;
-        identify_voice(*image, nullptr, base, cli_catalogue(), &described);
-        if (!described) std::fprintf(stderr, "tembrix-vpm: %s\n", static_cast<const char*>(message_of(described).utf8_str()));
+    if (Expected<VoiceSet> set = VoiceSet::Load(base, cli_catalogue())) {
+        const Result described = describe_unknown_voice(*set);
+        if (!described) std::fprintf(stderr, "tembrix-vpm: %s\n", described.message().c_str());
     }
     print_line(base);
     return kExitOk;

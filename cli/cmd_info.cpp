@@ -6,7 +6,6 @@
 #include "lang/language.h"
 #include "io/byte_source.h"
 #include "voice/header.h"
-#include "voice/names.h"
 
 namespace {
 
@@ -29,17 +28,19 @@ int cmd_info(const Args& args) {
     if (args.empty()) return usage_error("info", kUsage, "missing FILE");
     if (args.size() > 1) return usage_error("info", kUsage, "unexpected argument '" + from_utf8(args[1]) + "'");
 
-    Target target;
-    wxString reason;
-    if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
-    const wxString path = target.isVoiceFile ? target.path : header_image_path(target.sampleBase);
-    std::unique_ptr<FileSource> src = open_source(path, "", reason);
-    if (!src) return fail(reason);
-
+    const wxString file = from_utf8(args[0]);
     VoiceHeader header;
-    const bool ok = target.isVoiceFile ? check_voice_file(*src, header, nullptr, &reason)
-                                       : check_header_image(*src, header, &reason);
-    if (!ok) return fail(path + ": " + reason);
+    if (names_voice_file(file)) {
+        Expected<std::unique_ptr<FileSource>> voice = FileSource::Open(file);
+        if (!voice) return fail(voice.error());
+        Expected<VoiceHeader> checked = check_voice_file(**voice);
+        if (!checked) return fail(file + ": " + from_utf8(checked.error().detail()));
+        header = *checked;
+    } else {
+        Expected<VoiceSet> set = open_voice_set(file);
+        if (!set) return fail(set.error());
+        header = set->Header();
+    }
 
     // The pure matcher: identifying here must never write the description file.
     const Identification id = match_voice(cli_catalogue(), header);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "audio/sentence_player.h"
 #include "audio/sound.h"
@@ -9,7 +10,6 @@
 #include "sentences/sentence_table.h"
 #include "io/byte_source.h"
 #include "voice/header.h"
-#include "voice/names.h"
 
 namespace {
 
@@ -30,79 +30,59 @@ void print_help() {
 // Where the samples come from: a voice file's sample table, or the files of a work folder.
 class SampleSource {
 public:
-    bool Open(const Target& target, wxString& reason) {
-        m_target = target;
-        if (!target.isVoiceFile) return true;
-        m_voice = open_source(target.path, "", reason);
-        if (!m_voice) return false;
-        wxString why;
-        // Checked whole, but only the entries that are played are kept: one at a time.
-        if (!check_voice_file(*m_voice, m_header, nullptr, &why)) {
-            reason = "'" + target.path + "': " + why;
-            return false;
+    Result Open(const wxString& file) {
+        m_path = file;
+        if (!names_voice_file(file)) {
+            Expected<VoiceSet> set = open_voice_set(file);
+            if (!set) return set.error();
+            m_sentences = set->Sentences();
+            m_set = std::move(*set);
+            m_sampleCount = uint32_t(m_set->SampleCount());
+            return Result();
         }
-        return true;
+        Expected<std::unique_ptr<FileSource>> voice = FileSource::Open(file);
+        if (!voice) return voice.error();
+        m_voice = std::move(*voice);
+        // Checked whole, but only the entries that are played are kept: one at a time.
+        Expected<HeaderImage> image = read_header_image(*m_voice, true, file);
+        if (!image) return image.error();
+        m_header = image->header;
+        m_sampleCount = m_header.SampleCount;
+        m_sentences.SetImage(std::move(image->bytes), nullptr);
+        return Result();
     }
 
     // Sample number n, decoded; false with a one-line reason when it cannot be played.
     bool Load(long n, Sound& sound, wxString& reason) const {
-        if (!m_target.isVoiceFile) {
-            const wxString path = sample_file_path(m_target.sampleBase, n);
+        if (m_set) {
+            const wxString path = m_set->SamplePath(n);
             if (!sound.Create(std::string(path.utf8_str())))
                 return refuse(wxString::Format("sample %ld ('%s')", n, path), sound, reason);
             return true;
         }
         if (n < 1 || uint64_t(n) > m_header.SampleCount) {
-            reason = wxString::Format("'%s' has no sample %ld (it holds %u)", m_target.path, n,
+            reason = wxString::Format("'%s' has no sample %ld (it holds %u)", m_path, n,
                                       unsigned(m_header.SampleCount));
             return false;
         }
         // The entry was checked against the file's size; the sound reads only what it plays.
         SampleEntry e;
         if (!read_sample_entry(*m_voice, m_header, uint32_t(n - 1), e)) {
-            reason = wxString::Format("cannot read sample %ld of '%s'", n, m_target.path);
+            reason = wxString::Format("cannot read sample %ld of '%s'", n, m_path);
             return false;
         }
-        if (!sound.Create(std::string(m_target.path.utf8_str()), e.offset, e.length))
-            return refuse(wxString::Format("sample %ld of '%s'", n, m_target.path), sound, reason);
+        if (!sound.Create(std::string(m_path.utf8_str()), e.offset, e.length))
+            return refuse(wxString::Format("sample %ld of '%s'", n, m_path), sound, reason);
         return true;
     }
 
     // The sample numbers of sentence `slot` (0-based), as the header resolves them:
     // values of SampleCount or more name no sample.
-    bool Sentence(int slot, std::vector<long>& numbers, wxString& reason) const {
-        std::vector<uint8_t> image;
-        uint32_t sampleCount = 0;
-        if (m_target.isVoiceFile) {
-            image.resize(size_t(m_header.HeaderSize) + kSampleEntrySize);
-            if (!m_voice->read_at(0, image.data(), image.size())) {
-                reason = "cannot read '" + m_target.path + "'";
-                return false;
-            }
-            sampleCount = m_header.SampleCount;
-        } else {
-            const wxString path = header_image_path(m_target.sampleBase);
-            auto src = open_source(path, "header image", reason);
-            if (!src) return false;
-            VoiceHeader header;
-            wxString why;
-            if (!check_header_image(*src, header, &why)) {
-                reason = "'" + path + "': " + why;
-                return false;
-            }
-            image.resize(size_t(std::min<uint64_t>(src->size(), kSentenceImageReach)));
-            if (!src->read_at(0, image.data(), image.size())) {
-                reason = "cannot read header image '" + path + "'";
-                return false;
-            }
-            sampleCount = header.SampleCount;
-        }
-        SentenceTable table;
-        table.SetImage(std::move(image), nullptr);
-        numbers.clear();
-        for (uint16_t v : table.SlotValues(slot))
-            if (v < sampleCount) numbers.push_back(long(v) + 1);
-        return true;
+    std::vector<long> Sentence(int slot) const {
+        std::vector<long> numbers;
+        for (uint16_t v : m_sentences.SlotValues(slot))
+            if (v < m_sampleCount) numbers.push_back(long(v) + 1);
+        return numbers;
     }
 
 private:
@@ -111,9 +91,12 @@ private:
         return false;
     }
 
-    Target m_target;
-    std::unique_ptr<FileSource> m_voice;
+    wxString m_path;
+    std::optional<VoiceSet> m_set;           // FILE names a work folder's set
+    std::unique_ptr<FileSource> m_voice;     // FILE is a voice file
     VoiceHeader m_header;
+    SentenceTable m_sentences;
+    uint32_t m_sampleCount = 0;
 };
 
 int play(const Sound& sound) {
@@ -160,19 +143,16 @@ int cmd_play(const Args& args) {
     if (sentence && n > kSentenceSlots)
         return usage_error("play", kUsage, wxString::Format("there are %d sentences, not %ld", kSentenceSlots, n));
 
-    Target target;
-    wxString reason;
-    if (!resolve_target(from_utf8(file), target, reason)) return fail(reason);
     SampleSource samples;
-    if (!samples.Open(target, reason)) return fail(reason);
+    if (Result r = samples.Open(from_utf8(file)); !r) return fail(r.error());
+    wxString reason;
 
     if (!sentence) {
         Sound sound;
         if (!samples.Load(n, sound, reason)) return fail(reason);
         return play(sound);
     }
-    std::vector<long> numbers;
-    if (!samples.Sentence(int(n - 1), numbers, reason)) return fail(reason);
+    const std::vector<long> numbers = samples.Sentence(int(n - 1));
     // Every sample is decoded before the first is heard: a sentence plays whole (up to
     // the sentence cap) or not at all.
     Sound joined;

@@ -99,13 +99,12 @@ int cmd_record(const Args& args) {
         return usage_error("record", kUsage, "N is a sample number from 1 up, not '" + from_utf8(positional[1]) + "'");
     if (!haveSeconds) return usage_error("record", kUsage, "give --seconds S");
 
-    wxString sampleBase, reason;
-    if (!resolve_sample_base(from_utf8(positional[0]), sampleBase, reason)) return fail(reason);
+    Expected<VoiceSet> set = open_voice_set(from_utf8(positional[0]));
+    if (!set) return fail(set.error());
     // A wrong number is refused before anyone speaks.
-    long count = 0;
-    Result r = voice_sample_count(sampleBase, count);
-    if (!r) return fail(message_of(r));
-    if (n > count) return fail(wxString::Format("sample number %ld is outside 1..%ld", n, count));
+    if (n > set->SampleCount())
+        return fail(wxString::Format("sample number %ld is outside 1..%ld", n, set->SampleCount()));
+    wxString reason;
 
     Capture capture;
     if (!capture.Start(device, size_t(std::lround(seconds * Capture::kRate)))) return fail(from_utf8(capture.Error()));
@@ -118,7 +117,7 @@ int cmd_record(const Args& args) {
     take.channels = 1;
     const TakeAnalysis analysis = analyse_take(take);
     ReplaceReport report;
-    r = replace_sample_from_frames(sampleBase, n, take, ConvertOptions(), &report);
+    const Result r = replace_sample_from_frames(*set, n, take, ConvertOptions(), &report);
     if (!r) return fail(message_of(r));
     print_line("peak: " + level(analysis.peakDbfs, "dBFS"));
     print_line("loudness: " + level(analysis.loudnessLufs, "LUFS"));

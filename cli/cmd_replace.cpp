@@ -50,10 +50,10 @@ int cmd_replace(const Args& args) {
     if (!parse_long(positional[1], n))
         return usage_error("replace", kUsage, "N is a sample number, not '" + from_utf8(positional[1]) + "'");
 
-    wxString base, reason;
-    if (!resolve_sample_base(from_utf8(positional[0]), base, reason)) return fail(reason);
+    Expected<VoiceSet> set = open_voice_set(from_utf8(positional[0]));
+    if (!set) return fail(set.error());
     ReplaceReport report;
-    const Result r = replace_sample(base, n, from_utf8(positional[2]), options, &report);
+    const Result r = replace_sample(*set, n, from_utf8(positional[2]), options, &report);
     if (!r) return fail(message_of(r));
     print_line(replace_summary(report));
     return kExitOk;

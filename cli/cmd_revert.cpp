@@ -25,9 +25,9 @@ int cmd_revert(const Args& args) {
     long n = 0;
     if (!parse_long(args[1], n))
         return usage_error("revert", kUsage, "N is a sample number, not '" + from_utf8(args[1]) + "'");
-    wxString base, reason;
-    if (!resolve_sample_base(from_utf8(args[0]), base, reason)) return fail(reason);
-    const Result r = revert_sample(base, n);
+    Expected<VoiceSet> set = open_voice_set(from_utf8(args[0]));
+    if (!set) return fail(set.error());
+    const Result r = revert_sample(*set, n);
     if (!r) return fail(message_of(r));
     return kExitOk;
 }

@@ -7,7 +7,6 @@
 #include "sentences/sentence_table.h"
 #include "io/byte_source.h"
 #include "voice/header.h"
-#include "voice/names.h"
 
 namespace {
 
@@ -24,35 +23,22 @@ void print_help() {
         kUsage);
 }
 
-// The header image the sentence list would hold for FILE: the first HeaderSize + 8
-// bytes of a voice file (what an import writes), or the work folder's header image.
-bool read_image(const Target& target, std::vector<uint8_t>& image, wxString& reason) {
-    if (target.isVoiceFile) {
-        auto src = open_source(target.path, "", reason);
-        if (!src) return false;
-        VoiceHeader header;
-        wxString why;
-        if (!check_voice_file(*src, header, nullptr, &why)) {
-            reason = "'" + target.path + "': " + why;
-            return false;
-        }
-        image.resize(size_t(header.HeaderSize) + kSampleEntrySize);
-        if (!src->read_at(0, image.data(), image.size())) {
-            reason = "cannot read '" + target.path + "'";
-            return false;
-        }
-        return true;
+// The sentence table the window's list would hold for FILE: that of the work folder's
+// set, or of the first HeaderSize + 8 bytes of a voice file (what an extract writes).
+Expected<SentenceTable> sentences_of(const wxString& file) {
+    if (!names_voice_file(file)) {
+        Expected<VoiceSet> set = open_voice_set(file);
+        if (!set) return set.error();
+        return set->Sentences();
     }
-    const wxString path = header_image_path(target.sampleBase);
-    auto src = open_source(path, "header image", reason);
-    if (!src) return false;
-    // Nothing past the furthest reach of a sentence is ever read.
-    image.resize(size_t(std::min<uint64_t>(src->size(), kSentenceImageReach)));
-    if (!image.empty() && !src->read_at(0, image.data(), image.size())) {
-        reason = "cannot read header image '" + path + "'";
-        return false;
-    }
-    return true;
+    Expected<std::unique_ptr<FileSource>> voice = FileSource::Open(file);
+    if (!voice) return voice.error();
+    Expected<HeaderImage> image = read_header_image(**voice, true, file);
+    if (!image) return image.error();
+    // Only a full match gives the list a language; without one its rows read "Sentence #NNN".
+    SentenceTable table;
+    table.SetImage(std::move(image->bytes), match_voice(cli_catalogue(), image->header).full);
+    return table;
 }
 
 }  // namespace
@@ -87,16 +73,9 @@ int cmd_sentences(const Args& args) {
     }
     if (!haveFile) return usage_error("sentences", kUsage, "FILE is missing");
 
-    Target target;
-    wxString reason;
-    if (!resolve_target(from_utf8(file), target, reason)) return fail(reason);
-    std::vector<uint8_t> image;
-    if (!read_image(target, image, reason)) return fail(reason);
-
-    // Only a full match gives the list a language; without one its rows read "Sentence #NNN".
-    const Identification id = identify_header(cli_catalogue(), MemorySource(image.data(), image.size()));
-    SentenceTable table;
-    table.SetImage(std::move(image), id.full);
+    Expected<SentenceTable> sentences = sentences_of(from_utf8(file));
+    if (!sentences) return fail(sentences.error());
+    const SentenceTable& table = *sentences;
 
     std::vector<int> rows;
     if (!filtered) {

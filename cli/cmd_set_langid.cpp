@@ -33,11 +33,16 @@ int cmd_set_langid(const Args& args) {
         return usage_error("set-langid", kUsage,
                            "unknown language key '" + key + "' (see 'tembrix-vpm languages')");
 
-    Target target;
-    wxString reason;
-    if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
-    const wxString path = target.isVoiceFile ? target.path : header_image_path(target.sampleBase);
-    const Result r = change_language_id(path, uint8_t(language->LangId & 0xFF));
+    const wxString file = from_utf8(args[0]);
+    const uint8_t langId = uint8_t(language->LangId & 0xFF);
+    Result r;
+    if (names_voice_file(file)) {
+        r = change_language_id(file, langId);
+    } else {
+        Expected<VoiceSet> set = open_voice_set(file);
+        if (!set) return fail(set.error());
+        r = change_language_id(*set, langId);
+    }
     if (!r) return fail(message_of(r));
     return kExitOk;
 }

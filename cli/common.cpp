@@ -70,41 +70,11 @@ const language_list_t& cli_catalogue() {
     return *catalogue;
 }
 
-bool resolve_target(const wxString& file, Target& target, wxString& reason) {
-    target = Target();
-    target.path = file;
-    if (has_extension(file, ".vpm")) {
-        target.isVoiceFile = true;
-        return true;
-    }
-    if (sample_base_of_extracted(file, target.sampleBase)) return true;
-    reason = "'" + file + "' is neither a .vpm voice file nor a file of a work folder (..._NNN.wav, ..._000.bin)";
-    return false;
-}
+Expected<VoiceSet> open_voice_set(const wxString& file) { return VoiceSet::Open(file, cli_catalogue()); }
 
-bool resolve_sample_base(const wxString& file, wxString& base, wxString& reason) {
-    Target target;
-    if (!resolve_target(file, target, reason)) return false;
-    if (!target.isVoiceFile) {
-        base = target.sampleBase;
-        return true;
-    }
-    const wxString folder = work_folder_of(target.path);
-    // "/voices/.vpm": its work folder would be the voices folder itself, or the one above.
-    if (folder.empty()) {
-        reason = "'" + target.path + "' names no work folder: its name is only an extension";
-        return false;
-    }
-    base = sample_base_of_folder(folder);
-    return true;
-}
+bool names_voice_file(const wxString& file) { return has_extension(file, ".vpm"); }
 
-std::unique_ptr<FileSource> open_source(const wxString& path, const wxString& what, wxString& reason) {
-    Result opened;
-    std::unique_ptr<FileSource> source = FileSource::Open(path, &opened);
-    if (!source) reason = "cannot open " + (what.empty() ? wxString() : what + " ") + "'" + path + "': " + reason_of(opened);
-    return source;
-}
+int fail(const Error& error) { return fail(message_of(error)); }
 
 bool parse_long(const std::string& s, long& out) {
     if (s.empty()) return false;

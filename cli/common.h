@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "io/byte_source.h"
+#include "voice/voice_set.h"
 
 class language_list_t;
 
@@ -36,25 +37,14 @@ int finish_output(int status);
 // user data folder (read only; nothing is ever written).
 const language_list_t& cli_catalogue();
 
-// What a FILE argument names: a voice file, or the sample set of a work-folder file.
-struct Target {
-    bool isVoiceFile = false;  // a ".vpm"
-    wxString path;             // as given
-    wxString sampleBase;       // for a work-folder file
-};
-// False (with a one-line reason) when FILE is neither a .vpm nor named like a file
-// of a work folder ("..._NNN.wav" / "..._NNN.bin").
-bool resolve_target(const wxString& file, Target& target, wxString& reason);
-
-// The sample base path FILE works on: the work folder of a voice file (the one an
-// extract makes beside it), or the set of a work-folder file. False (with a one-line
-// reason) for what resolve_target refuses and for a voice file whose name leaves no
-// work folder (".vpm").
-bool resolve_sample_base(const wxString& file, wxString& base, wxString& reason);
-
-// Opens `path` for reading. Null when it cannot be, with `reason` set to
-// "cannot open <what> '<path>': <why>" (no <what> when it is empty).
-std::unique_ptr<FileSource> open_source(const wxString& path, const wxString& what, wxString& reason);
+// The voice set FILE names (a .vpm's work folder, the folder, or any file of it),
+// opened against the tool's catalogue.
+Expected<VoiceSet> open_voice_set(const wxString& file);
+// True when FILE names a voice file itself (".vpm"), which info, sentences, play and
+// set-langid read or change in place of its work folder.
+bool names_voice_file(const wxString& file);
+// Prints the failure's line as fail() does; returns kExitFailed.
+int fail(const Error& error);
 
 // Parses a whole decimal number; false for anything else.
 bool parse_long(const std::string& s, long& out);

@@ -129,12 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const MemorySource src(data, size);
     VoiceHeader header;
     const bool haveHeader = read_header_summary(src, header);
-    VoiceHeader checked;
-    wxString reason;
-    if (check_header_image(src, checked, &reason)) {
-        FUZZ_CHECK(haveHeader && checked.SampleCount == header.SampleCount);
+    const Expected<VoiceHeader> checked = check_header_image(src);
+    if (checked) {
+        FUZZ_CHECK(haveHeader && checked->SampleCount == header.SampleCount);
     } else {
-        FUZZ_CHECK(!reason.empty());
+        FUZZ_CHECK(!checked.error().detail().empty());
     }
     static const language_list_t catalogue = [] {
         language_list_t l;

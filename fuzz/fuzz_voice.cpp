@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VoiceHeader summary;
     const bool haveSummary = read_header_summary(src, summary);
 
-    VoiceHeader header;
     std::vector<SampleEntry> table;
-    wxString reason;
-    const bool accepted = check_voice_file(src, header, &table, &reason);
+    const Expected<VoiceHeader> checked = check_voice_file(src, &table);
+    const bool accepted = checked.ok();
+    const VoiceHeader header = accepted ? *checked : VoiceHeader();
     if (accepted) {
         FUZZ_CHECK(haveSummary && header.SampleCount == summary.SampleCount);
         FUZZ_CHECK(header.HeaderSize >= kMinHeaderSize && table.size() == header.SampleCount);
@@ -61,10 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const SampleEntry& e : table)
             FUZZ_CHECK(e.offset >= tableEnd && e.offset <= size && e.length <= size - e.offset);
         // Checking without keeping the table gives the same answer.
-        VoiceHeader again;
-        FUZZ_CHECK(check_voice_file(src, again, nullptr, nullptr) && again.SampleCount == header.SampleCount);
+        const Expected<VoiceHeader> again = check_voice_file(src);
+        FUZZ_CHECK(again && again->SampleCount == header.SampleCount);
     } else {
-        FUZZ_CHECK(!reason.empty() && reason.Find('\n') == wxNOT_FOUND);
+        const std::string& reason = checked.error().detail();
+        FUZZ_CHECK(!reason.empty() && reason.find('\n') == std::string::npos);
     }
 
     const fs::path voice = fs::path(g_dir) / "voice.vpm";

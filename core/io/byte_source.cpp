@@ -42,9 +42,9 @@ bool MemorySource::read_at(uint64_t offset, void* dst, size_t n) const {
     return true;
 }
 
-Expected<std::unique_ptr<FileSource>> FileSource::Open(const wxString& path) {
+Expected<std::unique_ptr<FileSource>> FileSource::Open(const wxString& path, const wxString& what) {
     std::unique_ptr<FileSource> source(new FileSource);
-    if (Result r = source->m_file.Open(path); !r) return r.error();
+    if (Result r = source->m_file.Open(path, what); !r) return r.error();
     source->m_size = source->m_file.size();
     return source;
 }

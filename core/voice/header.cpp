@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "io/byte_source.h"
+#include "sentences/sentence_table.h"
 
 namespace {
 
@@ -117,4 +118,18 @@ bool read_sample_entry(const ByteSource& src, const VoiceHeader& header, uint32_
     if (index >= header.SampleCount) return false;
     const uint64_t at = uint64_t(header.HeaderSize) + uint64_t(index) * kSampleEntrySize;
     return src.u32(at, entry.offset) && src.u32(at + 4, entry.length);
+}
+
+Expected<HeaderImage> read_header_image(const ByteSource& src, bool voiceFile, const wxString& subject) {
+    Expected<VoiceHeader> header = voiceFile ? check_voice_file(src) : check_header_image(src);
+    if (!header) return fail(Failure::Malformed, subject, from_utf8(header.error().detail()));
+    HeaderImage image;
+    image.header = *header;
+    // Only the bytes a sentence can reach are kept: a huge image costs no more.
+    const uint64_t length = voiceFile ? uint64_t(header->HeaderSize) + kSampleEntrySize
+                                      : std::min<uint64_t>(src.size(), kSentenceImageReach);
+    image.bytes.resize(size_t(length));
+    if (!image.bytes.empty() && !src.read_at(0, image.bytes.data(), image.bytes.size()))
+        return fail_errno(Failure::CannotRead, subject, "cannot read the header image");
+    return image;
 }

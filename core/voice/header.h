@@ -52,3 +52,14 @@ bool read_sample_entry(const ByteSource& src, const VoiceHeader& header, uint32_
 // Checks a header image (a voice file's first HeaderSize + 8 bytes) as far as it
 // goes; refusals as check_voice_file's.
 Expected<VoiceHeader> check_header_image(const ByteSource& src);
+
+// A header image read into memory: its values and its bytes.
+struct HeaderImage {
+    VoiceHeader header;
+    std::vector<uint8_t> bytes;
+};
+// The one reader of header images: checks `src` (a whole voice file when `voiceFile`,
+// else a header image) and reads the image's bytes, the first HeaderSize + 8 of a
+// voice file (what an extract writes) or those of an image a sentence can reach.
+// `subject` names `src` in refusals.
+Expected<HeaderImage> read_header_image(const ByteSource& src, bool voiceFile, const wxString& subject);

@@ -21,20 +21,17 @@ Result open_original(const VoiceSet& set, Original& out) {
     if (path.empty())
         return fail(Failure::CannotOpen, set.WorkFolder() + ".vpm",
                     "cannot open the voice file the work folder was imported from", ENOENT);
-    Expected<std::unique_ptr<FileSource>> voice = FileSource::Open(path);
-    if (!voice)
-        return Error(Failure::CannotOpen, voice.error().subject(),
-                     "cannot open the voice file the work folder was imported from", voice.error().sysError());
+    Expected<std::unique_ptr<FileSource>> voice =
+        FileSource::Open(path, "cannot open the voice file the work folder was imported from");
+    if (!voice) return voice.error();
     out.voice = std::move(*voice);
     Expected<VoiceHeader> header = check_voice_file(*out.voice, &out.table);
     if (!header) return fail(Failure::Malformed, path, "not a voice file: " + from_utf8(header.error().detail()));
     out.header = *header;
     // The image as it is on disk now, not as it was when the set was opened: a
     // language change in between must not let another voice's samples in.
-    Expected<std::unique_ptr<FileSource>> image = FileSource::Open(set.HeaderImagePath());
-    if (!image)
-        return Error(Failure::CannotOpen, image.error().subject(), "cannot open the header image",
-                     image.error().sysError());
+    Expected<std::unique_ptr<FileSource>> image = FileSource::Open(set.HeaderImagePath(), "cannot open the header image");
+    if (!image) return image.error();
     const uint64_t headerBytes = uint64_t(out.header.HeaderSize) + kSampleEntrySize;
     if (!same_bytes(*out.voice, 0, headerBytes, **image))
         return fail(Failure::Refused, path,

@@ -40,26 +40,21 @@ Expected<VoiceSet> VoiceSet::Load(const wxString& sampleBase, const language_lis
     VoiceSet set;
     set.m_sampleBase = sampleBase;
     const wxString imagePath = set.HeaderImagePath();
-    Expected<std::unique_ptr<FileSource>> image = FileSource::Open(imagePath);
+    Expected<std::unique_ptr<FileSource>> image = FileSource::Open(imagePath, "cannot open the header image");
     if (!image) return image.error();
-    Expected<VoiceHeader> header = check_header_image(**image);
-    if (!header) return fail(Failure::Malformed, imagePath, from_utf8(header.error().detail()));
+    Expected<HeaderImage> read = read_header_image(**image, false, imagePath);
+    if (!read) return read.error();
     // A header image claiming more samples than sentences can name is refused before
     // a folder of that many names is looked through.
-    if (header->SampleCount > uint32_t(kMaxSampleCount))
+    if (read->header.SampleCount > uint32_t(kMaxSampleCount))
         return fail(Failure::Malformed, imagePath,
                     wxString::Format("claims %u samples, more than sentences can name (%u)",
-                                     unsigned(header->SampleCount), unsigned(kMaxSampleCount)));
-    set.m_header = *header;
-    // Only the bytes a sentence can reach are kept: a huge image costs no more.
-    std::vector<uint8_t> bytes(size_t(std::min<uint64_t>((*image)->size(), kSentenceImageReach)));
-    if (!bytes.empty() && !(*image)->read_at(0, bytes.data(), bytes.size()))
-        return fail_errno(Failure::CannotRead, imagePath, "cannot read the header image");
-
+                                     unsigned(read->header.SampleCount), unsigned(kMaxSampleCount)));
+    set.m_header = read->header;
     const Identification id = match_voice(catalogue, set.m_header);
     set.m_language = id.full;
     set.m_langIdLanguage = id.langId;
-    set.m_sentences.SetImage(std::move(bytes), set.m_language);
+    set.m_sentences.SetImage(std::move(read->bytes), set.m_language);
 
     const wxString original = set.WorkFolder() + ".vpm";
     if (!set.WorkFolder().empty() && wxFileExists(original)) set.m_originalVoice = original;

@@ -16,6 +16,7 @@
 #include "support/capture_input.h"
 #include "support/fixtures.h"
 #include "support/voice_folder.h"
+#include "support/voice_sets.h"
 
 namespace {
 
@@ -64,11 +65,11 @@ TEST(RecordTake, BecomesTheSampleInTheVoicesFormatTrimmedAndAtItsLoudness) {
             const std::string base = voice_folder::make(dir, voice_folder::tone_voice(5, v.format));
             WavFormat voiceFormat;
             ASSERT_TRUE(read_wav_format(voice_folder::sample_path(base, 1), voiceFormat));
-            const double median = median_loudness(survey_samples(base, 5), 3);
+            const double median = median_loudness(survey_samples(voice_sets::at(base)), 3);
 
             const AudioFrames take = record(dir, in.take);
             ASSERT_EQ(take.samples, in.take);
-            ASSERT_TRUE(replace_sample_from_frames(base, 3, take, ConvertOptions(), nullptr));
+            ASSERT_TRUE(replace_sample_from_frames(voice_sets::at(base), 3, take, ConvertOptions(), nullptr));
 
             const std::string written = voice_folder::sample_path(base, 3);
             WavFormat format;
@@ -94,7 +95,7 @@ TEST(RecordTake, OnlySilenceIsRefusedAndWritesNothing) {
     const std::string base = voice_folder::make(dir, voice_folder::tone_voice(3, wav::Format::Pcm16));
     const auto before = voice_folder::snapshot(dir / "Voice");
     const AudioFrames take = record(dir, capture_input::silence(1.0));
-    const Result r = replace_sample_from_frames(base, 2, take, ConvertOptions(), nullptr);
+    const Result r = replace_sample_from_frames(voice_sets::at(base), 2, take, ConvertOptions(), nullptr);
     EXPECT_FALSE(r);
     EXPECT_NE(message_of(r).Find("only silence"), wxNOT_FOUND) << r.message();
     EXPECT_EQ(voice_folder::snapshot(dir / "Voice"), before);

@@ -12,6 +12,7 @@
 #include "support/conversion_cases.h"
 #include "support/fixtures.h"
 #include "support/voice_folder.h"
+#include "support/voice_sets.h"
 
 using namespace conversion_cases;
 
@@ -22,7 +23,7 @@ TEST(ReplacedSampleSound, EveryInputPlaysAtItsLengthAndPitchInEveryVoiceFormat) 
         for (const Input& in : kInputs) {
             SCOPED_TRACE(std::string(in.name) + " -> " + target.name);
             ReplaceReport report;
-            const Result r = replace_sample(base, 2, write_input(dir, in), ConvertOptions(), &report);
+            const Result r = replace_sample(voice_sets::at(base), 2, write_input(dir, in), ConvertOptions(), &report);
             ASSERT_TRUE(r.ok()) << r.message();
 
             const Sound sound(voice_folder::sample_path(base, 2));

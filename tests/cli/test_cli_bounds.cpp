@@ -4,6 +4,8 @@
 // the goals; bench/bench_hostile_files measures the figures themselves.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <chrono>
 
 #include "support/fixtures.h"
@@ -80,6 +82,13 @@ TEST_F(CliBounds, SampleOfAGigabyteIsRefusedFromItsHeader) {
     const std::string vpm = m_dir / "Big.vpm";
     ASSERT_TRUE(hostile::voice_with_one_sample(vpm, uint32_t(hostile::kGiB)));
     std::filesystem::create_directory(m_dir / "Big");
+    // The work folder's header image: the voice file's header and sample table.
+    fixtures::Bytes head(4096);
+    std::ifstream(vpm, std::ios::binary).read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    const size_t imageSize = size_t(head[16] | (head[17] << 8)) + 8;
+    ASSERT_LE(imageSize, head.size());
+    head.resize(imageSize);
+    fixtures::write_file(m_dir / "Big/sample_000.bin", head);
     const std::string wav = m_dir / "Big/sample_001.wav";
     ASSERT_TRUE(hostile::silent_wav(wav, uint32_t(hostile::kGiB)));
     for (const std::string& file : {vpm, wav}) {

@@ -119,7 +119,7 @@ TEST(CliSentences, RefusesBadFilesAndArguments) {
     } cases[] = {
         {{dir / "Broken.vpm"}, 1, "below 796"},
         {{dir / "Missing.vpm"}, 1, "cannot open"},
-        {{dir / "Empty/sample_001.wav"}, 1, "cannot open header image"},
+        {{dir / "Empty/sample_001.wav"}, 1, "cannot open the header image"},
         {{}, 2, "FILE is missing"},
         {{dir / "notes.txt"}, 1, "neither"},
         {{dir / "German.vpm", "--sample"}, 2, "needs a sample number"},

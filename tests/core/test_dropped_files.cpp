@@ -1,9 +1,11 @@
 // Files dropped on the window: which sample each is for, and what is opened instead.
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/arrstr.h>
 
 #include "edit/dropped_files.h"
 #include "support/fixtures.h"
+#include "support/voice_sets.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ protected:
     void SetUp() override {
         fixtures::write_file(tmp / "Voice.vpm", {1, 2, 3});
         std::filesystem::create_directory(tmp / "Voice");
-        fixtures::write_file(tmp / "Voice/sample_000.bin", {1});
+        fixtures::write_file(tmp / "Voice/sample_000.bin", fixtures::Voice::German(110).image());
+        voice = std::make_unique<VoiceSet>(voice_sets::at(tmp / "Voice/sample"));
         fixtures::write_file(tmp / "Voice/sample_004.wav", {1});
         std::filesystem::create_directory(tmp / "Loose");
         fixtures::write_file(tmp / "Loose/sample_004.wav", {1});  // no header image beside it
@@ -45,10 +48,11 @@ protected:
         return a;
     }
     fixtures::TempDir tmp;
+    std::unique_ptr<VoiceSet> voice;  // a set of 110 samples
 };
 
 TEST_F(DropPlanning, OneFileOnAButtonReplacesThatSampleWhateverItsName) {
-    const DropPlan plan = plan_drop(Files({tmp / "Loose/sample_004.wav"}), 17, 110);
+    const DropPlan plan = plan_drop(Files({tmp / "Loose/sample_004.wav"}), 17, voice.get());
     ASSERT_EQ(plan.replace.size(), 1u);
     EXPECT_EQ(plan.replace[0].number, 17);
     EXPECT_EQ(plan.replace[0].path, tmp / "Loose/sample_004.wav");
@@ -59,7 +63,7 @@ TEST_F(DropPlanning, OneFileOnAButtonReplacesThatSampleWhateverItsName) {
 TEST_F(DropPlanning, OneVoiceOrWorkFolderFileOpens) {
     for (const std::string& path : {tmp / "Voice.vpm", tmp / "Voice/sample_000.bin", tmp / "Voice/sample_004.wav"}) {
         for (long target : {0L, 5L}) {
-            const DropPlan plan = plan_drop(Files({path}), target, 110);
+            const DropPlan plan = plan_drop(Files({path}), target, voice.get());
             // A sample file of a work folder dropped on a button is audio like any other.
             const bool replaces = target > 0 && path != tmp / "Voice.vpm";
             EXPECT_EQ(plan.open, replaces ? "" : path) << path << " on " << target;
@@ -67,9 +71,9 @@ TEST_F(DropPlanning, OneVoiceOrWorkFolderFileOpens) {
         }
     }
     // Open needs no voice loaded.
-    EXPECT_EQ(plan_drop(Files({tmp / "Voice.vpm"}), 0, 0).open, tmp / "Voice.vpm");
+    EXPECT_EQ(plan_drop(Files({tmp / "Voice.vpm"}), 0, nullptr).open, tmp / "Voice.vpm");
     // A loose file is no work folder: it goes by its number.
-    const DropPlan loose = plan_drop(Files({tmp / "Loose/sample_004.wav"}), 0, 110);
+    const DropPlan loose = plan_drop(Files({tmp / "Loose/sample_004.wav"}), 0, voice.get());
     EXPECT_TRUE(loose.open.empty());
     ASSERT_EQ(loose.replace.size(), 1u);
     EXPECT_EQ(loose.replace[0].number, 4);
@@ -77,8 +81,7 @@ TEST_F(DropPlanning, OneVoiceOrWorkFolderFileOpens) {
 
 TEST_F(DropPlanning, SeveralFilesGoByTheirNumbersAndEverySkipSaysWhy) {
     const DropPlan plan = plan_drop(Files({"/in/sample_042.flac", "/in/notes.txt", "/in/003 - left.mp3",
-                                           "/in/200.wav", "/in/7.wav", "/in/007.ogg", tmp / "Voice.vpm", tmp.path()}),
-                                    5, 110);
+                                           "/in/200.wav", "/in/7.wav", "/in/007.ogg", tmp / "Voice.vpm", tmp.path()}), 5, voice.get());
     EXPECT_TRUE(plan.open.empty());
     ASSERT_EQ(plan.replace.size(), 2u);
     EXPECT_EQ(plan.replace[0].number, 3);
@@ -99,7 +102,7 @@ TEST_F(DropPlanning, SeveralFilesGoByTheirNumbersAndEverySkipSaysWhy) {
 }
 
 TEST_F(DropPlanning, WithoutAVoiceNothingIsReplaced) {
-    const DropPlan plan = plan_drop(Files({"/in/001.wav", "/in/002.wav"}), 0, 0);
+    const DropPlan plan = plan_drop(Files({"/in/001.wav", "/in/002.wav"}), 0, nullptr);
     EXPECT_TRUE(plan.replace.empty());
     ASSERT_EQ(plan.skipped.size(), 2u);
     EXPECT_EQ(plan.skipped[0].why, "no voice is loaded");

@@ -129,8 +129,8 @@ TEST(OpenForReading, TakesRegularFilesAndLinksToThemOnly) {
         const Result r = open_for_reading(c.path, file, &size);
         ReadOnlyFile fd;
         const Result measured = fd.Open(c.path);
-        Result why;
-        const bool sourceOpened = FileSource::Open(c.path, &why) != nullptr;
+        const auto source = FileSource::Open(c.path);
+        const bool sourceOpened = source.ok();
         if (!c.detail) {
             EXPECT_TRUE(r.ok() && measured.ok() && sourceOpened) << c.path;
             EXPECT_TRUE(file.IsOpened());
@@ -144,6 +144,6 @@ TEST(OpenForReading, TakesRegularFilesAndLinksToThemOnly) {
         EXPECT_EQ(measured.error().detail(), c.detail) << c.path;
         EXPECT_EQ(fd.fd(), -1);
         EXPECT_FALSE(sourceOpened) << c.path;
-        EXPECT_EQ(why.error().detail(), c.detail) << c.path;
+        EXPECT_EQ(source.error().detail(), c.detail) << c.path;
     }
 }

@@ -1,6 +1,7 @@
 // Identifying a voice against the catalogue, and the language description file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <wx/fileconf.h>
@@ -13,6 +14,7 @@
 #include "support/voice_ops.h"
 #include "io/byte_source.h"
 #include "voice/names.h"
+#include "voice/voice_set.h"
 
 using fixtures::Bytes;
 using fixtures::Voice;
@@ -35,6 +37,26 @@ Bytes image(int16_t headerSize, uint32_t tatoo, uint8_t langId, uint32_t sampleC
     fixtures::put32(b, size_t(headerSize), uint32_t(headerSize) + 8 * sampleCount + extra);
     fixtures::put32(b, size_t(headerSize) + 4, 100);
     return b;
+}
+
+// What loading a work folder whose header image is `img` finds, and the outcome of
+// the description a load writes for an unknown voice.
+struct Loaded {
+    bool opened = false;
+    const language_t* full = nullptr;
+    const language_t* langId = nullptr;
+    Result described;
+};
+Loaded load_image(const std::string& base, const Bytes& img) {
+    fixtures::write_file(base + "_000.bin", img);
+    Loaded loaded;
+    Expected<VoiceSet> set = VoiceSet::Load(wxString::FromUTF8(base), builtin());
+    if (!set) return loaded;
+    loaded.opened = true;
+    loaded.full = set->Language();
+    loaded.langId = set->LangIdLanguage();
+    loaded.described = describe_unknown_voice(*set);
+    return loaded;
 }
 
 std::string key_of(const language_t* r) { return r ? r->key.ToStdString() : "none"; }
@@ -69,9 +91,10 @@ TEST(IdentifyVoice, FullMatchAndLangIdMatchAreIndependentAndTheLastRecordWins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fixtures::TempDir dir;
-        const wxString base = dir / "sample";
-        const language_t* langId = builtin().at(0);  // must be overwritten
-        const language_t* full = identify_voice(MemorySource(c.img.data(), c.img.size()), &langId, base, builtin());
+        const Loaded loaded = load_image(dir / "sample", c.img);
+        ASSERT_TRUE(loaded.opened);
+        const language_t* full = loaded.full;
+        const language_t* langId = loaded.langId;
         EXPECT_EQ(key_of(full), c.full);
         EXPECT_EQ(key_of(langId), c.langId);
         // The description file is written exactly when there is no full match.
@@ -89,11 +112,10 @@ TEST(IdentifyVoice, WithoutFullMatchWritesExactlyTheFiveEntriesReplacingAnOldFil
     fixtures::TempDir dir;
     fixtures::write_text(dir / "sample_langdesc.ini", "[Languages/old]\nName=stale and much longer than the new\n");
     const Bytes img = image(1300, 123456789, 50, 100);
-    const language_t* langId = nullptr;
-    EXPECT_EQ(identify_voice(MemorySource(img.data(), img.size()), &langId, dir / "sample", builtin()), nullptr);
+    EXPECT_EQ(load_image(dir / "sample", img).full, nullptr);
     EXPECT_EQ(fixtures::read_text(dir / "sample_langdesc.ini"), kUnknownVoiceDescription);
     // Nothing else is left in the folder (no temporary file).
-    EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"sample_langdesc.ini"});
+    EXPECT_EQ(voiceops::list_dir(dir.path()), (std::set<std::string>{"sample_000.bin", "sample_langdesc.ini"}));
 }
 
 TEST(IdentifyVoice, DescriptionWritesALargeStampNegativeAndReadsBackToAFullMatch) {
@@ -123,11 +145,10 @@ TEST(IdentifyVoice, AShortImageMatchesNothingAndWritesNothing) {
         fixtures::TempDir dir;
         // An exact-size copy, so a read past its end is a fault the sanitizers see.
         auto cut = std::make_unique<uint8_t[]>(size + 1);
-        std::copy(whole.begin(), whole.begin() + long(size), cut.get());
+        const Bytes head(whole.data(), whole.data() + size);
+        if (size > 0) std::memcpy(cut.get(), head.data(), size);
         MemorySource src(cut.get(), size);
-        const language_t* langId = builtin().at(0);
-        EXPECT_EQ(identify_voice(src, &langId, dir / "sample", builtin()), nullptr);
-        EXPECT_EQ(langId, nullptr);
+        EXPECT_FALSE(load_image(dir / "sample", head).opened);
         EXPECT_FALSE(fixtures::exists(dir / "sample_langdesc.ini"));
         EXPECT_FALSE(identify_header(builtin(), src).haveHeader);
     }
@@ -140,44 +161,31 @@ TEST(IdentifyVoice, AShortImageMatchesNothingAndWritesNothing) {
 // The answers stand; the failed write is handed back, to be said, not dropped.
 TEST(IdentifyVoice, AnUnwritableDescriptionStillGivesTheAnswersAndSaysWhy) {
     fixtures::TempDir dir;
-    const Bytes img = image(1300, 123456789, 1, 100);
-    const language_t* langId = nullptr;
-    Result described;
-    EXPECT_EQ(identify_voice(MemorySource(img.data(), img.size()), &langId, dir / "missing/sample", builtin(),
-                             &described),
-              nullptr);
-    EXPECT_EQ(key_of(langId), "de");
-    EXPECT_FALSE(described.ok());
-    EXPECT_NE(described.message().find("missing/sample_langdesc.ini"), wxString::npos) << described.message();
-    EXPECT_EQ(described.error().sysError(), ENOENT);
+    // A folder where the description goes: it cannot be written.
+    std::filesystem::create_directory(dir / "sample_langdesc.ini");
+    const Loaded unknown = load_image(dir / "sample", image(1300, 123456789, 1, 100));
+    EXPECT_EQ(unknown.full, nullptr);
+    EXPECT_EQ(key_of(unknown.langId), "de");
+    ASSERT_FALSE(unknown.described.ok());
+    EXPECT_NE(unknown.described.message().find("sample_langdesc.ini"), std::string::npos)
+        << unknown.described.message();
     EXPECT_FALSE(write_language_description(dir / "missing/sample_langdesc.ini", VoiceHeader()));
 
     // A known voice writes nothing, and that is no failure.
-    const Bytes known = image(1356, 171057200, 1, 110);
-    EXPECT_NE(identify_voice(MemorySource(known.data(), known.size()), &langId, dir / "missing/sample", builtin(),
-                             &described),
-              nullptr);
-    EXPECT_TRUE(described.ok());
+    const Loaded known = load_image(dir / "sample", image(1356, 171057200, 1, 110));
+    EXPECT_NE(known.full, nullptr);
+    EXPECT_TRUE(known.described.ok());
 }
 
 // The description file lives in a work folder: a link found there is replaced,
-// never written through to the file it names. No sample base writes nothing at all.
-TEST(IdentifyVoice, TheDescriptionReplacesALinkAndNeedsASampleBase) {
+// never written through to the file it names.
+TEST(IdentifyVoice, TheDescriptionReplacesALink) {
     fixtures::TempDir dir;
     fixtures::write_text(dir / "other.txt", "precious");
     std::filesystem::create_symlink(dir / "other.txt", dir / "sample_langdesc.ini");
-    const Bytes img = image(1300, 123456789, 50, 100);
-    Result described;
-    identify_voice(MemorySource(img.data(), img.size()), nullptr, dir / "sample", builtin(), &described);
+    const Result described = load_image(dir / "sample", image(1300, 123456789, 50, 100)).described;
     ASSERT_TRUE(described.ok()) << described.message();
     EXPECT_EQ(fixtures::read_text(dir / "other.txt"), "precious");
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "sample_langdesc.ini"));
     EXPECT_EQ(fixtures::read_text(dir / "sample_langdesc.ini"), kUnknownVoiceDescription);
-
-    const std::filesystem::path cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    identify_voice(MemorySource(img.data(), img.size()), nullptr, "", builtin(), &described);
-    std::filesystem::current_path(cwd);
-    EXPECT_TRUE(described.ok());
-    EXPECT_FALSE(fixtures::exists(dir / "_langdesc.ini"));
 }

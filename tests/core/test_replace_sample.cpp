@@ -14,6 +14,7 @@
 #include "support/fixtures.h"
 #include "support/voice_folder.h"
 #include "support/wav.h"
+#include "support/voice_sets.h"
 
 using fixtures::TempDir;
 using namespace conversion_cases;
@@ -48,7 +49,7 @@ TEST(ReplaceSample, EveryInputBecomesTheVoicesFormatAtItsLoudnessWithoutClipping
             SCOPED_TRACE(std::string(in.name) + " -> " + target.name);
             const std::string input = write_input(dir, in);
             ReplaceReport report;
-            const Result r = replace_sample(base, 2, input, ConvertOptions(), &report);
+            const Result r = replace_sample(voice_sets::at(base), 2, input, ConvertOptions(), &report);
             ASSERT_TRUE(r.ok()) << r.message();
             const std::string out = voice_folder::sample_path(base, 2);
 
@@ -85,7 +86,7 @@ TEST(ReplaceSample, TheSwitchesLeaveSilenceAndLevelAsTheyWere) {
     keep.trim = false;
     keep.matchLoudness = false;
     ReplaceReport report;
-    ASSERT_TRUE(replace_sample(base, 1, input, keep, &report).ok());
+    ASSERT_TRUE(replace_sample(voice_sets::at(base), 1, input, keep, &report).ok());
     EXPECT_NEAR(report.seconds, kLead + kToneSeconds + kTail, 0.001);
     EXPECT_FALSE(report.levelled);
     EXPECT_EQ(report.loudnessDiffLu, 0.0);
@@ -104,7 +105,7 @@ TEST(ReplaceSample, TakesTheFormatMostSamplesShare) {
     const std::string input = write_input(dir, kInputs[3]);
     for (long n : {2, 3}) {
         ReplaceReport report;
-        ASSERT_TRUE(replace_sample(base, n, input, ConvertOptions(), &report).ok()) << n;
+        ASSERT_TRUE(replace_sample(voice_sets::at(base), n, input, ConvertOptions(), &report).ok()) << n;
         EXPECT_EQ(format_text(report.format), "IMA ADPCM 22050 Hz mono (256-byte blocks)") << n;
     }
 }
@@ -117,7 +118,7 @@ TEST(ReplaceSample, TakesFromMemoryAsFromAFile) {
     take.channels = 1;
     take.samples = audio_files::tone(48000, 1, 0.8, kToneHz, 0.3, 0.5, 0.5);
     ReplaceReport report;
-    ASSERT_TRUE(replace_sample_from_frames(base, 3, take, ConvertOptions(), &report).ok());
+    ASSERT_TRUE(replace_sample_from_frames(voice_sets::at(base), 3, take, ConvertOptions(), &report).ok());
     EXPECT_EQ(report.number, 3);
     EXPECT_NEAR(report.seconds, 0.86, 0.002);
     audio_files::Decoded d;
@@ -158,7 +159,7 @@ TEST(ReplaceSample, BadInputIsOneLineAndLeavesTheWorkFolderByteIdentical) {
     };
     const auto before = voice_folder::snapshot(dir / "Voice");
     for (const Case& c : cases) {
-        const Result r = replace_sample(base, c.n, c.input, ConvertOptions(), nullptr);
+        const Result r = replace_sample(voice_sets::at(base), c.n, c.input, ConvertOptions(), nullptr);
         EXPECT_EQ(r.error().kind(), c.kind) << c.name << ": " << r.message();
         const std::string line = r.message();
         EXPECT_NE(line.find(c.says), std::string::npos) << c.name << ": " << line;
@@ -170,12 +171,12 @@ TEST(ReplaceSample, BadInputIsOneLineAndLeavesTheWorkFolderByteIdentical) {
     silent.rate = 48000;
     silent.channels = 1;
     for (const AudioFrames& take : {AudioFrames(), silent}) {
-        const Result r = replace_sample_from_frames(base, 1, take, ConvertOptions(), nullptr);
+        const Result r = replace_sample_from_frames(voice_sets::at(base), 1, take, ConvertOptions(), nullptr);
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(voice_folder::snapshot(dir / "Voice"), before) << r.message();
     }
     silent.samples.assign(48000, 0.0f);
-    EXPECT_NE(message_of(replace_sample_from_frames(base, 1, silent, ConvertOptions(), nullptr)).Find("only silence"),
+    EXPECT_NE(message_of(replace_sample_from_frames(voice_sets::at(base), 1, silent, ConvertOptions(), nullptr)).Find("only silence"),
               wxNOT_FOUND);
     EXPECT_EQ(voice_folder::snapshot(dir / "Voice"), before);
 }
@@ -189,7 +190,7 @@ TEST(ReplaceSample, AFailedWriteLeavesTheOldSampleWhole) {
     const std::string sample = voice_folder::sample_path(base, 2);
     std::filesystem::remove(sample);
     std::filesystem::create_directory(sample);
-    const Result r = replace_sample(base, 2, input, ConvertOptions(), nullptr);
+    const Result r = replace_sample(voice_sets::at(base), 2, input, ConvertOptions(), nullptr);
     EXPECT_FALSE(r.ok());
     std::filesystem::remove(sample);
     auto after = voice_folder::snapshot(dir / "Voice");
@@ -202,7 +203,7 @@ TEST(ReplaceSample, AVoiceInAFormatThatCannotBeWrittenIsRefusedUntouched) {
     const std::string base = voice_folder::make(dir, voice_folder::tone_voice(3, wav::Format::MsAdpcm, 22050, 0.5, 0.2, 512));
     const std::string input = write_input(dir, kInputs[0]);
     const auto before = voice_folder::snapshot(dir / "Voice");
-    const Result r = replace_sample(base, 1, input, ConvertOptions(), nullptr);
+    const Result r = replace_sample(voice_sets::at(base), 1, input, ConvertOptions(), nullptr);
     EXPECT_EQ(r.error().kind(), Failure::Refused);
     EXPECT_NE(message_of(r).Find("the voice's samples are MS ADPCM 22050 Hz mono (512-byte blocks), which Tembrix "
                                "cannot write"),

@@ -18,6 +18,7 @@
 #include "io/byte_source.h"
 #include "voice/header.h"
 #include "voice/import.h"
+#include "support/voice_checks.h"
 
 using fixtures::Bytes;
 using fixtures::put16;
@@ -63,7 +64,7 @@ TEST(ResourceBounds, VoiceClaimingSixtyThousandSamplesInTenIsRefusedWithoutSizin
     wxString reason;
     bool accepted = true;
     // A table of 60,000 entries alone would be 480 KB.
-    const size_t peak = alloc_meter::peak_of([&] { accepted = check_voice_file(src, header, &table, &reason); });
+    const size_t peak = alloc_meter::peak_of([&] { accepted = voice_checks::voice_file(src, header, &table, &reason); });
     EXPECT_FALSE(accepted);
     EXPECT_TRUE(table.empty());
     EXPECT_NE(reason.Find("does not fit"), wxNOT_FOUND) << reason;
@@ -90,8 +91,9 @@ TEST(ResourceBounds, SparseVoiceOfEmptyEntriesIsRefusedAtItsSecondEntry) {
         SCOPED_TRACE(size);
         const std::string path = dir / "sparse.vpm";
         ASSERT_TRUE(hostile::sparse_table_voice(path, size));
-        const auto src = FileSource::Open(wxString::FromUTF8(path));
-        ASSERT_TRUE(src);
+        const auto opened = FileSource::Open(wxString::FromUTF8(path));
+        ASSERT_TRUE(opened);
+        const auto& src = *opened;
         for (bool wantTable : {false, true}) {
             VoiceHeader header;
             std::vector<SampleEntry> table;
@@ -99,7 +101,7 @@ TEST(ResourceBounds, SparseVoiceOfEmptyEntriesIsRefusedAtItsSecondEntry) {
             bool accepted = true;
             const auto t0 = std::chrono::steady_clock::now();
             const size_t peak = alloc_meter::peak_of(
-                [&] { accepted = check_voice_file(*src, header, wantTable ? &table : nullptr, &reason); });
+                [&] { accepted = voice_checks::voice_file(*src, header, wantTable ? &table : nullptr, &reason); });
             EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0);
             EXPECT_FALSE(accepted);
             EXPECT_TRUE(table.empty());
@@ -129,7 +131,7 @@ TEST(ResourceBounds, HeaderImageOfThirtyTwoKilobytesOfSentenceListsIsListedWithi
     const MemorySource src(image.data(), image.size());
     VoiceHeader header;
     wxString reason;
-    EXPECT_TRUE(check_header_image(src, header, &reason)) << reason;
+    EXPECT_TRUE(voice_checks::header_image(src, header, &reason)) << reason;
 
     const language_t lang = language_of(200);
     SentenceTable table;

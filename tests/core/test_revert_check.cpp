@@ -14,6 +14,7 @@
 #include "support/fixtures.h"
 #include "support/voice_folder.h"
 #include "support/wav.h"
+#include "support/voice_sets.h"
 
 using fixtures::TempDir;
 
@@ -36,26 +37,26 @@ TEST(RevertSample, BringsBackTheVoiceFilesBytesAndTheChangedMarksFollow) {
     TempDir dir;
     const fixtures::Voice voice = voice_folder::tone_voice(4, wav::Format::ImaAdpcm);
     const std::string base = voice_folder::make(dir, voice);
-    EXPECT_EQ(original_voice_path(base), wxString(dir / "Voice.vpm"));
-    ASSERT_TRUE(can_revert(base));
-    EXPECT_TRUE(changed_samples(base).empty());
+    EXPECT_EQ(voice_sets::at(base).OriginalVoicePath(), wxString(dir / "Voice.vpm"));
+    ASSERT_TRUE(can_revert(voice_sets::at(base)));
+    EXPECT_TRUE(changed_samples(voice_sets::at(base)).empty());
 
     const std::string take = tone_file(dir);
-    ASSERT_TRUE(replace_sample(base, 2, take, ConvertOptions(), nullptr).ok());
-    ASSERT_TRUE(replace_sample(base, 4, take, ConvertOptions(), nullptr).ok());
+    ASSERT_TRUE(replace_sample(voice_sets::at(base), 2, take, ConvertOptions(), nullptr).ok());
+    ASSERT_TRUE(replace_sample(voice_sets::at(base), 4, take, ConvertOptions(), nullptr).ok());
     std::filesystem::remove(voice_folder::sample_path(base, 3));
-    EXPECT_EQ(changed_samples(base), (std::vector<long>{2, 3, 4}));
+    EXPECT_EQ(changed_samples(voice_sets::at(base)), (std::vector<long>{2, 3, 4}));
 
     for (long n : {2, 3}) {
-        const Result r = revert_sample(base, n);
+        const Result r = revert_sample(voice_sets::at(base), n);
         ASSERT_TRUE(r.ok()) << r.message();
         EXPECT_EQ(fixtures::read_file(voice_folder::sample_path(base, n)), voice.samples[size_t(n - 1)]);
     }
-    EXPECT_EQ(changed_samples(base), (std::vector<long>{4}));
+    EXPECT_EQ(changed_samples(voice_sets::at(base)), (std::vector<long>{4}));
 
     const auto before = voice_folder::snapshot(dir.path());
     for (long n : {0L, 5L}) {
-        const Result r = revert_sample(base, n);
+        const Result r = revert_sample(voice_sets::at(base), n);
         EXPECT_EQ(r.error().kind(), Failure::Refused);
         EXPECT_NE(message_of(r).Find("outside 1..4"), wxNOT_FOUND) << r.message();
     }
@@ -92,12 +93,12 @@ TEST(RevertSample, RefusedWhenTheVoiceFileIsGoneOrItsHeaderDiffers) {
     for (const Case& c : cases) {
         TempDir dir;
         const std::string base = voice_folder::make(dir, voice_folder::tone_voice(2, wav::Format::Pcm16));
-        ASSERT_TRUE(replace_sample(base, 1, tone_file(dir), ConvertOptions(), nullptr).ok());
+        ASSERT_TRUE(replace_sample(voice_sets::at(base), 1, tone_file(dir), ConvertOptions(), nullptr).ok());
         c.spoil(dir, base);
-        EXPECT_FALSE(can_revert(base)) << c.name;
-        EXPECT_TRUE(changed_samples(base).empty()) << c.name;
+        EXPECT_FALSE(can_revert(voice_sets::at(base))) << c.name;
+        EXPECT_TRUE(changed_samples(voice_sets::at(base)).empty()) << c.name;
         const auto before = voice_folder::snapshot(dir.path());
-        const Result r = revert_sample(base, 1);
+        const Result r = revert_sample(voice_sets::at(base), 1);
         EXPECT_EQ(r.error().kind(), c.kind) << c.name;
         EXPECT_NE(message_of(r).Find(c.says), wxNOT_FOUND) << c.name << ": " << r.message();
         EXPECT_EQ(voice_folder::snapshot(dir.path()), before) << c.name;
@@ -129,7 +130,7 @@ TEST(CheckVoice, ReportsEachProblemOnTheSampleThatHasIt) {
     const std::string base = voice_folder::make(dir, v);
     std::filesystem::remove(voice_folder::sample_path(base, 3));
 
-    const std::vector<SampleCheck> rows = check_voice(base, 9);
+    const std::vector<SampleCheck> rows = check_voice(voice_sets::at(base));
     ASSERT_EQ(rows.size(), 9u);
     using P = SampleProblem;
     EXPECT_EQ(problems_of(rows, 1), std::vector<P>{});
@@ -158,17 +159,17 @@ TEST(CheckVoice, TheFixConvertsTheHandReplacedSampleAndNothingElse) {
     v.samples[2] = wav::encode(wav::Format::Pcm16, 44100, 2, wav::tone(44100, 2, 0.6, 440, 0.9));
     const std::string base = voice_folder::make(dir, v);
     // Put in too loud as well: the fix levels it with the same chain as a replace.
-    ASSERT_EQ(problems_of(check_voice(base, 5), 3),
+    ASSERT_EQ(problems_of(check_voice(voice_sets::at(base)), 3),
               (std::vector<SampleProblem>{SampleProblem::FormatDiffers, SampleProblem::LoudnessOff}));
     const auto before = voice_folder::snapshot(dir.path());
 
     std::vector<ReplaceReport> done;
-    const Result r = fix_sample_formats(base, 5, ConvertOptions(), &done);
+    const Result r = fix_sample_formats(voice_sets::at(base), ConvertOptions(), &done);
     ASSERT_TRUE(r.ok()) << r.message();
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].number, 3);
-    for (const SampleCheck& row : check_voice(base, 5)) EXPECT_TRUE(row.problems.empty()) << row.number;
-    EXPECT_EQ(changed_samples(base), std::vector<long>{3});
+    for (const SampleCheck& row : check_voice(voice_sets::at(base))) EXPECT_TRUE(row.problems.empty()) << row.number;
+    EXPECT_EQ(changed_samples(voice_sets::at(base)), std::vector<long>{3});
     auto after = voice_folder::snapshot(dir.path());
     after.erase(voice_folder::sample_path(base, 3));
     auto expected = before;
@@ -180,7 +181,7 @@ TEST(CheckVoice, TheFixConvertsTheHandReplacedSampleAndNothingElse) {
 
     // Nothing left to convert: the second run writes nothing.
     const auto fixed = voice_folder::snapshot(dir.path());
-    ASSERT_TRUE(fix_sample_formats(base, 5, ConvertOptions(), &done).ok());
+    ASSERT_TRUE(fix_sample_formats(voice_sets::at(base), ConvertOptions(), &done).ok());
     EXPECT_TRUE(done.empty());
     EXPECT_EQ(voice_folder::snapshot(dir.path()), fixed);
 }

@@ -7,6 +7,7 @@
 #include "io/byte_source.h"
 #include "voice/header.h"
 #include "voice/names.h"
+#include "support/voice_checks.h"
 
 using fixtures::Bytes;
 using fixtures::put16;
@@ -57,7 +58,7 @@ TEST(VoiceFileCheck, AcceptsAWellFormedVoiceAndReadsItsSampleTable) {
     VoiceHeader h;
     std::vector<SampleEntry> table;
     wxString reason;
-    ASSERT_TRUE(check_voice_file(MemorySource(b.data(), b.size()), h, &table, &reason)) << reason;
+    ASSERT_TRUE(voice_checks::voice_file(MemorySource(b.data(), b.size()), h, &table, &reason)) << reason;
     EXPECT_EQ(h.SampleCount, 5u);
     ASSERT_EQ(table.size(), 5u);
     EXPECT_EQ(table[0].offset, 1356u + 40u);
@@ -107,7 +108,7 @@ TEST(VoiceFileCheck, RefusesMalformedFilesWithAReasonNamingTheFault) {
         VoiceHeader h;
         std::vector<SampleEntry> table;
         wxString reason;
-        EXPECT_FALSE(check_voice_file(MemorySource(b.data(), b.size()), h, &table, &reason)) << c.name;
+        EXPECT_FALSE(voice_checks::voice_file(MemorySource(b.data(), b.size()), h, &table, &reason)) << c.name;
         EXPECT_NE(reason.find(c.reasonHas), wxString::npos) << c.name << ": " << reason;
         EXPECT_EQ(reason.find('\n'), wxString::npos) << c.name;
     }
@@ -119,7 +120,7 @@ TEST(VoiceFileCheck, ASentenceListEndingExactlyAtTheHeaderEndIsInside) {
     put16(b, 22, 1352);
     VoiceHeader h;
     wxString reason;
-    EXPECT_TRUE(check_voice_file(MemorySource(b.data(), b.size()), h, nullptr, &reason)) << reason;
+    EXPECT_TRUE(voice_checks::voice_file(MemorySource(b.data(), b.size()), h, nullptr, &reason)) << reason;
 }
 
 TEST(VoiceFileCheck, EmptySamplesRightAfterTheTableOrAtTheEndAreInside) {
@@ -131,7 +132,7 @@ TEST(VoiceFileCheck, EmptySamplesRightAfterTheTableOrAtTheEndAreInside) {
     VoiceHeader h;
     std::vector<SampleEntry> table;
     wxString reason;
-    ASSERT_TRUE(check_voice_file(MemorySource(b.data(), b.size()), h, &table, &reason)) << reason;
+    ASSERT_TRUE(voice_checks::voice_file(MemorySource(b.data(), b.size()), h, &table, &reason)) << reason;
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[0].offset, 1356u + 24u);
     EXPECT_EQ(table[2].offset, uint32_t(b.size()));
@@ -142,18 +143,19 @@ TEST(HeaderImageCheck, AcceptsAnImportedImageAndRefusesAShortOne) {
     Bytes img = v.image();
     VoiceHeader h;
     wxString reason;
-    ASSERT_TRUE(check_header_image(MemorySource(img.data(), img.size()), h, &reason)) << reason;
+    ASSERT_TRUE(voice_checks::header_image(MemorySource(img.data(), img.size()), h, &reason)) << reason;
     EXPECT_EQ(h.SampleCount, 110u);
     img.resize(1300);
-    EXPECT_FALSE(check_header_image(MemorySource(img.data(), img.size()), h, &reason));
+    EXPECT_FALSE(voice_checks::header_image(MemorySource(img.data(), img.size()), h, &reason));
     EXPECT_NE(reason.find("shorter than its header"), wxString::npos) << reason;
 }
 
 TEST(FileSource, ReadsAFileAndRefusesRangesPastItsEnd) {
     fixtures::TempDir dir;
     fixtures::write_file(dir / "f.bin", Bytes{1, 2, 3, 4, 5});
-    auto src = FileSource::Open(dir / "f.bin");
-    ASSERT_TRUE(src);
+    auto opened = FileSource::Open(dir / "f.bin");
+    ASSERT_TRUE(opened);
+    const auto& src = *opened;
     EXPECT_EQ(src->size(), 5u);
     uint32_t v = 0;
     EXPECT_TRUE(src->u32(1, v));
