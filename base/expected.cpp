@@ -1,6 +1,8 @@
 #include "base/expected.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 Error Error::FromErrno(Failure kind, std::string subject, std::string detail) {
@@ -18,4 +20,9 @@ std::string Error::reason() const {
     std::string line = m_detail;
     if (m_sysError != 0) line += (line.empty() ? "" : ": ") + std::string(std::strerror(m_sysError));
     return line;
+}
+
+void expected_without_value(const Error& error) {
+    std::fprintf(stderr, "value of a failed outcome asked for: %s\n", error.message().c_str());
+    std::abort();
 }

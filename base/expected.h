@@ -43,6 +43,10 @@ private:
     int m_sysError;
 };
 
+// Ends the program with the failure's line: value() asked of an Expected that holds
+// an Error is a fault of the caller, never something to go on from.
+[[noreturn]] void expected_without_value(const Error& error);
+
 // A value of type T, or the Error that kept it from being made.
 template <class T>
 class [[nodiscard]] Expected {
@@ -53,9 +57,9 @@ public:
     bool ok() const { return m_v.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    T& value() & { assert(ok()); return *std::get_if<0>(&m_v); }
-    const T& value() const& { assert(ok()); return *std::get_if<0>(&m_v); }
-    T&& value() && { assert(ok()); return std::move(*std::get_if<0>(&m_v)); }
+    T& value() & { check(); return *std::get_if<0>(&m_v); }
+    const T& value() const& { check(); return *std::get_if<0>(&m_v); }
+    T&& value() && { check(); return std::move(*std::get_if<0>(&m_v)); }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
     T* operator->() { return &value(); }
@@ -67,6 +71,9 @@ public:
     std::string reason() const { return ok() ? std::string() : error().reason(); }
 
 private:
+    void check() const {
+        if (!ok()) expected_without_value(error());
+    }
     std::variant<T, Error> m_v;
 };
 

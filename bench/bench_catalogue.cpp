@@ -90,7 +90,7 @@ void BM_WindowStartConfiguration(benchmark::State& state) {
     measure(state, [&] {
         language_list_t catalogue;
         load_builtin_languages(catalogue);
-        std::unique_ptr<wxFileConfig> config = read_user_config(dir.string(), catalogue);
+        std::unique_ptr<wxFileConfig> config = read_user_config(dir.string(), catalogue).value();
         benchmark::DoNotOptimize(config.get());
     });
     std::filesystem::remove_all(dir);

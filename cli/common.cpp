@@ -61,8 +61,7 @@ const language_list_t& cli_catalogue() {
         catalogue = std::make_unique<language_list_t>();
         load_builtin_languages(*catalogue);
         // config.ini is only read here: the tool never creates the folder or writes the file.
-        Result failure;
-        read_user_languages(user_data_dir(), *catalogue, &failure);
+        const Expected<bool> failure = read_user_languages(user_data_dir(), *catalogue);
         if (!failure)
             std::fprintf(stderr, "tembrix-vpm: %s; its languages are left out\n",
                          static_cast<const char*>(message_of(failure).utf8_str()));

@@ -120,8 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     language_list_t catalogue;
     copy_catalogue(builtin, catalogue);
-    Result failure;
-    std::unique_ptr<wxFileConfig> config = read_user_config(wxString::FromUTF8(g_dataDir), catalogue, &failure);
+    Expected<std::unique_ptr<wxFileConfig>> read = read_user_config(wxString::FromUTF8(g_dataDir), catalogue);
+    const Result failure = read ? Result() : Result(read.error());
+    std::unique_ptr<wxFileConfig> config = read ? std::move(*read) : nullptr;
     // A file that would be read only in part (a zero byte, UTF-16) is refused whole.
     const bool wide = size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
     const bool whole = !wide && std::memchr(data, 0, size) == nullptr;

@@ -153,29 +153,23 @@ bool ensure_user_data_dir(const wxString& dir) {
     return wxDirExists(dir);
 }
 
-std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue,
-                                               Result* failure) {
-    if (failure) *failure = Result();
+Expected<std::unique_ptr<wxFileConfig>> read_user_config(const wxString& dataDir, language_list_t& catalogue) {
     std::string bytes;
     bool present = true;
     const Result r = read_config_text(config_file_path(dataDir), bytes, &present);
-    if (!present) return nullptr;
-    if (!r) {
-        if (failure) *failure = r;
-        return nullptr;
-    }
+    if (!present) return std::unique_ptr<wxFileConfig>();
+    if (!r) return r.error();
     const IniText ini(std::move(bytes));
     load_languages(catalogue, ini);
     return user_sentence_config(ini);
 }
 
-bool read_user_languages(const wxString& dataDir, language_list_t& catalogue, Result* failure) {
-    if (failure) *failure = Result();
+Expected<bool> read_user_languages(const wxString& dataDir, language_list_t& catalogue) {
     std::string bytes;
     bool present = true;
     const Result r = read_config_text(config_file_path(dataDir), bytes, &present);
-    if (!r && failure) *failure = r;
-    if (!present || !r) return false;
+    if (!present) return false;
+    if (!r) return r.error();
     load_languages(catalogue, std::move(bytes));
     return true;
 }
@@ -219,7 +213,11 @@ Startup start_configuration(language_list_t& catalogue) {
     s.dataDir = user_data_dir();
     s.configPath = config_file_path(s.dataDir);
     if (ensure_user_data_dir(s.dataDir)) {
-        s.config = read_user_config(s.dataDir, catalogue, &s.configError);
+        Expected<std::unique_ptr<wxFileConfig>> read = read_user_config(s.dataDir, catalogue);
+        if (read)
+            s.config = std::move(*read);
+        else
+            s.configError = read.error();
         s.configUnreadable = !s.configError.ok();
     } else {
         s.error = wxString::Format("Unable to create directory \"%s\"", s.dataDir);

@@ -24,18 +24,16 @@ wxString config_file_path(const wxString& dataDir);
 bool ensure_user_data_dir(const wxString& dir);
 
 // Reads config.ini from `dataDir` and merges its languages into `catalogue`.
-// Null when there is no config.ini or it cannot be read whole. The configuration
-// returned holds the user sentences of each language group (see
-// user_sentence_config): the rest of the file stays in the file, and a ConfigStore
-// save lays the changes over it. Its current path is left at /Languages. `failure`
-// (optional) says why a config.ini that exists could not be read (see
-// read_config_text); it is success otherwise.
-std::unique_ptr<wxFileConfig> read_user_config(const wxString& dataDir, language_list_t& catalogue,
-                                               Result* failure = nullptr);
+// Null when there is no config.ini; a failure when it exists but cannot be read
+// whole (see read_config_text). The configuration returned holds the user
+// sentences of each language group (see user_sentence_config): the rest of the file
+// stays in the file, and a ConfigStore save lays the changes over it. Its current
+// path is left at /Languages.
+Expected<std::unique_ptr<wxFileConfig>> read_user_config(const wxString& dataDir, language_list_t& catalogue);
 // Only the languages of config.ini in `dataDir`, merged into `catalogue`, for a
-// program that never writes the file. False when there is none or it cannot be read
-// whole; `failure` (optional) then says why, as for read_user_config.
-bool read_user_languages(const wxString& dataDir, language_list_t& catalogue, Result* failure = nullptr);
+// program that never writes the file. False when there is none; a failure when it
+// exists but cannot be read whole.
+Expected<bool> read_user_languages(const wxString& dataDir, language_list_t& catalogue);
 
 // Reads the file `path` whole. Refused, as unreadable: a file that is not regular,
 // cannot be read to its end, or holds a zero byte or starts with a UTF-16/UTF-32

@@ -240,7 +240,7 @@ TEST_F(ConfigurationTest, SaveWritesBackByteForByteIncludingHighIso88591Bytes) {
             "Dollar=$HOME and %PATH%\n";
     writeConfigIni(text);
     language_list_t catalogue;
-    auto config = read_user_config(dataDir(), catalogue);
+    auto config = read_user_config(dataDir(), catalogue).value();
     ASSERT_TRUE(config);
     ConfigStore store(*config, configIni());
     EXPECT_EQ(saved_text(store), text);
@@ -256,7 +256,7 @@ TEST_F(ConfigurationTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     const std::string old = "[Languages/de]\nName=old\n";
     writeConfigIni(old);
     language_list_t catalogue;
-    auto config = read_user_config(dataDir(), catalogue);
+    auto config = read_user_config(dataDir(), catalogue).value();
     ASSERT_TRUE(config);
 
     // A character ISO-8859-1 cannot hold: wxFileConfig would drop its line silently.
@@ -288,7 +288,7 @@ TEST_F(ConfigurationTest, SaveReplacesTheFileALinkPointsToKeepingItsPermissions)
     fs::permissions(real, fs::perms(0600));
     fs::create_symlink(real, configIni());
     language_list_t catalogue;
-    auto config = read_user_config(dataDir(), catalogue);
+    auto config = read_user_config(dataDir(), catalogue).value();
     ASSERT_TRUE(config);
     ConfigStore store(*config, configIni());
     config->Write("/a/y", 2L);
@@ -347,7 +347,7 @@ struct Editor {
     std::unique_ptr<ConfigStore> store;
     explicit Editor(const std::string& dataDir) {
         language_list_t catalogue;
-        config = read_user_config(dataDir, catalogue);
+        config = read_user_config(dataDir, catalogue).value();
         if (!config) config = make_default_config();
         store = std::make_unique<ConfigStore>(*config, dataDir + "/config.ini");
     }

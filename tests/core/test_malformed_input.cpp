@@ -35,7 +35,7 @@ TEST(MalformedInput, ConfigWithARepeatedGroupAndANamelessEntryIsReadWithoutAsser
     fixtures::write_file(dir / "config.ini", fixtures::read_file(data_file("config_repeated_group.ini")));
     language_list_t catalogue;
     AssertCounter asserts;
-    const auto config = read_user_config(wxString::FromUTF8(dir.path()), catalogue);
+    const auto config = read_user_config(wxString::FromUTF8(dir.path()), catalogue).value();
     EXPECT_EQ(asserts.count(), 0);
     ASSERT_TRUE(config);
     // The repeated group's entries join the first; the nameless line is passed over.

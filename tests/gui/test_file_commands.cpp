@@ -305,7 +305,7 @@ TEST_F(FileCommands, LangId300FromConfigIniWrites44) {
     fixtures::write_text(dataDir + "/config.ini", "[Languages/zz]\nName=Three hundred\nLangId=300\n");
     language_list_t catalogue;
     load_builtin_languages(catalogue);
-    std::unique_ptr<wxFileConfig> userConfig = read_user_config(dataDir, catalogue);
+    std::unique_ptr<wxFileConfig> userConfig = read_user_config(dataDir, catalogue).value();
     ASSERT_NE(userConfig, nullptr);
     ASSERT_EQ(catalogue.at(catalogue.size() - 1)->LangId, 300);
     DestroyNow(frame);
