@@ -173,7 +173,7 @@ void BM_OpenVoiceFile(benchmark::State& state) {
         state.ResumeTiming();
         f.frame->ProcessCommand(ID_OPEN);
     }
-    if (f.frame->GetLanguage() == nullptr) state.SkipWithError("the opened voice was not identified");
+    if (f.frame->GetDocument().Language() == nullptr) state.SkipWithError("the opened voice was not identified");
 }
 // fresh:1 makes a new work folder; fresh:0 opens over the folder of the last open,
 // whose files already hold their bytes and are compared, not written.

@@ -6,7 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "gui/main_frame.h"
+#include "edit/voice_document.h"
 #include "lang/language.h"
 
 namespace {
@@ -60,9 +60,10 @@ wxBEGIN_EVENT_TABLE(CheckWindow, wxDialog)
     EVT_BUTTON(wxID_CLOSE, CheckWindow::OnCloseButton)
 wxEND_EVENT_TABLE()
 
-CheckWindow::CheckWindow(Tembrix& frame)
-    : wxDialog(&frame, wxID_ANY, kTitle, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_frame(frame) {
+CheckWindow::CheckWindow(wxWindow* parent, VoiceDocument& document, PlaySample play)
+    : wxDialog(parent, wxID_ANY, kTitle, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_document(document),
+      m_play(std::move(play)) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     m_summary = new wxStaticText(this, wxID_ANY, "");
     column->Add(m_summary, 0, wxEXPAND | wxALL, 6);
@@ -90,8 +91,10 @@ CheckWindow::CheckWindow(Tembrix& frame)
     SetEscapeId(wxID_CLOSE);
 }
 
-void CheckWindow::ShowVoice(const wxString& sampleBase, const language_t* language) {
-    m_rows = check_voice(sampleBase, language ? long(language->SampleCount) : 0);
+void CheckWindow::ShowVoice() {
+    const VoiceSet* set = m_document.Set();
+    const language_t* language = set ? set->Language() : nullptr;
+    m_rows = set ? check_voice(*set) : std::vector<SampleCheck>();
 
     size_t withProblems = 0;
     bool formatDiffers = false;
@@ -122,10 +125,10 @@ void CheckWindow::ShowVoice(const wxString& sampleBase, const language_t* langua
 
 void CheckWindow::OnActivated(wxListEvent& event) {
     const long row = event.GetIndex();
-    if (row >= 0 && size_t(row) < m_rows.size()) m_frame.PlaySample(int(m_rows[size_t(row)].number));
+    if (row >= 0 && size_t(row) < m_rows.size()) m_play(m_rows[size_t(row)].number);
 }
 
-// The frame shows the rows again once the samples are written.
-void CheckWindow::OnFix(wxCommandEvent&) { (void)m_frame.FixSampleFormats(); }  // the status line reports it
+// The main window shows the rows again once the document says the samples changed.
+void CheckWindow::OnFix(wxCommandEvent&) { (void)m_document.FixSampleFormats(); }  // the status line reports it
 
 void CheckWindow::OnCloseButton(wxCommandEvent&) { Hide(); }

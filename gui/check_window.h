@@ -3,6 +3,7 @@
 // and a button converts the samples whose format differs from the voice's.
 // Modeless: it stays open beside the main window, which refreshes it after every change.
 #pragma once
+#include <functional>
 #include <vector>
 #include <wx/dialog.h>
 #include <wx/event.h>  // must precede listctrl.h
@@ -10,17 +11,20 @@
 
 #include "convert/check_voice.h"
 
-class Tembrix;
+class VoiceDocument;
 class wxButton;
 class wxStaticText;
-struct language_t;
 
 class CheckWindow : public wxDialog {
 public:
-    explicit CheckWindow(Tembrix& frame);
+    // Plays sample n of the set shown, as the main window's Play buttons do.
+    using PlaySample = std::function<void(long n)>;
 
-    // Checks every sample of the set `sampleBase` and shows the rows.
-    void ShowVoice(const wxString& sampleBase, const language_t* language);
+    // Shows the set open in `document`, which converts the samples; both outlive the window.
+    CheckWindow(wxWindow* parent, VoiceDocument& document, PlaySample play);
+
+    // Checks every sample of the document's set and shows the rows (none when no set is open).
+    void ShowVoice();
 
     wxListCtrl* GetTable() const { return m_table; }
     wxButton* GetFixButton() const { return m_fix; }
@@ -32,7 +36,8 @@ private:
     void OnFix(wxCommandEvent& event);
     void OnCloseButton(wxCommandEvent& event);
 
-    Tembrix& m_frame;
+    VoiceDocument& m_document;
+    PlaySample m_play;
     wxListCtrl* m_table = nullptr;
     wxStaticText* m_summary = nullptr;
     wxButton* m_fix = nullptr;

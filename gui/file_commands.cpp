@@ -2,6 +2,7 @@
 // Save as (export) and Change language ID.
 #include "gui/main_frame.h"
 
+#include <functional>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -45,12 +46,14 @@ wxString import_status(const Result& r) {
     return "Importing VPM file... Failed (cannot open file for writing)";
 }
 
-// Asks for a language and writes its LangId into `target`'s byte 18. The status
-// text of the outcome; empty when the user chose none, which changes nothing.
-wxString change_language_of(DialogService& dialogs, const language_list_t& catalogue, const wxString& target) {
+// Asks for a language and writes its LangId through `change` (into byte 18 of a voice
+// file or header image). The status text of the outcome; empty when the user chose
+// none, which changes nothing.
+wxString change_language_of(DialogService& dialogs, const language_list_t& catalogue,
+                            const std::function<Result(uint8_t langId)>& change) {
     const language_t* language = choose_language(dialogs, catalogue, kLangIdMessage, kLangIdCaption);
     if (!language) return {};
-    const Result r = change_language_id(target, uint8_t(language->LangId & 0xFF));
+    const Result r = change(uint8_t(language->LangId & 0xFF));
     if (!r) wxLogError("Unable to change the language ID: %s", message_of(r));
     return r ? "Language ID set to " + language->Name : wxString(kLangIdFailed);
 }
@@ -81,37 +84,39 @@ bool Tembrix::ImportVoice(const wxString& path) {
     // else, so the views and the sample base path keep showing the previous set.
     SetStatusText(import_status(result), 0);
     if (!result) return false;
-    m_sampleBase = base;
-    return LoadSampleSet(m_sampleBase);
+    return LoadSampleSet(base);
 }
 
 void Tembrix::OnClose(wxCommandEvent&) { LoadSampleSet(""); }
 
 void Tembrix::OnSaveAs(wxCommandEvent&) {
     // The menu item is disabled too; a command sent all the same does nothing.
-    if (!m_language) return;
+    const VoiceSet* set = m_document.Set();
+    if (!set) return;
     // "<voice>-custom.vpm" beside the work folder: the voice file it came from is not overwritten by a slip.
-    const wxFileName proposal(custom_voice_path(m_sampleBase));
+    const wxFileName proposal(custom_voice_path(set->SampleBase()));
     const wxString target =
         m_dialogs.PickSaveFile(nullptr, kSaveTitle, kVoiceWildcard, proposal.GetPath(), proposal.GetFullName());
     if (target.empty()) return;
     ReportStateFailure(m_folders.SetFromFile(FolderKind::Voice, target));
     ExportObserver observer;
     observer.started = [this] { SetStatusText(kExporting, 0); };
-    const Result result = export_voice(m_sampleBase, m_language->HeaderSize, m_language->SampleCount, target, observer);
+    const Result result = export_voice(*set, target, observer);
     SetStatusText(result ? kExportDone : kExportFailed, 0);
     // The status line has room for the outcome only; the log says why.
     if (!result) wxLogError("Unable to save the voice file: %s", message_of(result));
 }
 
 void Tembrix::OnChangeLangId(wxCommandEvent&) {
-    if (m_language) {
-        show_status(this, change_language_of(m_dialogs, m_catalogue, header_image_path(m_sampleBase)));
+    if (const VoiceSet* set = m_document.Set()) {
+        show_status(this, change_language_of(m_dialogs, m_catalogue,
+                                             [set](uint8_t langId) { return change_language_id(*set, langId); }));
         // Whatever happened, the views show the header image as it is now.
-        LoadSampleSet(m_sampleBase);
+        LoadSampleSet(set->SampleBase());
         return;
     }
     const wxString voice = PickFileToOpen(FolderKind::Voice, kSelectVoiceTitle, kVoiceWildcard);
     if (voice.empty()) return;
-    show_status(this, change_language_of(m_dialogs, m_catalogue, voice));
+    show_status(this, change_language_of(m_dialogs, m_catalogue,
+                                         [&voice](uint8_t langId) { return change_language_id(voice, langId); }));
 }

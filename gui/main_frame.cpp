@@ -19,7 +19,6 @@
 #include "gui/sample_drop.h"
 #include "gui/sample_list.h"
 #include "version.h"
-#include "voice/names.h"
 
 namespace {
 // GTK's list controls ask for 400 x 170 pixels each; three of them side by side
@@ -34,6 +33,11 @@ wxString about_text() {
     return wxString::Format("Tembrix\nVersion %s. Not made by Garmin: Garmin is a trademark of its owner, used here "
                             "only to name the files.",
                             tembrix_version());
+}
+
+// Files dropped on the window or a Play button go to the frame's DropFiles.
+DropHandler drops_to(Tembrix* frame) {
+    return [frame](const wxArrayString& paths, long target) { frame->DropFiles(paths, target); };
 }
 }  // namespace
 
@@ -64,6 +68,11 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     : wxFrame(nullptr, wxID_ANY, initial_title(), pos, size, wxDEFAULT_FRAME_STYLE),
       m_catalogue(catalogue),
       m_dialogs(dialogs),
+      m_document({[this](const wxString& text) { SetStatusText(text, 0); },
+                  [this] {
+                      ShowSampleStates();
+                      UpdateMenus();
+                  }}),
       m_recent(recent_files_path(user_state_dir())),
       m_folders(recent_folders_path(user_state_dir())),
       m_recentMenu(RecentFiles::kMaxEntries, wxID_FILE1) {
@@ -79,7 +88,7 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     sizer->Add(m_notebook, 1, wxEXPAND | wxALL, 2);
     SetSizer(sizer);
     // Files dropped anywhere else than on a Play button.
-    SetDropTarget(new SampleDropTarget(*this, 0));
+    SetDropTarget(new SampleDropTarget(*this, drops_to(this), 0));
     // Open at the smallest size the layout allows, and never smaller.
     sizer->SetSizeHints(this);
     Layout();
@@ -134,7 +143,7 @@ wxWindow* Tembrix::CreatePlayPage(wxWindow* parent) {
         button->Disable();
     }
     panel->SetSizer(grid);
-    panel->SetDropTarget(new PlayPageDropTarget(*this, m_sampleButtons));
+    panel->SetDropTarget(new PlayPageDropTarget(*this, drops_to(this), m_sampleButtons));
     return panel;
 }
 
@@ -198,7 +207,9 @@ void Tembrix::OnButton(wxCommandEvent& event) {
 void Tembrix::PlaySample(int number) {
     // A new click cuts off the sound of the previous one.
     StopSound();
-    auto sound = std::make_unique<Sound>(sample_file_path(m_sampleBase, number).utf8_string());
+    const VoiceSet* set = m_document.Set();
+    if (!set) return;
+    auto sound = std::make_unique<Sound>(set->SamplePath(number).utf8_string());
     if (!sound->IsOk()) return;
     sound->Play(Sound::ASYNC);
     m_sound = std::move(sound);
@@ -211,13 +222,14 @@ void Tembrix::StopSound() {
 }
 
 void Tembrix::OnFilter(wxCommandEvent&) {
-    // No selection counts as the first entry, "Show all sentences".
+    // No selection counts as the first entry, "Show all sentences"; entry k (k >= 1)
+    // stands for entry k - 1 of the set's used samples.
     const int k = m_filterChoice->GetSelection();
-    const std::vector<int>& used = m_vpmSentences->GetUsedSamples();
-    if (k >= 1 && size_t(k - 1) < used.size())
-        m_vpmSentences->ApplyFilter(used[size_t(k - 1)]);
-    else
-        m_vpmSentences->ApplyFilter(-1);
+    const VoiceSet* set = m_document.Set();
+    int sample = -1;
+    if (set && k >= 1 && size_t(k - 1) < set->Sentences().UsedSamples().size())
+        sample = set->Sentences().UsedSamples()[size_t(k - 1)];
+    m_vpmSentences->ApplyFilter(sample);
 }
 
 void Tembrix::OnSampleActivated(wxListEvent& event) {

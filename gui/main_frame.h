@@ -1,33 +1,27 @@
 // The main window: menus, the Play page of sample buttons, the Edit page of
-// lists, and the state of the loaded voice.
+// lists; it owns the document of the loaded voice and shows it.
 #pragma once
 #include <array>
-#include <functional>
 #include <memory>
-#include <vector>
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
-#include "edit/sample_history.h"
 #include "config/recent_files.h"
 #include "config/recent_folders.h"
+#include "edit/voice_document.h"
 #include "gui/ids.h"
 #include "io/result.h"
 
-struct AudioFrames;
 class CheckWindow;
-struct ConvertOptions;
 class DialogService;
 class RecordDialog;
-struct ReplaceReport;
 class Sound;
 class SampleList;
 class UserSentenceList;
 class VPMSentenceList;
 class language_list_t;
-struct language_t;
 class wxArrayString;
 class wxButton;
 class wxChoice;
@@ -49,11 +43,9 @@ public:
             const wxSize& size = wxDefaultSize);
     ~Tembrix() override;
 
-    // Loads the sample set of `base` into every view; true when its voice was identified.
+    // Loads the sample set of `base` into every view; true when its voice was identified
+    // (a voice the catalogue does not know is not opened: every view shows none).
     bool LoadSampleSet(const wxString& base);
-    // Loads the sample set an extracted file (sample file or header image) belongs to;
-    // true when its voice was identified.
-    bool OpenExtractedFile(const wxString& path);
     // Opens `path` (absolute) as File > Open does: a voice file is imported, a file of a
     // work folder, or the folder itself, loads its set. Failures show as Open shows them.
     // What opened joins the recent files: the voice file, or the work folder. True when
@@ -67,22 +59,6 @@ public:
     // Revert its original voice file, Undo a step of this set.
     void UpdateMenus();
 
-    // The one way the window changes sample files: Replace..., Revert, a drop, the
-    // check's conversion and a recorded take all come here. Runs `change` on the
-    // samples `numbers` of the loaded set as one Undo step named `label`, then shows
-    // the samples as they now are (enabled, bold when changed, the check table).
-    // Returns what `change` returned, or why it could not run.
-    Result ChangeSamples(const std::vector<long>& numbers, const wxString& label,
-                         const std::function<Result()>& change);
-    // Sample n from an audio file, or from a take in memory (the recording session's
-    // Keep), converted to the voice's format; the status line tells the outcome.
-    Result ReplaceSampleFromFile(long n, const wxString& audioPath);
-    Result ReplaceSampleFromFrames(long n, const AudioFrames& take, const ConvertOptions& options,
-                                   ReplaceReport* report = nullptr);
-    Result RevertSample(long n);
-    Result UndoSampleChange();
-    // Converts every sample whose format differs from the voice's (one Undo step).
-    Result FixSampleFormats();
     // Files dropped on sample `target`'s Play button (0: on the window).
     void DropFiles(const wxArrayString& paths, long target);
     // Plays sample `number` (1-based) asynchronously; a new play cuts off the last.
@@ -90,13 +66,11 @@ public:
     // The sample the Edit menu's commands act on: the selected row of the sample
     // list while the Edit page shows, else the last Play button used; 0 for none.
     long GetCurrentSample() const;
-    bool IsSampleChanged(long n) const;
-    const SampleHistory& GetHistory() const { return m_history; }
     CheckWindow* GetCheckWindow() const { return m_checkWindow; }
 
-    const language_t* GetLanguage() const { return m_language; }
-    const language_t* GetLangIdLanguage() const { return m_langIdLanguage; }
-    const wxString& GetSampleBase() const { return m_sampleBase; }
+    // The voice shown, its Undo history, and the changes of its samples.
+    VoiceDocument& GetDocument() { return m_document; }
+    const VoiceDocument& GetDocument() const { return m_document; }
     wxButton* GetSampleButton(int index) const { return m_sampleButtons.at(size_t(index)); }
     const Sound* GetSound() const { return m_sound.get(); }
     wxNotebook* GetNotebook() const { return m_notebook; }
@@ -154,13 +128,9 @@ private:
     const language_list_t& m_catalogue;
     DialogService& m_dialogs;
 
-    const language_t* m_language = nullptr;
-    const language_t* m_langIdLanguage = nullptr;
-    wxString m_sampleBase;
+    VoiceDocument m_document;
     std::array<wxButton*, kSampleButtons> m_sampleButtons{};
     long m_lastButton = 0;             // the last Play button used (1-based), 0 for none
-    std::vector<bool> m_changed;       // m_changed[n - 1]: sample n differs from the voice file
-    SampleHistory m_history;           // Undo, for every set opened while the program runs
     CheckWindow* m_checkWindow = nullptr;
     std::unique_ptr<Sound> m_sound;  // the sound the last sample button started
     wxNotebook* m_notebook = nullptr;

@@ -9,30 +9,32 @@
 
 #include "gui/dialog_service.h"
 #include "voice/names.h"
+#include "voice/voice_set.h"
 
 namespace {
 const char kRecentCaption[] = "Open recent";
 }
 
 bool Tembrix::OpenFile(const wxString& path) {
+    const bool folder = wxDirExists(path);
     wxString entry;
-    wxString used = path;  // whose folder the next dialog starts in
     bool opened = false;
-    if (wxDirExists(path)) {
-        // A work folder, as the recent files keep it (or given on the command line).
-        entry = used = wxFileName::DirName(path).GetPath();
-        Freeze();
-        opened = LoadSampleSet(sample_base_of_folder(entry));
-        Thaw();
-    } else if (has_extension(path, ".vpm")) {
+    if (!folder && has_extension(path, ".vpm")) {
         entry = path;
         opened = ImportVoice(path);
-    } else if (has_extension(path, ".wav") || has_extension(path, ".bin")) {
+    } else {
+        // A work folder (as the recent files keep it) or one of its files: the set it
+        // names. A path that names none opens nothing, and the loaded set stays.
+        const Expected<wxString> base = sample_base_named_by(path);
+        if (!base) return false;
         // Listed as its work folder: one entry for the set, whichever of its files was picked.
-        entry = wxFileName(path).GetPath();
-        opened = OpenExtractedFile(path);
+        entry = wxFileName(*base).GetPath();
+        Freeze();
+        opened = LoadSampleSet(*base);
+        Thaw();
     }
-    if (opened) NoteOpened(entry, used);
+    // The next dialog starts in the folder of the file picked, or in the folder picked.
+    if (opened) NoteOpened(entry, folder ? entry : path);
     return opened;
 }
 

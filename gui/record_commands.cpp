@@ -8,11 +8,11 @@
 void Tembrix::OnRecordSamples(wxCommandEvent&) { OpenRecordDialog(); }
 
 RecordDialog* Tembrix::OpenRecordDialog() {
-    if (!m_language) return nullptr;
+    if (!m_document.Set()) return nullptr;
     if (!GetRecordDialog()) {
         // Start on the sample the Edit menu's commands would act on, if any.
         const long current = GetCurrentSample();
-        m_recordDialog = new RecordDialog(this, current > 0 ? current : 1);
+        m_recordDialog = new RecordDialog(this, m_document, current > 0 ? current : 1);
     }
     m_recordDialog->Show();
     m_recordDialog->Raise();

@@ -16,11 +16,10 @@
 #include "convert/replace_sample.h"
 #include "convert/wav_writer.h"
 #include "edit/edit_texts.h"
+#include "edit/voice_document.h"
 #include "gui/level_meter.h"
-#include "gui/main_frame.h"
 #include "gui/waveform_view.h"
 #include "lang/language.h"
-#include "voice/names.h"
 
 namespace {
 
@@ -33,12 +32,15 @@ wxString dbfs(double db, const char* unit) {
     return std::isfinite(db) ? wxString::Format("%.1f %s", db, unit) : wxString::Format("-inf %s", unit);
 }
 
+long sample_count(const VoiceDocument& document) {
+    return document.Language() ? document.Language()->SampleCount : 0;
+}
+
 // The samples that already differ from the voice file: they count as recorded.
-std::set<long> changed_samples(const Tembrix* frame) {
+std::set<long> changed_samples(const VoiceDocument& document) {
     std::set<long> changed;
-    const long count = frame->GetLanguage() ? frame->GetLanguage()->SampleCount : 0;
-    for (long n = 1; n <= count; ++n)
-        if (frame->IsSampleChanged(n)) changed.insert(n);
+    for (long n = 1; n <= sample_count(document); ++n)
+        if (document.IsSampleChanged(n)) changed.insert(n);
     return changed;
 }
 
@@ -68,11 +70,11 @@ wxBEGIN_EVENT_TABLE(RecordDialog, wxDialog)
     EVT_CLOSE(RecordDialog::OnCloseWindow)
 wxEND_EVENT_TABLE()
 
-RecordDialog::RecordDialog(Tembrix* frame, long first)
-    : wxDialog(frame, wxID_ANY, "Record samples", wxDefaultPosition, wxDefaultSize,
+RecordDialog::RecordDialog(wxWindow* parent, VoiceDocument& document, long first)
+    : wxDialog(parent, wxID_ANY, "Record samples", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_frame(frame),
-      m_session(frame->GetLanguage() ? frame->GetLanguage()->SampleCount : 0, changed_samples(frame)),
+      m_document(document),
+      m_session(sample_count(document), changed_samples(document)),
       m_timer(this, ID_TIMER) {
     SetSizer(CreateControls());
     GetSizer()->SetSizeHints(this);
@@ -159,10 +161,15 @@ void RecordDialog::FillDevices() {
 }
 
 wxString RecordDialog::ListRow(long n) const {
-    const language_t* language = m_frame->GetLanguage();
+    const language_t* language = m_document.Language();
     wxString row = wxString::Format("%03ld - ", n) + (language ? language->SampleText(n - 1) : wxString());
     if (m_session.IsRecorded(n)) row += "  (recorded)";
     return row;
+}
+
+wxString RecordDialog::SamplePath(long n) const {
+    const VoiceSet* set = m_document.Set();
+    return set ? set->SamplePath(n) : wxString();
 }
 
 wxString RecordDialog::GetStatus() const { return m_status->GetLabel(); }
@@ -177,7 +184,7 @@ void RecordDialog::SetStatus(const wxString& text, bool error) {
 
 void RecordDialog::ShowSample() {
     const long n = m_session.Current();
-    const language_t* language = m_frame->GetLanguage();
+    const language_t* language = m_document.Language();
     m_number->SetLabel(wxString::Format("%03ld", n));
     m_text->SetLabelText(language && n >= 1 ? language->SampleText(n - 1) : wxString());
     m_progress->SetLabel(m_session.ProgressText());
@@ -195,7 +202,8 @@ void RecordDialog::UpdateControls() {
     m_record->SetLabel(busy ? "Stop" : "Record");
     m_record->Enable(m_session.Count() > 0);
     FindWindow(ID_PLAY_TAKE)->Enable(!busy && take);
-    FindWindow(ID_PLAY_SAMPLE)->Enable(!busy && wxFileExists(sample_file_path(m_frame->GetSampleBase(), m_session.Current())));
+    const wxString current = SamplePath(m_session.Current());
+    FindWindow(ID_PLAY_SAMPLE)->Enable(!busy && !current.empty() && wxFileExists(current));
     FindWindow(ID_KEEP)->Enable(!busy && take);
     FindWindow(ID_DISCARD)->Enable(!busy && take);
     FindWindow(ID_PREVIOUS)->Enable(!busy && m_session.Previous() != 0);
@@ -345,7 +353,7 @@ void RecordDialog::OnPlayTake(wxCommandEvent&) {
 }
 
 bool RecordDialog::PlayCurrentSampleFile() {
-    const wxString path = sample_file_path(m_frame->GetSampleBase(), m_session.Current());
+    const wxString path = SamplePath(m_session.Current());
     auto sound = std::make_unique<Sound>(path.utf8_string());
     if (!sound->IsOk()) {
         SetStatus(wxString::Format("Sample %03ld cannot be played: ", m_session.Current()) +
@@ -367,7 +375,7 @@ void RecordDialog::OnKeep(wxCommandEvent&) {
     if (!HasTake() || IsRecording() || m_countingIn) return;
     const long n = m_session.Current();
     ReplaceReport report;
-    const Result r = m_frame->ReplaceSampleFromFrames(n, m_take, ConvertOptions(), &report);
+    const Result r = m_document.ReplaceSampleFromFrames(n, m_take, ConvertOptions(), &report);
     if (!r) {
         // The take stays: it can be played, kept again or discarded.
         SetStatus(sample_name(n) + " not replaced: " + message_of(r), true);

@@ -1,7 +1,7 @@
 // The recording window (Edit > Record samples...): shows one sample's number and
 // text, records a take from the microphone, shows it with the part trimming drops
-// shaded, and keeps it as that sample through the main window's replace, so that
-// the main window's Undo takes it back. Modeless; one at a time.
+// shaded, and keeps it as that sample through the document's replace, so that the
+// main window's Undo takes it back. Modeless; one at a time.
 #pragma once
 #include <memory>
 #include <wx/dialog.h>
@@ -14,7 +14,7 @@
 
 class LevelMeter;
 class Sound;
-class Tembrix;
+class VoiceDocument;
 class WaveformView;
 class wxButton;
 class wxCheckBox;
@@ -43,8 +43,8 @@ public:
     // How often the window looks at the take while it runs.
     static constexpr int kPollMs = 30;
 
-    // Opens on sample `first` of the voice loaded in `frame`.
-    RecordDialog(Tembrix* frame, long first);
+    // Opens on sample `first` of the set open in `document`, which outlives the window.
+    RecordDialog(wxWindow* parent, VoiceDocument& document, long first);
     ~RecordDialog() override;
 
     // Starts or ends a take (the Record / Stop button and the space bar).
@@ -77,6 +77,8 @@ private:
     void UpdateControls();
     void SetStatus(const wxString& text, bool error = false);
     wxString ListRow(long n) const;
+    // The file of sample n of the set open; empty when none is.
+    wxString SamplePath(long n) const;
     bool PlayCurrentSampleFile();
 
     void OnRecord(wxCommandEvent& event);
@@ -94,7 +96,7 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 
-    Tembrix* m_frame;
+    VoiceDocument& m_document;
     RecordSession m_session;
     Capture m_capture;
     AudioFrames m_take;

@@ -3,6 +3,7 @@
 #include "audio/sound.h"
 #include "lang/language.h"
 #include "voice/names.h"
+#include "voice/voice_set.h"
 
 wxBEGIN_EVENT_TABLE(SampleList, wxListCtrl)
     EVT_SIZE(SampleList::OnSize)
@@ -15,9 +16,9 @@ SampleList::SampleList(wxWindow* parent, wxWindowID id)
     InsertColumn(0, "Sample", wxLIST_FORMAT_LEFT, -1);
 }
 
-void SampleList::SetVoice(const wxString& samplePath, const language_t* language) {
-    m_sampleBase = samplePath;
-    m_language = language;
+void SampleList::SetVoice(const VoiceSet* set) {
+    m_sampleBase = set ? set->SampleBase() : wxString();
+    m_language = set ? set->Language() : nullptr;
     if (m_language) {
         const long count = m_language->SampleCount;
         SetItemCount(count);

@@ -7,6 +7,7 @@
 #include <wx/event.h>  // must precede listctrl.h
 #include <wx/listctrl.h>
 
+class VoiceSet;
 struct language_t;
 
 class SampleList : public wxListCtrl {
@@ -14,8 +15,8 @@ public:
     SampleList(wxWindow* parent, wxWindowID id);
     ~SampleList() override = default;
 
-    // A null language empties the list.
-    void SetVoice(const wxString& samplePath, const language_t* language);
+    // Shows the samples of `set`'s language; null empties the list.
+    void SetVoice(const VoiceSet* set);
     // changed[i]: sample i + 1 is shown as changed.
     void SetChanged(const std::vector<bool>& changed);
     bool IsShownChanged(long item) const {

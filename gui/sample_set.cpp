@@ -2,6 +2,7 @@
 #include "gui/main_frame.h"
 
 #include <algorithm>
+#include <optional>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filefn.h>
@@ -9,15 +10,12 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 
-#include "voice/revert_sample.h"
 #include "gui/check_window.h"
-#include "voice/identify.h"
-#include "lang/language.h"
+#include "gui/sample_list.h"
 #include "gui/user_sentence_list.h"
 #include "gui/vpm_sentence_list.h"
-#include "gui/sample_list.h"
-#include "io/byte_source.h"
-#include "voice/names.h"
+#include "lang/language.h"
+#include "voice/identify.h"
 
 #if defined(TEMBRIX_GTK_LABELS) && defined(__WXGTK__)
 #include <gtk/gtk.h>
@@ -47,42 +45,48 @@ bool Tembrix::LoadSampleSet(const wxString& base) {
     Freeze();
 
     // An empty base (Close) names no set: "_000.bin" would be read from the current folder.
-    m_language = nullptr;
-    m_langIdLanguage = nullptr;
+    // A header image that cannot be read, or is malformed, opens no set either.
+    std::optional<VoiceSet> opened;
     if (!base.empty()) {
-        if (auto image = FileSource::Open(header_image_path(base))) {
-            Result described;
-            m_language = identify_voice(*image, &m_langIdLanguage, base, m_catalogue, &described);
+        if (Expected<VoiceSet> set = VoiceSet::Load(base, m_catalogue)) {
+            const Result described = describe_unknown_voice(*set);
             if (!described) wxLogError("Unable to write the language description: %s", message_of(described));
+            // A voice the catalogue does not know is not opened: its samples have no texts.
+            if (set->Language()) opened = std::move(*set);
         }
     }
+    // `base` may name the set open now: it is not read past this point.
+    if (opened)
+        m_document.Open(std::move(*opened));
+    else
+        m_document.Close();
 
     int labelled = 0;
-    if (m_language) {
-        m_sampleBase = base;
+    if (const VoiceSet* set = m_document.Set()) {
+        const language_t* language = set->Language();
         // A language of the user's configuration may have more samples than the
         // Play page has buttons; those samples get none.
-        labelled = std::min<int>(m_language->SampleCount, kSampleButtons);
+        labelled = std::min<int>(language->SampleCount, kSampleButtons);
         for (int i = 0; i < labelled; ++i)
-            SetSampleButton(i, wxString::Format("%03d - ", i + 1) + m_language->SampleText(i),
-                            wxFileExists(sample_file_path(m_sampleBase, i + 1)));
-        title << " - " << wxFileName(m_sampleBase).GetName() << " - " << m_language->Name;
-        if (m_langIdLanguage && m_langIdLanguage != m_language)
-            title << " - Lang ID: " << m_langIdLanguage->Name;
+            SetSampleButton(i, wxString::Format("%03d - ", i + 1) + language->SampleText(i),
+                            wxFileExists(set->SamplePath(i + 1)));
+        title << " - " << wxFileName(set->SampleBase()).GetName() << " - " << language->Name;
+        if (set->LangIdLanguage() && set->LangIdLanguage() != language)
+            title << " - Lang ID: " << set->LangIdLanguage()->Name;
     }
     SetTitle(title);
     for (int i = labelled; i < kSampleButtons; ++i)
         SetSampleButton(i, wxString::Format("%03d - Sample is not available !!", i + 1), false);
 
-    m_sampleList->SetVoice(m_sampleBase, m_language);
-    m_userSentences->SetVoice(m_sampleBase, m_language);
-    m_vpmSentences->SetVoice(m_sampleBase, m_language);
+    m_sampleList->SetVoice(m_document.Set());
+    m_userSentences->SetVoice(m_document.Set());
+    m_vpmSentences->SetVoice(m_document.Set());
     RebuildFilterChoice();
     ShowSampleStates();
     UpdateMenus();
 
     Thaw();
-    return m_language != nullptr;
+    return m_document.Set() != nullptr;
 }
 
 void Tembrix::SetSampleButton(int index, const wxString& label, bool enable) {
@@ -94,64 +98,52 @@ void Tembrix::SetSampleButton(int index, const wxString& label, bool enable) {
 }
 
 void Tembrix::ShowSampleStates() {
-    std::vector<bool> changed(size_t(SampleCount()), false);
-    if (m_language)
-        for (long n : changed_samples(m_sampleBase))
-            if (size_t(n) <= changed.size()) changed[size_t(n - 1)] = true;
-
+    const VoiceSet* set = m_document.Set();
+    const std::vector<bool>& changed = m_document.ChangedSamples();
     const int labelled = std::min<int>(int(changed.size()), kSampleButtons);
     for (int i = 0; i < kSampleButtons; ++i) {
         wxButton* button = m_sampleButtons[size_t(i)];
         const bool bold = i < labelled && changed[size_t(i)];
         // A replace may bring a missing sample, an Undo take it away again.
-        if (i < labelled) button->Enable(wxFileExists(sample_file_path(m_sampleBase, i + 1)));
+        if (set && i < labelled) button->Enable(wxFileExists(set->SamplePath(i + 1)));
         if (bold != (button->GetFont().GetWeight() >= wxFONTWEIGHT_BOLD)) {
             wxFont font = button->GetFont();
             font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
             button->SetFont(font);
         }
     }
-    m_changed = std::move(changed);
-    m_sampleList->SetChanged(m_changed);
+    m_sampleList->SetChanged(changed);
 
     if (m_checkWindow && m_checkWindow->IsShown()) {
-        if (m_language)
-            m_checkWindow->ShowVoice(m_sampleBase, m_language);
+        if (set)
+            m_checkWindow->ShowVoice();
         else
             m_checkWindow->Hide();
     }
 }
 
 void Tembrix::RebuildFilterChoice() {
-    // Entry k (k >= 1) stands for entry k - 1 of the used-sample list.
+    // Entry k (k >= 1) stands for entry k - 1 of the set's used samples (OnFilter).
     wxArrayString items;
     items.Add("Show all sentences");
-    if (m_language)
-        for (int index : m_vpmSentences->GetUsedSamples())
-            items.Add(wxString::Format("%03d: ", index + 1) + m_language->SampleText(index));
+    if (const VoiceSet* set = m_document.Set())
+        for (int index : set->Sentences().UsedSamples())
+            items.Add(wxString::Format("%03d: ", index + 1) + set->Language()->SampleText(index));
     m_filterChoice->Clear();
     m_filterChoice->Append(items);
     m_filterChoice->SetSelection(0);
 }
 
-bool Tembrix::OpenExtractedFile(const wxString& path) {
-    Freeze();
-    wxString base;
-    const bool loaded = sample_base_of_extracted(path, base) && LoadSampleSet(base);
-    Thaw();
-    return loaded;
-}
-
 void Tembrix::UpdateMenus() {
     wxMenuBar* bar = GetMenuBar();
-    const bool loaded = m_language != nullptr;
+    const bool loaded = m_document.Set() != nullptr;
     bar->Enable(ID_CLOSE, loaded);
     bar->Enable(ID_SAVE_AS, loaded);
     const bool sample = GetCurrentSample() > 0;
     bar->Enable(ID_REPLACE_SAMPLE, sample);
-    bar->Enable(ID_REVERT_SAMPLE, sample && can_revert(m_sampleBase));
-    bar->Enable(ID_UNDO, loaded && m_history.CanUndo(m_sampleBase));
-    bar->SetHelpString(ID_UNDO, loaded ? m_history.UndoLabel(m_sampleBase) : wxString());
+    bar->Enable(ID_REVERT_SAMPLE, sample && m_document.CanRevert());
+    bar->Enable(ID_UNDO, m_document.CanUndo());
+    bar->SetHelpString(ID_UNDO, m_document.UndoLabel());
     bar->Enable(ID_CHECK_VOICE, loaded);
     bar->Enable(ID_RECORD_SAMPLES, loaded);
 }

@@ -6,6 +6,7 @@
 
 #include "config/config_store.h"
 #include "gui/sentence_playback.h"
+#include "voice/voice_set.h"
 
 wxBEGIN_EVENT_TABLE(UserSentenceList, wxListCtrl)
     EVT_SIZE(UserSentenceList::OnSize)
@@ -25,9 +26,9 @@ UserSentenceList::UserSentenceList(wxWindow* parent, wxWindowID id, wxFileConfig
 
 UserSentenceList::~UserSentenceList() { Save(); }
 
-void UserSentenceList::SetVoice(const wxString& samplePath, const language_t* language) {
-    m_sampleBase = samplePath;
-    m_sentences.SetLanguage(language);
+void UserSentenceList::SetVoice(const VoiceSet* set) {
+    m_sampleBase = set ? set->SampleBase() : wxString();
+    m_sentences.SetLanguage(set ? set->Language() : nullptr);
     ShowCount(m_sentences.Count());
 }
 

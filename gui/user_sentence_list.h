@@ -10,8 +10,8 @@
 
 #include "sentences/user_sentences.h"
 
-struct language_t;
 class ConfigStore;
+class VoiceSet;
 class wxFileConfig;
 
 class UserSentenceList : public wxListCtrl {
@@ -20,8 +20,8 @@ public:
     UserSentenceList(wxWindow* parent, wxWindowID id, wxFileConfig* config, const wxString& configPath);
     ~UserSentenceList() override;
 
-    // Shows the sentences of `language`; a null language empties the list.
-    void SetVoice(const wxString& samplePath, const language_t* language);
+    // Shows the sentences of `set`'s language; null empties the list.
+    void SetVoice(const VoiceSet* set);
     // Checks, normalises and stores `text`; false (nothing stored) when refused
     // or when no voice is loaded.
     bool AddSentence(const wxString& text);

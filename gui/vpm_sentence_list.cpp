@@ -1,22 +1,7 @@
 #include "gui/vpm_sentence_list.h"
 
-#include <algorithm>
-
-#include "lang/language.h"
 #include "gui/sentence_playback.h"
-#include "io/byte_source.h"
-#include "voice/names.h"
-
-namespace {
-// The whole header image; false when it cannot be read. Bytes past the furthest
-// reach of a sentence are never read, so a larger file is read only that far.
-bool read_image(const wxString& path, std::vector<uint8_t>& image) {
-    auto src = FileSource::Open(path);
-    if (!src) return false;
-    image.resize(size_t(std::min<uint64_t>(src->size(), kSentenceImageReach)));
-    return image.empty() || src->read_at(0, image.data(), image.size());
-}
-}  // namespace
+#include "voice/voice_set.h"
 
 wxBEGIN_EVENT_TABLE(VPMSentenceList, wxListCtrl)
     EVT_SIZE(VPMSentenceList::OnSize)
@@ -29,18 +14,13 @@ VPMSentenceList::VPMSentenceList(wxWindow* parent, wxWindowID id)
     InsertColumn(0, "Sentence", wxLIST_FORMAT_LEFT);
 }
 
-void VPMSentenceList::SetVoice(const wxString& samplePath, const language_t* language) {
-    std::vector<uint8_t> image;
-    bool haveImage = false;
-    if (language) {
-        haveImage = read_image(header_image_path(samplePath), image);
-        m_sampleBase = samplePath;
+void VPMSentenceList::SetVoice(const VoiceSet* set) {
+    if (set) {
+        m_sampleBase = set->SampleBase();
+        m_table = set->Sentences();
+    } else {
+        m_table.ClearImage(m_table.Language());
     }
-    // An image too short for the sentence table counts as none (the table decides).
-    if (haveImage)
-        m_table.SetImage(std::move(image), language);
-    else
-        m_table.ClearImage(language ? language : m_table.Language());
 
     if (m_table.HasImage()) {
         ApplyFilter(-1);

@@ -1,6 +1,6 @@
 // The "VPM sentences" list of the Edit page: the 194 sentence slots of the loaded
 // voice's header image, narrowed by a sample filter; activating a row speaks it.
-// A thin view over SentenceTable, which reads the image.
+// A thin view over the set's SentenceTable, read when the set was opened.
 #pragma once
 #include <vector>
 #include <wx/event.h>  // must precede listctrl.h
@@ -8,15 +8,15 @@
 
 #include "sentences/sentence_table.h"
 
-struct language_t;
+class VoiceSet;
 
 class VPMSentenceList : public wxListCtrl {
 public:
     VPMSentenceList(wxWindow* parent, wxWindowID id);
 
-    // Reads the header image of `samplePath` and shows all its sentences. A null
-    // language empties the list and keeps the previous path and language.
-    void SetVoice(const wxString& samplePath, const language_t* language);
+    // Shows all the sentences of `set`. Null empties the list and keeps the previous
+    // path and language.
+    void SetVoice(const VoiceSet* set);
     // Ascending 0-based indices of the samples some sentence uses.
     const std::vector<int>& GetUsedSamples() const { return m_table.UsedSamples(); }
     // -1 shows every slot; otherwise the slots whose sentence uses sample index `sample`.

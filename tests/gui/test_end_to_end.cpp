@@ -89,7 +89,7 @@ TEST_F(EndToEnd, OpenListenBuildASentenceSaveChangeTheLanguageIdAndExit) {
     gui::DiskAudio audio(tmp);
 
     // Open: the voice file is split into its work folder and named in the title.
-    wxTEST_DIALOG((MenuKeys('f', 'o'), RunUntil([&] { return frame->GetLanguage() != nullptr; })),
+    wxTEST_DIALOG((MenuKeys('f', 'o'), RunUntil([&] { return frame->GetDocument().Language() != nullptr; })),
                   ExpectFile(source));
     ASSERT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch");
     EXPECT_EQ(Status(), "Importing VPM file... Done");
@@ -113,7 +113,7 @@ TEST_F(EndToEnd, OpenListenBuildASentenceSaveChangeTheLanguageIdAndExit) {
     ClickAt(Centre(frame->FindWindow(ID_ADD_SENTENCE)));
     ASSERT_TRUE(RunUntil([&] { return user->GetItemCount() == 1; }));
     EXPECT_EQ(frame->GetSentenceText()->GetValue(), "");
-    const language_t* de = frame->GetLanguage();
+    const language_t* de = frame->GetDocument().Language();
     EXPECT_EQ(user->GetItemText(0), "#001: (003) " + de->SampleText(2) + " (017) " + de->SampleText(16));
     const std::vector<int16_t> sentence =
         gui::Joined(gui::Decoded(gui::SampleFile(base, 3)), gui::Decoded(gui::SampleFile(base, 17)));
@@ -169,7 +169,7 @@ TEST_F(EndToEnd, OpenListenBuildASentenceSaveChangeTheLanguageIdAndExit) {
 TEST_F(EndToEnd, ReplaceASampleFromItsContextMenuAndHearTheNewTake) {
     const std::string source = tmp / "German.vpm";
     fixtures::write_file(source, AudibleGermanVoice().build());
-    wxTEST_DIALOG((MenuKeys('f', 'o'), RunUntil([&] { return frame->GetLanguage() != nullptr; })),
+    wxTEST_DIALOG((MenuKeys('f', 'o'), RunUntil([&] { return frame->GetDocument().Language() != nullptr; })),
                   ExpectFile(source));
     const std::string base = tmp / "German/sample";
     const fixtures::Bytes old = fixtures::read_file(gui::SampleFile(base, 4));

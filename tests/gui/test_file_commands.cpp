@@ -36,7 +36,7 @@ protected:
         fixtures::write_file(path, voice.build());
         dialogs.files.push_back(path);
         Menu(ID_OPEN);
-        EXPECT_EQ(frame->GetLanguage(), &Lang("de"));
+        EXPECT_EQ(frame->GetDocument().Language(), &Lang("de"));
         base = tmp / "German/sample";
         dialogs.asked.clear();
         frame->SetStatusText(kUntouched, 0);
@@ -67,7 +67,7 @@ TEST_F(FileCommands, SaveAsWritesTheLoadedVoiceToThePathChosen) {
     EXPECT_FALSE(fixtures::exists(target + ".vpm"));
     EXPECT_EQ(Status(frame), "Exporting VPM file... Done!");
     // The export changes nothing in the loaded voice.
-    EXPECT_EQ(frame->GetSampleBase(), base);
+    EXPECT_EQ(ShownSampleBase(frame), base);
     EXPECT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch");
 }
 
@@ -147,7 +147,7 @@ TEST_F(FileCommands, FailedSaveAsLeavesTheTargetUntouched) {
         EXPECT_NE(log.errors[0].find(c.why), wxString::npos) << log.errors[0];
         EXPECT_EQ(fixtures::read_file(out / "old.vpm"), old);
         EXPECT_EQ(voiceops::list_dir(out.path()), std::set<std::string>{"old.vpm"});
-        EXPECT_EQ(frame->GetLanguage(), &Lang("de"));  // nothing reloaded
+        EXPECT_EQ(frame->GetDocument().Language(), &Lang("de"));  // nothing reloaded
         Menu(ID_CLOSE);
     }
 }
@@ -179,7 +179,7 @@ TEST_F(FileCommands, ChangeLanguageIdRewritesTheLoadedHeaderImageAndReloads) {
     EXPECT_EQ(Status(frame), "Language ID set to English (British)");
     // Reloaded: the voice is still Deutsch, and the title names the language its
     // LangId now matches (the last of those with that LangId).
-    EXPECT_EQ(frame->GetLanguage(), &Lang("de"));
+    EXPECT_EQ(frame->GetDocument().Language(), &Lang("de"));
     EXPECT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch - Lang ID: English (British 2)");
 
     // The next Save as carries the new byte.
@@ -226,7 +226,7 @@ TEST_F(FileCommands, ChangeLanguageIdReloadsAfterEveryOutcome) {
 
         EXPECT_EQ(fixtures::read_file(base + "_000.bin"), image);
         EXPECT_EQ(Status(frame), c.status);
-        EXPECT_EQ(frame->GetLanguage(), &Lang("de"));
+        EXPECT_EQ(frame->GetDocument().Language(), &Lang("de"));
         EXPECT_FALSE(frame->GetSampleButton(1)->IsEnabled()) << "not reloaded";
         EXPECT_TRUE(frame->GetSampleButton(2)->IsEnabled());
         std::filesystem::remove_all(tmp / "German");
@@ -250,7 +250,7 @@ TEST_F(FileCommands, ChangeLanguageIdWithoutAVoiceRewritesTheChosenFile) {
     EXPECT_EQ(voiceops::list_dir(tmp.path()), std::set<std::string>{"Other.vpm"});  // nothing extracted
     EXPECT_EQ(Status(frame), "Language ID set to Big test language");
     // Nothing is loaded.
-    EXPECT_EQ(frame->GetLanguage(), nullptr);
+    EXPECT_EQ(frame->GetDocument().Language(), nullptr);
     EXPECT_EQ(frame->GetTitle(), std::string("Tembrix ") + TEMBRIX_VERSION_TEXT + ", an editor for Garmin VPM voice files");
 }
 
@@ -413,7 +413,7 @@ TEST_F(OpenCommand, AVoiceNamedOnlyByItsExtensionIsRefused) {
         dialogs.files.push_back(voice);
         Menu(ID_OPEN);
         EXPECT_EQ(Status(frame), "Importing VPM file... Failed (cannot open file for writing)") << name;
-        EXPECT_EQ(frame->GetLanguage(), nullptr);
+        EXPECT_EQ(frame->GetDocument().Language(), nullptr);
     }
     EXPECT_EQ(voiceops::list_dir(tmp / "voices"), (std::set<std::string>{"..vpm", ".vpm"}));
 }
@@ -433,7 +433,7 @@ TEST_F(OpenCommand, AnUnwritableDescriptionFileIsReported) {
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_TRUE(log.errors[0].StartsWith("Unable to write the language description: " + tmp / "Stranger/sample_langdesc.ini"))
         << log.errors[0];
-    EXPECT_EQ(frame->GetLanguage(), nullptr);
+    EXPECT_EQ(frame->GetDocument().Language(), nullptr);
 }
 
 }  // namespace

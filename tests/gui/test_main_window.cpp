@@ -29,7 +29,7 @@ protected:
     // Every view shows no voice: the state after Close or a failed load.
     void ExpectNoVoiceShown() {
         EXPECT_EQ(frame->GetTitle(), "Tembrix");
-        EXPECT_EQ(frame->GetLanguage(), nullptr);
+        EXPECT_EQ(frame->GetDocument().Language(), nullptr);
         for (int i = 0; i < kSampleButtons; ++i) {
             EXPECT_EQ(frame->GetSampleButton(i)->GetLabel(), NotAvailable(i + 1));
             EXPECT_FALSE(frame->GetSampleButton(i)->IsEnabled()) << "button " << i + 1;
@@ -91,8 +91,8 @@ TEST_F(MainWindow, LoadingAnIdentifiedSetShowsItsVoice) {
     EXPECT_TRUE(frame->LoadSampleSet(base));
 
     const language_t& de = Lang("de");
-    EXPECT_EQ(frame->GetLanguage(), &de);
-    EXPECT_EQ(frame->GetSampleBase(), base);
+    EXPECT_EQ(frame->GetDocument().Language(), &de);
+    EXPECT_EQ(ShownSampleBase(frame), base);
     EXPECT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch");
     for (int i = 0; i < kSampleButtons; ++i) {
         wxButton* button = frame->GetSampleButton(i);
@@ -132,7 +132,7 @@ TEST_F(MainWindow, UnidentifiedSetEmptiesEveryView) {
     EXPECT_FALSE(frame->LoadSampleSet(unknown));
     ExpectNoVoiceShown();
     EXPECT_TRUE(fixtures::exists(unknown + "_langdesc.ini"));
-    EXPECT_EQ(frame->GetSampleBase(), known);  // nothing uses it while no voice is loaded
+    EXPECT_EQ(frame->GetDocument().Set(), nullptr);  // a voice the catalogue does not know is not opened
 }
 
 TEST_F(MainWindow, CloseReturnsToNoVoice) {
@@ -158,7 +158,7 @@ TEST_F(MainWindow, CloseReadsAndWritesNothingInTheCurrentFolder) {
         ASSERT_TRUE(frame->LoadSampleSet(base));
         Menu(ID_CLOSE);
         EXPECT_EQ(frame->GetTitle(), "Tembrix");
-        EXPECT_EQ(frame->GetLanguage(), nullptr);
+        EXPECT_EQ(frame->GetDocument().Language(), nullptr);
         EXPECT_FALSE(frame->LoadSampleSet(""));
     }
     std::filesystem::current_path(cwd);
@@ -197,8 +197,8 @@ TEST_F(MainWindow, OpenChoosesByTheFileNameEnding) {
         ASSERT_TRUE(frame->LoadSampleSet(loaded));
         dialogs.files.push_back(c.file);
         Menu(ID_OPEN);
-        EXPECT_EQ(frame->GetSampleBase(), c.base);
-        EXPECT_NE(frame->GetLanguage(), nullptr);
+        EXPECT_EQ(ShownSampleBase(frame), c.base);
+        EXPECT_NE(frame->GetDocument().Language(), nullptr);
     }
     EXPECT_EQ(dialogs.asked.front(), wxString("file: ") + kOpenTitle);
 }
@@ -209,7 +209,7 @@ TEST_F(MainWindow, OpenImportsAVoiceFileInAnyLetterCase) {
     Menu(ID_OPEN);
 
     const wxString base = tmp / "VOICE/sample";
-    EXPECT_EQ(frame->GetSampleBase(), base);
+    EXPECT_EQ(ShownSampleBase(frame), base);
     EXPECT_TRUE(fixtures::exists(tmp / "VOICE/sample_110.wav"));
     EXPECT_EQ(Status(frame), "Importing VPM file... Done");
     EXPECT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch");
@@ -239,8 +239,8 @@ TEST_F(MainWindow, FailedImportKeepsTheLoadedSet) {
             EXPECT_EQ(Status(frame), c.status);
         }
         EXPECT_FALSE(Status(frame).empty());
-        EXPECT_EQ(frame->GetSampleBase(), loaded);
-        EXPECT_EQ(frame->GetLanguage(), &Lang("de"));
+        EXPECT_EQ(ShownSampleBase(frame), loaded);
+        EXPECT_EQ(frame->GetDocument().Language(), &Lang("de"));
         EXPECT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch");
         EXPECT_FALSE(frame->IsFrozen());
     }

@@ -50,12 +50,12 @@ TEST_F(RecentFilesTest, VoicesAndWorkFoldersOpenedComeBackAfterARestart) {
     Restart();
     EXPECT_EQ(Entries(frame), expected);
     EXPECT_TRUE(RecentEnabled());
-    EXPECT_EQ(frame->GetLanguage(), nullptr);
+    EXPECT_EQ(frame->GetDocument().Language(), nullptr);
 
     // Choosing an entry opens it as Open would: here the work folder loads its set.
     Menu(wxID_FILE2);
-    EXPECT_EQ(frame->GetSampleBase(), other);
-    EXPECT_EQ(frame->GetLanguage(), &Lang("de"));
+    EXPECT_EQ(ShownSampleBase(frame), other);
+    EXPECT_EQ(frame->GetDocument().Language(), &Lang("de"));
     EXPECT_EQ(Entries(frame), (std::vector<wxString>{tmp / "Other", voice}));
     EXPECT_EQ(dialogs.asked.size(), 4u) << "no dialog for a recent file";
 }
@@ -91,7 +91,7 @@ TEST_F(RecentFilesTest, MissingEntryIsDroppedWhenChosenWithAMessage) {
     EXPECT_EQ(dialogs.asked[0],
               "message: Open recent: \"" + gone + "\" no longer exists. It has been removed from the recent files.");
     // The loaded voice stays; the entry is gone, also for the next run.
-    EXPECT_EQ(frame->GetSampleBase(), kept);
+    EXPECT_EQ(ShownSampleBase(frame), kept);
     EXPECT_EQ(Entries(frame), std::vector<wxString>{tmp / "Kept"});
     Restart();
     EXPECT_EQ(Entries(frame), std::vector<wxString>{tmp / "Kept"});
@@ -144,7 +144,7 @@ TEST_F(RecentFilesTest, UnwritableStateFolderIsReportedOnce) {
     CaptureErrors log;
     Open(voice);
     Open(voice);
-    EXPECT_EQ(frame->GetLanguage(), &Lang("de"));
+    EXPECT_EQ(frame->GetDocument().Language(), &Lang("de"));
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_TRUE(log.errors[0].StartsWith("Unable to remember the recent files and folders: ")) << log.errors[0];
     EXPECT_EQ(Entries(frame), std::vector<wxString>{voice});  // listed for this run

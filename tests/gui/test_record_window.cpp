@@ -20,7 +20,7 @@ TEST_F(RecordWindowTest, OpensFromTheEditMenuWhileAVoiceIsLoaded) {
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_RECORD_SAMPLES));
     EXPECT_TRUE(dialog->IsShown());
     EXPECT_EQ(dialog->GetTitle(), "Record samples");
-    EXPECT_EQ(dialog->GetSampleText(), frame->GetLanguage()->SampleText(0));
+    EXPECT_EQ(dialog->GetSampleText(), frame->GetDocument().Language()->SampleText(0));
     EXPECT_EQ(dialog->GetProgress(), "Sample 1 of 110, 0 recorded in this session");
     // The menu again raises the same window.
     Menu(ID_RECORD_SAMPLES);
@@ -57,9 +57,9 @@ TEST_F(RecordWindowTest, RecordStopAndKeepWritesTheSampleMovesOnAndUndoTakesItBa
         << frame->GetStatusBar()->GetStatusText(0);
     EXPECT_FALSE(dialog->HasTake());
     EXPECT_EQ(dialog->GetProgress(), "Sample 2 of 110, 1 recorded in this session");
-    EXPECT_EQ(dialog->GetSampleText(), frame->GetLanguage()->SampleText(1));
+    EXPECT_EQ(dialog->GetSampleText(), frame->GetDocument().Language()->SampleText(1));
     // The main window shows the change at once, bold on the Play page and in the list.
-    EXPECT_TRUE(frame->IsSampleChanged(1));
+    EXPECT_TRUE(frame->GetDocument().IsSampleChanged(1));
     EXPECT_GE(frame->GetSampleButton(0)->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_TRUE(frame->GetSampleList()->IsShownChanged(0));
 
@@ -67,7 +67,7 @@ TEST_F(RecordWindowTest, RecordStopAndKeepWritesTheSampleMovesOnAndUndoTakesItBa
     ASSERT_TRUE(frame->GetMenuBar()->IsEnabled(ID_UNDO));
     Menu(ID_UNDO);
     EXPECT_EQ(Sample(1), before);
-    EXPECT_FALSE(frame->IsSampleChanged(1));
+    EXPECT_FALSE(frame->GetDocument().IsSampleChanged(1));
     EXPECT_FALSE(frame->GetSampleList()->IsShownChanged(0));
     EXPECT_NE(frame->GetRecordDialog(), nullptr);
 }
@@ -215,7 +215,7 @@ TEST_F(RecordWindowTest, OnlySamplesNotYetRecordedSkipsChangedOnesAndTheListJump
     list->GetEventHandler()->ProcessEvent(chosen);
     EXPECT_EQ(dialog->GetSession().Current(), 40);
     EXPECT_EQ(dialog->GetProgress(), "Sample 40 of 110, 0 recorded in this session");
-    EXPECT_EQ(dialog->GetSampleText(), frame->GetLanguage()->SampleText(39));
+    EXPECT_EQ(dialog->GetSampleText(), frame->GetDocument().Language()->SampleText(39));
 }
 
 }  // namespace

@@ -106,12 +106,12 @@ TEST_F(SampleEdits, ContextMenuOfAPlayButtonReplacesThatSampleInTheVoicesFormat)
     EXPECT_EQ(FormatOf(4), FormatOf(5));  // 16-bit PCM, 22050 Hz, mono like the others
     EXPECT_TRUE(ShownChanged(4));
     EXPECT_FALSE(ShownChanged(5));
-    EXPECT_EQ(frame->GetSampleButton(3)->GetLabel(), "004 - " + frame->GetLanguage()->SampleText(3));
+    EXPECT_EQ(frame->GetSampleButton(3)->GetLabel(), "004 - " + frame->GetDocument().Language()->SampleText(3));
     EXPECT_TRUE(Enabled(ID_UNDO));
 }
 
 TEST_F(SampleEdits, ContextMenuOfASampleRowPlaysAndReverts) {
-    ASSERT_TRUE(frame->ReplaceSampleFromFile(7, Recording("take.flac", 660)));
+    ASSERT_TRUE(frame->GetDocument().ReplaceSampleFromFile(7, Recording("take.flac", 660)));
     ASSERT_TRUE(ShownChanged(7));
 
     dialogs.menuChoices = {ID_REVERT_SAMPLE, ID_PLAY_SAMPLE, wxID_NONE};
@@ -194,12 +194,12 @@ TEST_F(SampleEdits, UndoTakesBackEveryStepNewestFirstForAsLongAsTheProgramRuns) 
     ASSERT_TRUE(frame->LoadSampleSet(base));
     EXPECT_FALSE(frame->GetSampleButton(8)->IsEnabled());
 
-    ASSERT_TRUE(frame->ReplaceSampleFromFile(3, Recording("a.flac", 500)));
+    ASSERT_TRUE(frame->GetDocument().ReplaceSampleFromFile(3, Recording("a.flac", 500)));
     const Bytes first = Sample(3);
-    ASSERT_TRUE(frame->ReplaceSampleFromFile(3, Recording("b.ogg", 600, SF_FORMAT_OGG | SF_FORMAT_VORBIS)));
-    ASSERT_TRUE(frame->ReplaceSampleFromFile(9, Recording("c.flac", 700)));
+    ASSERT_TRUE(frame->GetDocument().ReplaceSampleFromFile(3, Recording("b.ogg", 600, SF_FORMAT_OGG | SF_FORMAT_VORBIS)));
+    ASSERT_TRUE(frame->GetDocument().ReplaceSampleFromFile(9, Recording("c.flac", 700)));
     EXPECT_TRUE(frame->GetSampleButton(8)->IsEnabled());
-    ASSERT_TRUE(frame->RevertSample(3));
+    ASSERT_TRUE(frame->GetDocument().RevertSample(3));
     ASSERT_EQ(Sample(3), Original(3));
 
     // Another set opened in between keeps the history of this one.
@@ -277,7 +277,7 @@ TEST_F(SampleEdits, FilesDroppedOnTheWindowReplaceTheSamplesTheirNamesCarryWithO
     Menu(ID_UNDO);
     EXPECT_EQ(Sample(12), Original(12));
     EXPECT_EQ(Sample(15), Original(15));
-    EXPECT_FALSE(frame->GetHistory().CanUndo(base));
+    EXPECT_FALSE(frame->GetDocument().History().CanUndo(base));
 }
 
 TEST_F(SampleEdits, OneFileDroppedOnAPlayButtonReplacesThatSample) {
@@ -301,14 +301,14 @@ TEST_F(SampleEdits, AVoiceFileOrAWorkFolderFileDroppedOnTheWindowOpensAsOpenDoes
     fixtures::write_file(tmp / "Other.vpm", other.build());
     Drop(frame, {tmp / "Other.vpm"});
     EXPECT_EQ(Status(), "Importing VPM file... Done");
-    EXPECT_EQ(frame->GetSampleBase(), wxString(tmp / "Other/sample"));
+    EXPECT_EQ(ShownSampleBase(frame), wxString(tmp / "Other/sample"));
 
     Drop(frame, {gui::SampleFile(base, 30)});
-    EXPECT_EQ(frame->GetSampleBase(), wxString(base));
+    EXPECT_EQ(ShownSampleBase(frame), wxString(base));
 }
 
 TEST_F(SampleEdits, AReplacedSamplePlaysAtOnceAndSentencesUseTheNewTake) {
-    ASSERT_TRUE(frame->ReplaceSampleFromFile(2, Recording("two.flac", 440)));
+    ASSERT_TRUE(frame->GetDocument().ReplaceSampleFromFile(2, Recording("two.flac", 440)));
     const std::vector<int16_t> two = gui::Decoded(gui::SampleFile(base, 2));
     {
         gui::DiskAudio audio(tmp);
@@ -337,7 +337,7 @@ TEST_F(SampleEdits, CheckTableFlagsAForeignFormatAndItsButtonConvertsIt) {
     ASSERT_EQ(table->GetItemCount(), 110);
     ASSERT_EQ(table->GetColumnCount(), 7);
     EXPECT_EQ(table->GetItemText(4, 0), "005");
-    EXPECT_EQ(table->GetItemText(4, 1), frame->GetLanguage()->SampleText(4));
+    EXPECT_EQ(table->GetItemText(4, 1), frame->GetDocument().Language()->SampleText(4));
     EXPECT_EQ(table->GetItemText(4, 2), "PCM 16-bit 44100 Hz stereo");
     EXPECT_EQ(table->GetItemText(4, 3), "1.20 s");
     EXPECT_TRUE(table->GetItemText(4, 6).Contains("format differs from the voice's")) << table->GetItemText(4, 6);

@@ -8,6 +8,7 @@
 #include "gui/user_sentence_list.h"
 #include "gui/vpm_sentence_list.h"
 #include "gui/sample_list.h"
+#include "voice/voice_set.h"
 #include "wx_test_support.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(SentenceLists, EachLanguageShowsItsOwnSentences) {
     english.langId = 14;
     english.samples.assign(110, fixtures::Bytes(4, 1));
     ASSERT_TRUE(frame->LoadSampleSet(gui::MakeSampleSet(tmp, english, "English")));
-    EXPECT_EQ(frame->GetLanguage(), &Lang("en_gb"));
+    EXPECT_EQ(frame->GetDocument().Language(), &Lang("en_gb"));
     EXPECT_EQ(frame->GetUserSentences()->GetItemCount(), 0);
 
     ASSERT_TRUE(frame->LoadSampleSet(base));
@@ -185,16 +186,20 @@ TEST_F(SentenceLists, OtherKeysGoOnToTheListsOwnHandling) {
     EXPECT_EQ(user->GetItemCount(), 1);
 }
 
-// The list also serves a language whose header image is missing or too short
-// to hold the sentence table: no rows, nothing used, nothing played.
+// A header image that is missing or too short to hold the sentence table opens no
+// set: the list shown none has no rows, nothing used, nothing played.
 TEST_F(SentenceLists, ImagesTheListCannotUseGiveNoSentences) {
     fixtures::write_file(tmp / "short_000.bin", fixtures::Bytes(795, 0));
+    const Expected<VoiceSet> loaded = VoiceSet::Load(base, TestCatalogue());
+    ASSERT_TRUE(loaded) << loaded.message();
     for (const std::string& other : {tmp / "none", tmp / "short"}) {
         SCOPED_TRACE(other);
         VPMSentenceList list(frame, wxID_ANY);
-        list.SetVoice(base, &Lang("de"));
+        list.SetVoice(&*loaded);
         ASSERT_EQ(list.GetItemCount(), 194);
-        list.SetVoice(other, &Lang("de"));
+        const Expected<VoiceSet> unusable = VoiceSet::Load(other, TestCatalogue());
+        EXPECT_FALSE(unusable);
+        list.SetVoice(unusable ? &*unusable : nullptr);
         EXPECT_EQ(list.GetItemCount(), 0);
         EXPECT_TRUE(list.GetUsedSamples().empty());
 

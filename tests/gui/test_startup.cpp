@@ -175,10 +175,10 @@ TEST_F(Startup, FileOnTheCommandLineOpensTheVoice) {
     const std::string voice = tmp / "German.vpm";
     fixtures::write_file(voice, gui::GermanVoice().build());
     Start(voice);
-    EXPECT_EQ(frame->GetLanguage(), nullptr);  // not before the event loop runs
-    ASSERT_TRUE(WaitFor([this] { return frame->GetLanguage() != nullptr; }));
-    EXPECT_EQ(frame->GetLanguage(), catalogue->find("de"));
-    EXPECT_EQ(frame->GetSampleBase(), tmp / "German/sample");
+    EXPECT_EQ(frame->GetDocument().Language(), nullptr);  // not before the event loop runs
+    ASSERT_TRUE(WaitFor([this] { return frame->GetDocument().Language() != nullptr; }));
+    EXPECT_EQ(frame->GetDocument().Language(), catalogue->find("de"));
+    EXPECT_EQ(ShownSampleBase(frame), tmp / "German/sample");
     EXPECT_EQ(Status(), "Importing VPM file... Done");
     ASSERT_EQ(frame->GetRecentFiles().GetCount(), 1u);
     EXPECT_EQ(frame->GetRecentFiles().GetHistoryFile(0), voice);
@@ -196,7 +196,7 @@ TEST_F(Startup, FileOnTheCommandLineThatCannotBeOpenedLeavesTheWindowEmpty) {
         ASSERT_TRUE(WaitFor([&] { return Status() != starting; }));
         const wxString said = Status();
         EXPECT_TRUE(said.StartsWith("Importing VPM file... Failed")) << said;
-        EXPECT_EQ(frame->GetLanguage(), nullptr);
+        EXPECT_EQ(frame->GetDocument().Language(), nullptr);
         EXPECT_EQ(frame->GetTitle(), std::string("Tembrix ") + TEMBRIX_VERSION_TEXT + ", an editor for Garmin VPM voice files");
         EXPECT_EQ(frame->GetRecentFiles().GetCount(), 0u);
 

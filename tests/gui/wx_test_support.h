@@ -141,6 +141,12 @@ private:
     }
 };
 
+// The sample base path of the set the window shows; empty when none is open.
+inline wxString ShownSampleBase(const Tembrix* frame) {
+    const VoiceSet* set = frame->GetDocument().Set();
+    return set ? set->SampleBase() : wxString();
+}
+
 // Catalogue entry of the tests' own language with more samples than there are buttons.
 constexpr int kBigSampleCount = 140;
 constexpr int16_t kBigHeaderSize = 1000;

@@ -1,0 +1,117 @@
+#include "edit/voice_document.h"
+
+#include <numeric>
+
+#include "convert/check_voice.h"
+#include "convert/replace_sample.h"
+#include "edit/edit_texts.h"
+#include "voice/revert_sample.h"
+
+namespace {
+wxString with_number(const char* format, long n) { return wxString::Format(format, n); }
+
+Error nothing_open() { return fail(Failure::Refused, wxString(), "no voice is loaded"); }
+}  // namespace
+
+void VoiceDocument::Open(VoiceSet set) {
+    m_set = std::move(set);
+    CompareSamples();
+}
+
+void VoiceDocument::Close() {
+    m_set.reset();
+    m_changed.clear();
+}
+
+const language_t* VoiceDocument::Language() const { return m_set ? m_set->Language() : nullptr; }
+
+bool VoiceDocument::IsSampleChanged(long n) const {
+    return n >= 1 && size_t(n) <= m_changed.size() && m_changed[size_t(n - 1)];
+}
+
+bool VoiceDocument::CanRevert() const { return m_set && can_revert(*m_set); }
+
+bool VoiceDocument::CanUndo() const { return m_set && m_history.CanUndo(m_set->SampleBase()); }
+
+wxString VoiceDocument::UndoLabel() const { return m_set ? m_history.UndoLabel(m_set->SampleBase()) : wxString(); }
+
+void VoiceDocument::CompareSamples() {
+    std::vector<bool> changed(size_t(m_set ? m_set->SampleCount() : 0), false);
+    if (m_set)
+        for (long n : changed_samples(*m_set))
+            if (n >= 1 && size_t(n) <= changed.size()) changed[size_t(n - 1)] = true;
+    m_changed = std::move(changed);
+}
+
+void VoiceDocument::SamplesChanged() {
+    CompareSamples();
+    if (m_observer.samplesChanged) m_observer.samplesChanged();
+}
+
+void VoiceDocument::Tell(const wxString& text) const {
+    if (m_observer.status) m_observer.status(text);
+}
+
+Result VoiceDocument::ChangeSamples(const std::vector<long>& numbers, const wxString& label,
+                                    const std::function<Result(const VoiceSet&)>& change) {
+    if (!m_set) return nothing_open();
+    const VoiceSet& set = *m_set;
+    const Result result = m_history.Record(set.SampleBase(), numbers, label, [&] { return change(set); });
+    SamplesChanged();
+    return result;
+}
+
+Result VoiceDocument::ReplaceSampleFromFile(long n, const wxString& audioPath) {
+    ReplaceReport report;
+    const Result r = ChangeSamples({n}, with_number("Replace sample %03ld", n), [&](const VoiceSet& set) {
+        return replace_sample(set, n, audioPath, ConvertOptions(), &report);
+    });
+    Tell(r ? replace_status(report) : sample_name(n) + " not replaced: " + message_of(r));
+    return r;
+}
+
+Result VoiceDocument::ReplaceSampleFromFrames(long n, const AudioFrames& take, const ConvertOptions& options,
+                                              ReplaceReport* report) {
+    ReplaceReport written;
+    const Result r = ChangeSamples({n}, with_number("Record sample %03ld", n), [&](const VoiceSet& set) {
+        return replace_sample_from_frames(set, n, take, options, &written);
+    });
+    Tell(r ? replace_status(written) : sample_name(n) + " not replaced: " + message_of(r));
+    if (r && report) *report = written;
+    return r;
+}
+
+Result VoiceDocument::RevertSample(long n) {
+    const Result r = ChangeSamples({n}, with_number("Revert sample %03ld", n),
+                                   [n](const VoiceSet& set) { return revert_sample(set, n); });
+    Tell(r ? sample_name(n) + " reverted to the original" : sample_name(n) + " not reverted: " + message_of(r));
+    return r;
+}
+
+Result VoiceDocument::UndoSampleChange() {
+    if (!m_set) return nothing_open();
+    std::vector<long> numbers;
+    wxString label;
+    const Result r = m_history.Undo(m_set->SampleBase(), &numbers, &label);
+    SamplesChanged();
+    if (r)
+        Tell("Undone: " + label);
+    else if (!label.empty())
+        Tell("Undo failed: " + message_of(r));
+    return r;
+}
+
+Result VoiceDocument::FixSampleFormats() {
+    // Every sample is kept for Undo: which ones the conversion touches is its own decision.
+    std::vector<long> all(size_t(m_set ? m_set->SampleCount() : 0));
+    std::iota(all.begin(), all.end(), 1L);
+    std::vector<ReplaceReport> done;
+    const Result r = ChangeSamples(all, "Convert samples to the voice's format", [&](const VoiceSet& set) {
+        return fix_sample_formats(set, ConvertOptions(), &done);
+    });
+    wxString status = wxString::Format("%zu %s converted to the voice's format", done.size(),
+                                       done.size() == 1 ? "sample" : "samples");
+    if (!r) status << "; " << message_of(r);
+    Tell(status);
+    return r;
+}

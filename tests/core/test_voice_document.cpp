@@ -1,0 +1,163 @@
+// The window's document: changes of sample files go through the open set as Undo
+// steps, say their outcome in one line and tell the views; nothing changes while
+// no set is open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/convert_take.h"
+#include "edit/voice_document.h"
+#include "lang/language.h"
+#include "support/audio_files.h"
+#include "support/fixtures.h"
+#include "support/voice_folder.h"
+#include "support/wav.h"
+
+namespace {
+
+using fixtures::Bytes;
+
+class Document : public testing::Test {
+protected:
+    Document()
+        : voice(voice_folder::tone_voice(3, wav::Format::Pcm16)),
+          base(voice_folder::make(tmp, voice, "Voice")),
+          document({[this](const wxString& text) { said.push_back(text); }, [this] { ++changes; }}) {}
+
+    // The set of sample base `b`, as the window opens it.
+    VoiceSet Load(const std::string& b) {
+        Expected<VoiceSet> set = VoiceSet::Load(b, catalogue);
+        EXPECT_TRUE(set) << set.message();
+        return std::move(*set);
+    }
+    std::string Take(const std::string& name, double hz) {
+        const std::string path = tmp / name;
+        EXPECT_TRUE(audio_files::write(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1,
+                                       audio_files::tone(44100, 1, 0.6, hz, 0.5, 0.1, 0.1)));
+        return path;
+    }
+    Bytes Sample(long n) const { return fixtures::read_file(voice_folder::sample_path(base, n)); }
+    wxString LastSaid() const { return said.empty() ? wxString() : said.back(); }
+
+    fixtures::TempDir tmp;
+    language_list_t catalogue;  // the document works on sets the catalogue does not know too
+    fixtures::Voice voice;
+    std::string base;
+    std::vector<wxString> said;
+    int changes = 0;
+    VoiceDocument document;
+};
+
+TEST_F(Document, NothingChangesWhileNoSetIsOpen) {
+    const auto before = voice_folder::snapshot(tmp.path());
+    const std::string take = Take("take.flac", 500);
+    const Result results[] = {
+        document.ReplaceSampleFromFile(1, take),
+        document.RevertSample(1),
+        document.UndoSampleChange(),
+        document.ChangeSamples({1}, "anything", [](const VoiceSet&) { return Result(); }),
+    };
+    for (const Result& r : results) {
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().kind(), Failure::Refused);
+    }
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_FALSE(document.CanRevert());
+    EXPECT_TRUE(document.ChangedSamples().empty());
+    std::filesystem::remove(take);
+    EXPECT_EQ(voice_folder::snapshot(tmp.path()), before);
+}
+
+TEST_F(Document, AReplaceIsOneStepThatUndoTakesBackAndEachIsSaidAndShown) {
+    document.Open(Load(base));
+    ASSERT_TRUE(document.CanRevert());
+    EXPECT_EQ(document.ChangedSamples(), std::vector<bool>(3, false));
+
+    ASSERT_TRUE(document.ReplaceSampleFromFile(2, Take("take.flac", 500)));
+    EXPECT_NE(Sample(2), voice.samples[1]);
+    EXPECT_TRUE(LastSaid().Matches("Sample 002 replaced (0.? s, *.? LU)")) << LastSaid();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(document.ChangedSamples(), (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(document.CanUndo());
+    EXPECT_EQ(document.UndoLabel(), "Replace sample 002");
+
+    ASSERT_TRUE(document.UndoSampleChange());
+    EXPECT_EQ(Sample(2), voice.samples[1]);
+    EXPECT_EQ(LastSaid(), "Undone: Replace sample 002");
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(document.IsSampleChanged(2));
+    EXPECT_FALSE(document.CanUndo());
+    // Nothing left to take back: refused, and nothing said.
+    EXPECT_FALSE(document.UndoSampleChange());
+    EXPECT_EQ(LastSaid(), "Undone: Replace sample 002");
+}
+
+TEST_F(Document, AFailedChangeIsSaidKeepsTheFilesAndLeavesNoStep) {
+    document.Open(Load(base));
+    fixtures::write_text(tmp / "notes.txt", "not audio");
+    const Result r = document.ReplaceSampleFromFile(3, tmp / "notes.txt");
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(LastSaid().StartsWith("Sample 003 not replaced: '" + tmp / "notes.txt" + "'")) << LastSaid();
+    EXPECT_EQ(Sample(3), voice.samples[2]);
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_FALSE(document.IsSampleChanged(3));
+}
+
+TEST_F(Document, RevertBringsBackTheVoiceFilesSampleAsAStepOfItsOwn) {
+    fixtures::write_file(voice_folder::sample_path(base, 1), Bytes(300, 7));  // changed by hand before opening
+    document.Open(Load(base));
+    EXPECT_TRUE(document.IsSampleChanged(1));
+
+    ASSERT_TRUE(document.RevertSample(1));
+    EXPECT_EQ(Sample(1), voice.samples[0]);
+    EXPECT_EQ(LastSaid(), "Sample 001 reverted to the original");
+    EXPECT_FALSE(document.IsSampleChanged(1));
+    EXPECT_EQ(document.UndoLabel(), "Revert sample 001");
+
+    std::filesystem::remove(tmp / "Voice.vpm");
+    document.Open(Load(base));
+    EXPECT_FALSE(document.CanRevert());
+    EXPECT_FALSE(document.RevertSample(1));
+    EXPECT_TRUE(LastSaid().StartsWith("Sample 001 not reverted: ")) << LastSaid();
+}
+
+TEST_F(Document, EachSetKeepsItsOwnStepsWhileAnotherIsOpen) {
+    const std::string other = voice_folder::make(tmp, voice, "Other");
+    document.Open(Load(base));
+    ASSERT_TRUE(document.ReplaceSampleFromFile(1, Take("take.flac", 500)));
+
+    document.Open(Load(other));
+    EXPECT_FALSE(document.CanUndo());
+    EXPECT_FALSE(document.UndoSampleChange());
+    document.Close();
+    EXPECT_EQ(document.Set(), nullptr);
+    EXPECT_FALSE(document.CanUndo());
+
+    document.Open(Load(base));
+    EXPECT_TRUE(document.IsSampleChanged(1));
+    EXPECT_EQ(document.UndoLabel(), "Replace sample 001");
+    ASSERT_TRUE(document.UndoSampleChange());
+    EXPECT_EQ(Sample(1), voice.samples[0]);
+    EXPECT_EQ(document.History().StepCount(), 0u);
+}
+
+TEST_F(Document, FixConvertsTheForeignFormatsAsOneStep) {
+    // Sample 2 in another format than the voice's: 8-bit PCM.
+    fixtures::write_file(voice_folder::sample_path(base, 2),
+                         wav::encode(wav::Format::Pcm8, 22050, 1, wav::tone(22050, 1, 0.5, 340.0, 0.2)));
+    document.Open(Load(base));
+    const Bytes foreign = Sample(2);
+
+    ASSERT_TRUE(document.FixSampleFormats());
+    EXPECT_EQ(LastSaid(), "1 sample converted to the voice's format");
+    EXPECT_NE(Sample(2), foreign);
+    EXPECT_EQ(document.UndoLabel(), "Convert samples to the voice's format");
+    ASSERT_TRUE(document.UndoSampleChange());
+    EXPECT_EQ(Sample(2), foreign);
+}
+
+}  // namespace
