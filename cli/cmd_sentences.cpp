@@ -11,19 +11,6 @@
 
 namespace {
 
-const char kUsage[] = "tembrix-vpm sentences FILE [--sample N]";
-
-void print_help() {
-    std::printf(
-        "usage: %s\n"
-        "Prints the 194 sentences of a voice file, one a line, exactly as the editor's sentence\n"
-        "list shows them. FILE is a .vpm voice file or a file of a work folder (its header image\n"
-        "is read). Without a matching language the lines read \"Sentence #NNN\".\n"
-        "  --sample N   only the sentences that use sample number N (1-based, as the filter\n"
-        "               choice lists it); none when no sentence uses it\n",
-        kUsage);
-}
-
 // The header image the sentence list would hold for FILE: the first HeaderSize + 8
 // bytes of a voice file (what an import writes), or the work folder's header image.
 bool read_image(const Target& target, std::vector<uint8_t>& image, wxString& reason) {
@@ -58,38 +45,11 @@ bool read_image(const Target& target, std::vector<uint8_t>& image, wxString& rea
 }  // namespace
 
 int cmd_sentences(const Args& args) {
-    if (wants_help(args)) {
-        print_help();
-        return kExitOk;
-    }
-    std::string file;
-    bool haveFile = false;
-    bool filtered = false;
-    long sample = 0;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--sample") {
-            if (filtered) return usage_error("sentences", kUsage, "--sample given twice");
-            if (i + 1 >= args.size()) return usage_error("sentences", kUsage, "--sample needs a sample number");
-            if (!parse_long(args[i + 1], sample) || sample < 1)
-                return usage_error("sentences", kUsage,
-                                   "--sample takes a sample number from 1 up, not '" + from_utf8(args[i + 1]) + "'");
-            filtered = true;
-            ++i;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("sentences", kUsage, "unknown option '" + from_utf8(a) + "'");
-        } else if (haveFile) {
-            return usage_error("sentences", kUsage, "more than one FILE");
-        } else {
-            file = a;
-            haveFile = true;
-        }
-    }
-    if (!haveFile) return usage_error("sentences", kUsage, "FILE is missing");
-
+    const bool filtered = args.has("--sample");
+    const long sample = args.whole("--sample");
     Target target;
     wxString reason;
-    if (!resolve_target(from_utf8(file), target, reason)) return fail(reason);
+    if (!resolve_target(from_utf8(args.text("FILE")), target, reason)) return fail(reason);
     std::vector<uint8_t> image;
     if (!read_image(target, image, reason)) return fail(reason);
 

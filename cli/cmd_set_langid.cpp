@@ -6,36 +6,15 @@
 #include "voice/lang_id.h"
 #include "voice/names.h"
 
-namespace {
-
-const char kUsage[] = "tembrix-vpm set-langid FILE KEY";
-
-}  // namespace
-
 int cmd_set_langid(const Args& args) {
-    if (wants_help(args)) {
-        std::printf("usage: %s\n"
-                    "Sets the language identifier (byte 18) to that of catalogue entry KEY (see\n"
-                    "'tembrix-vpm languages'; its low 8 bits are written). Every other byte is kept.\n"
-                    "FILE is a .vpm voice file, changed itself, or any file of a work folder, whose\n"
-                    "header image is changed (it reaches a voice file with the next build).\n"
-                    "The file is replaced through FILE.tmp only when the new content is on disk.\n",
-                    kUsage);
-        return kExitOk;
-    }
-    if (args.size() < 2) return usage_error("set-langid", kUsage, args.empty() ? "missing FILE" : "missing KEY");
-    if (args.size() > 2)
-        return usage_error("set-langid", kUsage, "unexpected argument '" + from_utf8(args[2]) + "'");
-
-    const wxString key = from_utf8(args[1]);
+    const wxString key = from_utf8(args.text("KEY"));
     const language_t* language = cli_catalogue().find(key);
     if (!language)
-        return usage_error("set-langid", kUsage,
-                           "unknown language key '" + key + "' (see 'tembrix-vpm languages')");
+        return usage_error(args, "unknown language key '" + key + "' (see 'tembrix-vpm languages')");
 
     Target target;
     wxString reason;
-    if (!resolve_target(from_utf8(args[0]), target, reason)) return fail(reason);
+    if (!resolve_target(from_utf8(args.text("FILE")), target, reason)) return fail(reason);
     const wxString path = target.isVoiceFile ? target.path : header_image_path(target.sampleBase);
     const Result r = change_language_id(path, uint8_t(language->LangId & 0xFF));
     if (!r) return fail(r.message());

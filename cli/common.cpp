@@ -16,18 +16,6 @@ int fail(const wxString& message) {
     return kExitFailed;
 }
 
-int usage_error(const char* command, const char* usage, const wxString& message) {
-    std::fprintf(stderr, "tembrix-vpm %s: %s\nusage: %s\n", command, static_cast<const char*>(message.utf8_str()),
-                 usage);
-    return kExitUsage;
-}
-
-bool wants_help(const Args& args) {
-    for (const std::string& a : args)
-        if (a == "--help" || a == "-h") return true;
-    return false;
-}
-
 namespace {
 int g_stdoutError = 0;  // errno of the first failed write to standard output
 }  // namespace
@@ -105,14 +93,4 @@ std::unique_ptr<FileSource> open_source(const wxString& path, const wxString& wh
     std::unique_ptr<FileSource> source = FileSource::Open(path, &opened);
     if (!source) reason = "cannot open " + (what.empty() ? wxString() : what + " ") + "'" + path + "': " + opened.reason();
     return source;
-}
-
-bool parse_long(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
-    return true;
 }

@@ -14,14 +14,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-using Args = std::vector<std::string>;
-
 // Prints "tembrix-vpm: <message>" on stderr and returns kExitFailed.
 int fail(const wxString& message);
-// Prints "tembrix-vpm <command>: <message>" and the command's usage on stderr; returns kExitUsage.
-int usage_error(const char* command, const char* usage, const wxString& message);
-// True when args hold "--help" or "-h".
-bool wants_help(const Args& args);
 
 // UTF-8 on stdout, one record a line.
 void print_line(const wxString& line);
@@ -56,6 +50,3 @@ bool resolve_sample_base(const wxString& file, wxString& base, wxString& reason)
 // Opens `path` for reading. Null when it cannot be, with `reason` set to
 // "cannot open <what> '<path>': <why>" (no <what> when it is empty).
 std::unique_ptr<FileSource> open_source(const wxString& path, const wxString& what, wxString& reason);
-
-// Parses a whole decimal number; false for anything else.
-bool parse_long(const std::string& s, long& out);
