@@ -121,7 +121,9 @@ std::vector<Command> make_table() {
              "'replace' prints. Nothing is written when the take is only silence or the device\n"
              "fails.\n",
          {argument("FILE"), argument("N").Whole(1),
-          option("--seconds", "S", "how long to record, 1 to " + recordMax + " s").Number(1, kMaxRecordSeconds).Required(),
+          option("--seconds", "S", "how long to record, 1 to " + recordMax + " s")
+              .Number(1, kMaxRecordSeconds)
+              .Required(),
           option("--device", "NAME", "the capture device, as 'tembrix-vpm devices' names it")}},
         {"devices", IN_SOUND_HELPER(cmd_devices), "list the playback and capture devices",
          "Lists the sound devices, one a line: \"playback<TAB>NAME\" or \"capture<TAB>NAME\".\n"
