@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 mode=${1:-run}
 build=${TEMBRIX_BUILD_DIR:-build}
 
-packages="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libsoxr-dev libebur128-dev"
+packages="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libsoxr-dev libebur128-dev libcli11-dev"
 case $mode in
   test | sanitize) packages="$packages googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     desktop-file-utils appstream shared-mime-info" ;;

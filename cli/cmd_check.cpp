@@ -14,24 +14,6 @@
 
 namespace {
 
-const char kUsage[] = "tembrix-vpm check FILE [--strict] [--fix]";
-
-void print_help() {
-    std::printf(
-        "usage: %s\n"
-        "Checks every sample of a work folder. One line per sample, fields separated by tabs:\n"
-        "  number, text, format, duration (s), integrated loudness (LUFS), peak (dBFS), problems\n"
-        "then \"N samples, M with problems\". Problems (comma-separated): missing, unreadable,\n"
-        "format differs from the voice's, clipped, only silence, leading silence over 300 ms,\n"
-        "trailing silence over 300 ms, loudness more than 3 LU from the voice's median.\n"
-        "Values that cannot be measured are empty; silence reads -inf.\n"
-        "FILE is any file of the work folder, or the .vpm voice file it was extracted from.\n"
-        "  --fix      first convert every sample whose format differs from the voice's (the one\n"
-        "             most samples share), as 'tembrix-vpm replace' converts, from itself\n"
-        "  --strict   fail (exit status 1) when any sample has a problem\n",
-        kUsage);
-}
-
 wxString level(double v) { return std::isfinite(v) ? wxString::Format("%.1f", v) : wxString("-inf"); }
 
 wxString row_text(const SampleCheck& row, const language_t* language) {
@@ -50,23 +32,8 @@ wxString row_text(const SampleCheck& row, const language_t* language) {
 }  // namespace
 
 int cmd_check(const Args& args) {
-    if (wants_help(args)) {
-        print_help();
-        return kExitOk;
-    }
-    bool strict = false, fix = false;
-    Args positional;
-    for (const std::string& a : args) {
-        if (a == "--strict") strict = true;
-        else if (a == "--fix") fix = true;
-        else if (a.size() > 1 && a[0] == '-') return usage_error("check", kUsage, "unknown option '" + from_utf8(a) + "'");
-        else positional.push_back(a);
-    }
-    if (positional.empty()) return usage_error("check", kUsage, "missing FILE");
-    if (positional.size() > 1)
-        return usage_error("check", kUsage, "unexpected argument '" + from_utf8(positional[1]) + "'");
-
-    Expected<VoiceSet> set = open_voice_set(from_utf8(positional[0]));
+    const bool strict = args.has("--strict"), fix = args.has("--fix");
+    Expected<VoiceSet> set = open_voice_set(from_utf8(args.text("FILE")));
     if (!set) return fail(set.error());
     // The texts come from the catalogue when it knows the voice fully, as in the window.
     const language_t* language = set->Language();
@@ -81,7 +48,7 @@ int cmd_check(const Args& args) {
     }
     print_line(wxString::Format("%zu samples, %ld with problems", rows.size(), withProblems));
     flush_output();
-    if (!fixed) return fail(message_of(fixed));
+    if (!fixed) return fail(fixed.error());
     if (strict && withProblems > 0)
         return fail(wxString::Format("%ld of %zu samples have problems", withProblems, rows.size()));
     return kExitOk;

@@ -6,23 +6,7 @@
 #include "audio/capture.h"
 #include "cli/commands.h"
 
-namespace {
-
-const char kUsage[] = "tembrix-vpm devices";
-
-}  // namespace
-
-int cmd_devices(const Args& args) {
-    if (wants_help(args)) {
-        std::printf("usage: %s\n"
-                    "Lists the sound devices, one a line: \"playback<TAB>NAME\" or \"capture<TAB>NAME\".\n"
-                    "A capture NAME can be given to 'tembrix-vpm record --device'. Without --device,\n"
-                    "the system's default device is used. A sound system that cannot list its\n"
-                    "devices lists none.\n",
-                    kUsage);
-        return kExitOk;
-    }
-    if (!args.empty()) return usage_error("devices", kUsage, "unexpected argument '" + from_utf8(args[0]) + "'");
+int cmd_devices(const Args&) {
     for (const bool capture : {false, true}) {
         std::vector<std::string> names;
         std::string error;

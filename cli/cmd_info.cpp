@@ -9,26 +9,12 @@
 
 namespace {
 
-constexpr const char kUsage[] = "tembrix-vpm info FILE";
-
 wxString key_or_none(const language_t* r) { return r ? r->key : wxString("none"); }
 
 }  // namespace
 
 int cmd_info(const Args& args) {
-    if (wants_help(args)) {
-        std::printf("usage: %s\n"
-                    "FILE is a .vpm voice file or any file of a work folder (its header image is read).\n"
-                    "Prints header-size, sample-count, tatoo, lang-id, language (the catalogue entry\n"
-                    "matching HeaderSize, SampleCount and Tatoo, or none) and lang-id-language (the\n"
-                    "entry with the same LangId, or none). Writes nothing.\n",
-                    kUsage);
-        return kExitOk;
-    }
-    if (args.empty()) return usage_error("info", kUsage, "missing FILE");
-    if (args.size() > 1) return usage_error("info", kUsage, "unexpected argument '" + from_utf8(args[1]) + "'");
-
-    const wxString file = from_utf8(args[0]);
+    const wxString file = from_utf8(args.text("FILE"));
     VoiceHeader header;
     if (names_voice_file(file)) {
         Expected<std::unique_ptr<FileSource>> voice = FileSource::Open(file);

@@ -11,21 +11,10 @@
 #include "io/byte_source.h"
 #include "voice/header.h"
 
+// The help states the sentence cap.
+static_assert(kMaxSentencePlaySeconds == kMaxSentenceSeconds, "play's help states the sentence cap");
+
 namespace {
-
-const char kUsage[] = "tembrix-vpm play FILE --sample N | --sentence N";
-
-void print_help() {
-    std::printf(
-        "usage: %s\n"
-        "Plays a sample or a sentence to its end, then returns.\n"
-        "FILE is a .vpm voice file (the samples are read from inside it; nothing is written)\n"
-        "or any file of a work folder (the sample files are played by number).\n"
-        "  --sample N     sample number N (1-based)\n"
-        "  --sentence N   sentence N (1 to %d) of the voice file's header: its samples one\n"
-        "                 after another, at most %d s; values that name no sample are skipped\n",
-        kUsage, kSentenceSlots, kMaxSentenceSeconds);
-}
 
 // Where the samples come from: a voice file's sample table, or the files of a work folder.
 class SampleSource {
@@ -110,41 +99,10 @@ int play(const Sound& sound) {
 }  // namespace
 
 int cmd_play(const Args& args) {
-    if (wants_help(args)) {
-        print_help();
-        return kExitOk;
-    }
-    std::string file;
-    bool haveFile = false;
-    const char* what = nullptr;  // "--sample" or "--sentence"
-    long n = 0;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--sample" || a == "--sentence") {
-            if (what) return usage_error("play", kUsage, "give one of --sample and --sentence, once");
-            if (i + 1 >= args.size()) return usage_error("play", kUsage, from_utf8(a) + " needs a number");
-            if (!parse_long(args[i + 1], n) || n < 1)
-                return usage_error("play", kUsage,
-                                   from_utf8(a) + " takes a number from 1 up, not '" + from_utf8(args[i + 1]) + "'");
-            what = a == "--sample" ? "--sample" : "--sentence";
-            ++i;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("play", kUsage, "unknown option '" + from_utf8(a) + "'");
-        } else if (haveFile) {
-            return usage_error("play", kUsage, "more than one FILE");
-        } else {
-            file = a;
-            haveFile = true;
-        }
-    }
-    if (!haveFile) return usage_error("play", kUsage, "FILE is missing");
-    if (!what) return usage_error("play", kUsage, "give --sample N or --sentence N");
-    const bool sentence = std::string(what) == "--sentence";
-    if (sentence && n > kSentenceSlots)
-        return usage_error("play", kUsage, wxString::Format("there are %d sentences, not %ld", kSentenceSlots, n));
-
+    const bool sentence = args.has("--sentence");
+    const long n = sentence ? args.whole("--sentence") : args.whole("--sample");
     SampleSource samples;
-    if (Result r = samples.Open(from_utf8(file)); !r) return fail(r.error());
+    if (Result r = samples.Open(from_utf8(args.text("FILE"))); !r) return fail(r.error());
     wxString reason;
 
     if (!sentence) {

@@ -14,30 +14,9 @@
 
 namespace {
 
-const char kUsage[] = "tembrix-vpm record FILE N --seconds S [--device NAME]";
-constexpr double kMinSeconds = 1;
 constexpr int kPollMs = 10;
-
-void print_help() {
-    std::printf("usage: %s\n"
-                "Records S seconds (%g to %d) from the capture device (default: the system's default;\n"
-                "'tembrix-vpm devices' lists the others), converts the take as 'replace' converts a\n"
-                "file (trim, the voice's format and loudness) and writes it as sample N.\n"
-                "FILE is any file of the work folder, or the .vpm voice file it was extracted from.\n"
-                "Prints the take's peak, its loudness and its length after trimming, then the line\n"
-                "'replace' prints. Nothing is written when the take is only silence or the device\n"
-                "fails.\n",
-                kUsage, kMinSeconds, Capture::kMaxSeconds);
-}
-
-bool parse_seconds(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
+// The help and the --seconds range state the capture's limit.
+static_assert(kMaxRecordSeconds == Capture::kMaxSeconds, "record's --seconds range is the capture's");
 
 wxString level(double db, const char* unit) {
     return std::isfinite(db) ? wxString::Format("%.1f %s", db, unit) : wxString::Format("-inf %s", unit);
@@ -61,45 +40,10 @@ bool run_take(Capture& capture, wxString& reason) {
 }  // namespace
 
 int cmd_record(const Args& args) {
-    if (wants_help(args)) {
-        print_help();
-        return kExitOk;
-    }
-    std::vector<std::string> positional;
-    double seconds = 0;
-    bool haveSeconds = false;
-    std::string device;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--seconds" || a == "--device") {
-            if (i + 1 >= args.size()) return usage_error("record", kUsage, from_utf8(a) + " needs a value");
-            const std::string& v = args[++i];
-            if (a == "--device") {
-                device = v;
-                continue;
-            }
-            if (!parse_seconds(v, seconds) || seconds < kMinSeconds || seconds > Capture::kMaxSeconds)
-                return usage_error("record", kUsage,
-                                   wxString::Format("--seconds takes a number from %g to %d, not '", kMinSeconds,
-                                                    Capture::kMaxSeconds) +
-                                       from_utf8(v) + "'");
-            haveSeconds = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("record", kUsage, "unknown option '" + from_utf8(a) + "'");
-        } else {
-            positional.push_back(a);
-        }
-    }
-    if (positional.empty()) return usage_error("record", kUsage, "missing FILE");
-    if (positional.size() < 2) return usage_error("record", kUsage, "missing N");
-    if (positional.size() > 2)
-        return usage_error("record", kUsage, "unexpected argument '" + from_utf8(positional[2]) + "'");
-    long n = 0;
-    if (!parse_long(positional[1], n) || n < 1)
-        return usage_error("record", kUsage, "N is a sample number from 1 up, not '" + from_utf8(positional[1]) + "'");
-    if (!haveSeconds) return usage_error("record", kUsage, "give --seconds S");
-
-    Expected<VoiceSet> set = open_voice_set(from_utf8(positional[0]));
+    const long n = args.whole("N");
+    const double seconds = args.number("--seconds");
+    const std::string& device = args.text("--device");
+    Expected<VoiceSet> set = open_voice_set(from_utf8(args.text("FILE")));
     if (!set) return fail(set.error());
     // A wrong number is refused before anyone speaks.
     if (n > set->SampleCount())
@@ -118,7 +62,7 @@ int cmd_record(const Args& args) {
     const TakeAnalysis analysis = analyse_take(take);
     ReplaceReport report;
     const Result r = replace_sample_from_frames(*set, n, take, ConvertOptions(), &report);
-    if (!r) return fail(message_of(r));
+    if (!r) return fail(r.error());
     print_line("peak: " + level(analysis.peakDbfs, "dBFS"));
     print_line("loudness: " + level(analysis.loudnessLufs, "LUFS"));
     print_line(wxString::Format("trimmed-length: %.2f s", double(analysis.kept.end - analysis.kept.first) / take.rate));

@@ -1,5 +1,7 @@
-// The commands of tembrix-vpm; `args` holds what follows the command name.
+// The commands of tembrix-vpm; `args` holds what the command line gave each, as the
+// command table (cli/command_table.cpp) declares it.
 #pragma once
+#include "cli/arguments.h"
 #include "cli/common.h"
 
 int cmd_languages(const Args& args);

@@ -16,18 +16,6 @@ int fail(const wxString& message) {
     return kExitFailed;
 }
 
-int usage_error(const char* command, const char* usage, const wxString& message) {
-    std::fprintf(stderr, "tembrix-vpm %s: %s\nusage: %s\n", command, static_cast<const char*>(message.utf8_str()),
-                 usage);
-    return kExitUsage;
-}
-
-bool wants_help(const Args& args) {
-    for (const std::string& a : args)
-        if (a == "--help" || a == "-h") return true;
-    return false;
-}
-
 namespace {
 int g_stdoutError = 0;  // errno of the first failed write to standard output
 }  // namespace
@@ -74,13 +62,3 @@ Expected<VoiceSet> open_voice_set(const wxString& file) { return VoiceSet::Open(
 bool names_voice_file(const wxString& file) { return has_extension(file, ".vpm"); }
 
 int fail(const Error& error) { return fail(message_of(error)); }
-
-bool parse_long(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
-    return true;
-}

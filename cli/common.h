@@ -15,14 +15,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-using Args = std::vector<std::string>;
-
 // Prints "tembrix-vpm: <message>" on stderr and returns kExitFailed.
 int fail(const wxString& message);
-// Prints "tembrix-vpm <command>: <message>" and the command's usage on stderr; returns kExitUsage.
-int usage_error(const char* command, const char* usage, const wxString& message);
-// True when args hold "--help" or "-h".
-bool wants_help(const Args& args);
 
 // UTF-8 on stdout, one record a line.
 void print_line(const wxString& line);
@@ -46,5 +40,3 @@ bool names_voice_file(const wxString& file);
 // Prints the failure's line as fail() does; returns kExitFailed.
 int fail(const Error& error);
 
-// Parses a whole decimal number; false for anything else.
-bool parse_long(const std::string& s, long& out);

@@ -23,7 +23,7 @@ targets=${*:-$all}
 
 # clang with libFuzzer, and what the project itself builds with.
 ./scripts/install-packages.sh clang libclang-rt-14-dev build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libsdl2-dev \
-  libsndfile1-dev libsoxr-dev libebur128-dev
+  libsndfile1-dev libsoxr-dev libebur128-dev libcli11-dev
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMBRIX_FUZZ=ON \
   -DTEMBRIX_TESTS=OFF -DTEMBRIX_BENCH=OFF -DTEMBRIX_GUI=OFF >/dev/null
 # shellcheck disable=SC2086

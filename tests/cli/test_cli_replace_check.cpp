@@ -115,7 +115,7 @@ TEST(CliReplace, BadInputFailsWithOneLineAndChangesNothing) {
         {{"replace", base + "_001.wav", "1", tool.dir / "gone.mp3"}, 1, "gone.mp3': cannot open the audio file"},
         {{"replace", tool.dir / "Other.vpm", "1", take}, 1, "cannot open the header image"},
         {{"replace", base + "_001.wav", "1"}, 2, "missing AUDIO"},
-        {{"replace", base + "_001.wav", "one", take}, 2, "N is a sample number, not 'one'"},
+        {{"replace", base + "_001.wav", "one", take}, 2, "N takes a whole number, not 'one'"},
         {{"replace", base + "_001.wav", "1", take, "--loud"}, 2, "unknown option '--loud'"},
         {{"revert", base + "_001.wav"}, 2, "missing N"},
         {{"revert", base + "_001.wav", "111"}, 1, "sample number 111 is outside 1..110"},

@@ -120,14 +120,14 @@ TEST(CliSentences, RefusesBadFilesAndArguments) {
         {{dir / "Broken.vpm"}, 1, "below 796"},
         {{dir / "Missing.vpm"}, 1, "cannot open"},
         {{dir / "Empty/sample_001.wav"}, 1, "cannot open the header image"},
-        {{}, 2, "FILE is missing"},
+        {{}, 2, "missing FILE"},
         {{dir / "notes.txt"}, 1, "neither"},
-        {{dir / "German.vpm", "--sample"}, 2, "needs a sample number"},
+        {{dir / "German.vpm", "--sample"}, 2, "missing N after --sample"},
         {{dir / "German.vpm", "--sample", "0"}, 2, "from 1 up"},
         {{dir / "German.vpm", "--sample", "3x"}, 2, "from 1 up"},
-        {{dir / "German.vpm", "--sample", "3", "--sample", "4"}, 2, "twice"},
+        {{dir / "German.vpm", "--sample", "3", "--sample", "4"}, 2, "more than once"},
         {{dir / "German.vpm", "--frobnicate"}, 2, "unknown option"},
-        {{dir / "German.vpm", dir / "German.vpm"}, 2, "more than one"},
+        {{dir / "German.vpm", dir / "German.vpm"}, 2, "unexpected argument"},
     };
     for (const Case& c : cases) {
         const run_tool::Result r = Sentences(dir, c.args);

@@ -1,6 +1,6 @@
 # `cmake --install` into a scratch prefix puts the programs and every desktop file in
 # its XDG place, each icon at the size its folder says, and leaves a MIME database
-# that knows *.vpm.
+# that knows *.vpm. The installed tembrix-vpm finds its installed sound helper.
 # cmake -DBUILD_DIR=<build folder> -DPACKAGING=<packaging folder> -DWORK=<scratch folder> -P install.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -49,6 +49,14 @@ foreach(size IN LISTS sizes)
     message(FATAL_ERROR "the ${size} icon is ${w}x${h}")
   endif()
 endforeach()
+
+# A sound command runs in the helper, which tembrix-vpm looks for where the install put it.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=disk HOME=${WORK}/home XDG_CONFIG_HOME=${WORK}/xdg
+                        ${prefix}/bin/tembrix-vpm devices
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^playback\t")
+  message(FATAL_ERROR "the installed tembrix-vpm cannot run its sound commands (${rc}):\n${out}${err}")
+endif()
 
 file(STRINGS ${prefix}/share/mime/globs2 globs REGEX ":\\*\\.vpm$")
 if(globs STREQUAL "")

@@ -1,0 +1,85 @@
+// The commands of tembrix-vpm, each listed once: its name, arguments, options and help,
+// and which program runs it. tembrix-vpm runs the plain commands itself and hands the
+// sound commands (they play, record or convert audio) to tembrix-vpm-sound by exec, so
+// that it starts without the sound and audio-file libraries. Both programs read this
+// table: the arguments are checked and --help is answered by the same code in each.
+#pragma once
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Args;
+using Runner = int (*)(const Args&);
+
+// One argument ("FILE") or option ("--sample") of a command.
+struct Param {
+    enum class Kind { Text, Whole, Number, Flag };
+    static constexpr double kNone = std::numeric_limits<double>::infinity();
+
+    const char* name;
+    Kind kind = Kind::Text;
+    const char* value = nullptr;  // an option's value, as usage and help name it ("N")
+    std::string help;             // an option's line in the command's help
+    bool required = false;
+    int oneOf = 0;  // options sharing a nonzero group: exactly one of them is given
+    double min = -kNone, max = kNone;  // the range of a Whole or a Number
+
+    bool IsOption() const { return name[0] == '-'; }
+    // A whole number, or any number, within [lo, hi].
+    Param Whole(double lo = -kNone, double hi = kNone) const { return Ranged(Kind::Whole, lo, hi); }
+    Param Number(double lo, double hi) const { return Ranged(Kind::Number, lo, hi); }
+    Param Required() const {
+        Param p = *this;
+        p.required = true;
+        return p;
+    }
+    Param OneOf(int group) const {
+        Param p = *this;
+        p.oneOf = group;
+        return p;
+    }
+
+private:
+    Param Ranged(Kind k, double lo, double hi) const {
+        Param p = *this;
+        p.kind = k;
+        p.min = lo;
+        p.max = hi;
+        return p;
+    }
+};
+
+// A positional argument; every one is required, in the order listed.
+inline Param argument(const char* name) { return Param{name, Param::Kind::Text, nullptr, "", true}; }
+// An option that takes a value: "--device NAME".
+inline Param option(const char* name, const char* value, std::string help) {
+    return Param{name, Param::Kind::Text, value, std::move(help)};
+}
+// An option that takes none: "--strict".
+inline Param flag(const char* name, std::string help) {
+    return Param{name, Param::Kind::Flag, nullptr, std::move(help)};
+}
+
+struct Command {
+    enum class Program { Tool, SoundHelper };
+
+    const char* name;
+    Program program;  // which program runs it
+    Runner run;       // null in the program that does not run it
+    const char* summary;      // its line in the tool's help
+    std::string description;  // its help, between the usage line and the options
+    std::vector<Param> params;
+
+    // "tembrix-vpm replace FILE N AUDIO [--no-trim] [--no-loudness]"
+    std::string Usage() const;
+};
+
+// Every command, in the order the tool's help lists them. Built into each program
+// with only that program's runners (command_table.cpp).
+const std::vector<Command>& command_table();
+
+// Figures the help states for the sound commands, whose own constants live with the
+// sound layer (the commands check that they agree).
+constexpr int kMaxRecordSeconds = 60;    // the longest take: the largest --seconds of record
+constexpr int kMaxSentencePlaySeconds = 60;  // the most of a sentence that play plays

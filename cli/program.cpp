@@ -1,0 +1,34 @@
+#include "cli/program.h"
+
+#include <cstdio>
+#include <new>
+#include <wx/init.h>
+
+#include "cli/arguments.h"
+#include "cli/common.h"
+
+int run_program(const std::vector<Command>& table, int argc, char** argv, HandOver handOver) {
+    Args args;
+    int status = kExitUsage;
+    const Command* command = read_command_line(table, argc, argv, args, status);
+    if (!command) return finish_output(status);
+    if (!command->run) {
+        if (handOver) return handOver(*command, argc, argv);
+        std::fprintf(stderr, "tembrix-vpm %s: this program runs only the sound commands; run 'tembrix-vpm %s'\n",
+                     command->name, command->name);
+        return kExitUsage;
+    }
+    wxInitializer wx;
+    if (!wx.IsOk()) {
+        std::fprintf(stderr, "tembrix-vpm: cannot initialise wxWidgets\n");
+        return kExitFailed;
+    }
+    // The readers allocate nothing a file only claims; should memory still run out,
+    // the command fails with one line instead of an abort.
+    try {
+        return finish_output(command->run(args));
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "tembrix-vpm: %s: out of memory\n", command->name);
+        return kExitFailed;
+    }
+}
