@@ -83,7 +83,7 @@ Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, st
         Result r = read_audio(path, audio);
         ReplaceReport report;
         if (r)
-            r = replace_sample_as(set, s.number, audio, "'" + path + "'", voice,
+            r = replace_sample_as(set, s.number, audio, path, voice,
                                   median_loudness(samples, s.number), options, &report);
         if (r && done) done->push_back(report);
         if (!r && first.ok()) first = r;

@@ -36,7 +36,6 @@ struct FdCloser {
     }
 };
 
-wxString quoted(const wxString& path) { return "'" + path + "'"; }
 
 // libsndfile's own words, without the full stop it ends them with.
 wxString library_reason(SNDFILE* file) {
@@ -46,14 +45,14 @@ wxString library_reason(SNDFILE* file) {
 }
 
 Result too_long(const wxString& path, double seconds) {
-    return fail(Failure::Refused, quoted(path),
+    return fail(Failure::Refused, path,
                         wxString::Format("longer than %.0f s (%.1f s); pick a shorter file", kMaxInputSeconds,
                                          seconds));
 }
 
 Result check_rate(const wxString& path, int rate) {
     if (rate >= kMinInputRate && rate <= kMaxInputRate) return Result();
-    return fail(Failure::Malformed, quoted(path),
+    return fail(Failure::Malformed, path,
                         wxString::Format("states a sample rate of %d Hz, outside %d..%d Hz", rate, kMinInputRate,
                                          kMaxInputRate));
 }
@@ -89,9 +88,9 @@ SF_VIRTUAL_IO memory_io() {
 Result read_with_libsndfile(const wxString& path, SNDFILE* opened, const SF_INFO& info, AudioFrames& out) {
     SndfilePtr file(opened);
     if (!file)
-        return fail(Failure::Malformed, quoted(path),
+        return fail(Failure::Malformed, path,
                             "not an audio file Tembrix can read (" + library_reason(nullptr) + ")");
-    if (info.channels < 1) return fail(Failure::Malformed, quoted(path), "the file names no channels");
+    if (info.channels < 1) return fail(Failure::Malformed, path, "the file names no channels");
     Result r = check_rate(path, info.samplerate);
     if (!r) return r;
     const double maxFrames = kMaxInputSeconds * info.samplerate;
@@ -111,7 +110,7 @@ Result read_with_libsndfile(const wxString& path, SNDFILE* opened, const SF_INFO
         if (double(frames.frames()) > maxFrames) return too_long(path, double(frames.frames()) / info.samplerate);
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-        return fail(Failure::CannotRead, quoted(path),
+        return fail(Failure::CannotRead, path,
                             "cannot be read to its end (" + library_reason(file.get()) + ")");
     out = std::move(frames);
     return Result();
@@ -126,20 +125,20 @@ Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info) {
     // Opened here rather than by libsndfile: the system says better why a file cannot be opened.
     // Non-blocking: a FIFO is refused below, not waited on.
     const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail_errno(Failure::CannotOpen, quoted(path), "cannot open the audio file");
+    if (fd < 0) return fail_errno(Failure::CannotOpen, path, "cannot open the audio file");
     FdCloser closer{fd};
     learnt.opened = true;
     struct stat st;
-    if (::fstat(fd, &st) != 0) return fail_errno(Failure::CannotRead, quoted(path), "cannot read");
+    if (::fstat(fd, &st) != 0) return fail_errno(Failure::CannotRead, path, "cannot read");
     if (!S_ISREG(st.st_mode))
-        return fail(Failure::Malformed, quoted(path), "not an audio file Tembrix can read (not a file)");
+        return fail(Failure::Malformed, path, "not an audio file Tembrix can read (not a file)");
 
     AudioFrames frames;
     Result r;
     if (st.st_size <= kWholeFileLimit) {
         std::vector<uint8_t> bytes(size_t(st.st_size));
         if (!read_all_at(fd, 0, bytes.data(), bytes.size()))
-            return fail_errno(Failure::CannotRead, quoted(path), "cannot be read to its end");
+            return fail_errno(Failure::CannotRead, path, "cannot be read to its end");
         WavLayout layout;
         learnt.isWav = read_wav_layout(MemorySource(bytes.data(), bytes.size()), layout).ok();
         learnt.format = layout.format;
@@ -162,10 +161,10 @@ Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info) {
         r = read_with_libsndfile(path, opened, sfinfo, frames);
     }
     if (!r) return r;
-    if (frames.frames() == 0) return fail(Failure::Malformed, quoted(path), "holds no audio frames");
+    if (frames.frames() == 0) return fail(Failure::Malformed, path, "holds no audio frames");
     for (float v : frames.samples)
         if (!std::isfinite(v))
-            return fail(Failure::Malformed, quoted(path), "holds samples that are not numbers");
+            return fail(Failure::Malformed, path, "holds samples that are not numbers");
     out = std::move(frames);
     return Result();
 }

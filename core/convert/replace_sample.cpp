@@ -50,7 +50,7 @@ Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, c
                             wxString::Format("longer than %.0f s (%.1f s)", kMaxInputSeconds, take.seconds()));
     const wxString path = set.SamplePath(n);
     if (!can_write(target))
-        return fail(Failure::Refused, "'" + path + "'",
+        return fail(Failure::Refused, path,
                             "the voice's samples are " + format_text(target) + ", which Tembrix cannot write");
     Converted converted;
     Result r = convert_take(take, target, targetLufs, options, converted);
@@ -91,7 +91,7 @@ Result replace_sample(const VoiceSet& set, long n, const wxString& audioPath, co
     AudioFrames take;
     r = read_audio(audioPath, take);
     if (!r) return r;
-    return replace_in_voice(set, n, take, "'" + audioPath + "'", options, report);
+    return replace_in_voice(set, n, take, audioPath, options, report);
 }
 
 Result replace_sample_from_frames(const VoiceSet& set, long n, const AudioFrames& take,

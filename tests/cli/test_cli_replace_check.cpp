@@ -111,8 +111,8 @@ TEST(CliReplace, BadInputFailsWithOneLineAndChangesNothing) {
     } cases[] = {
         {{"replace", base + "_001.wav", "111", take}, 1, "sample number 111 is outside 1..110"},
         {{"replace", base + "_001.wav", "0", take}, 1, "sample number 0 is outside 1..110"},
-        {{"replace", base + "_001.wav", "1", tool.dir / "notes.txt"}, 1, "notes.txt': not an audio file"},
-        {{"replace", base + "_001.wav", "1", tool.dir / "gone.mp3"}, 1, "gone.mp3': cannot open the audio file"},
+        {{"replace", base + "_001.wav", "1", tool.dir / "notes.txt"}, 1, "notes.txt: not an audio file"},
+        {{"replace", base + "_001.wav", "1", tool.dir / "gone.mp3"}, 1, "gone.mp3: cannot open the audio file"},
         {{"replace", tool.dir / "Other.vpm", "1", take}, 1, "cannot open the header image"},
         {{"replace", base + "_001.wav", "1"}, 2, "missing AUDIO"},
         {{"replace", base + "_001.wav", "one", take}, 2, "N takes a whole number, not 'one'"},

@@ -146,14 +146,14 @@ TEST(ReplaceSample, BadInputIsOneLineAndLeavesTheWorkFolderByteIdentical) {
         Failure kind;
         std::string says;
     } cases[] = {
-        {"missing file", dir / "nothing.wav", 1, Failure::CannotOpen, "nothing.wav': cannot open the audio file: No such file"},
+        {"missing file", dir / "nothing.wav", 1, Failure::CannotOpen, "nothing.wav: cannot open the audio file: No such file"},
         {"a folder", dir.path(), 1, Failure::Malformed, "not an audio file Tembrix can read"},
-        {"text", dir / "notes.txt", 1, Failure::Malformed, "notes.txt': not an audio file Tembrix can read (Format not recognised)"},
-        {"no frames", dir / "empty.wav", 1, Failure::Malformed, "empty.wav': holds no audio frames"},
-        {"only silence", dir / "silence.flac", 1, Failure::Refused, "silence.flac': only silence"},
-        {"over 60 s", dir / "long.wav", 1, Failure::Refused, "long.wav': longer than 60 s (61.0 s)"},
+        {"text", dir / "notes.txt", 1, Failure::Malformed, "notes.txt: not an audio file Tembrix can read (Format not recognised)"},
+        {"no frames", dir / "empty.wav", 1, Failure::Malformed, "empty.wav: holds no audio frames"},
+        {"only silence", dir / "silence.flac", 1, Failure::Refused, "silence.flac: only silence"},
+        {"over 60 s", dir / "long.wav", 1, Failure::Refused, "long.wav: longer than 60 s (61.0 s)"},
         {"absurd rate", dir / "fast.wav", 1, Failure::Malformed,
-         "fast.wav': states a sample rate of 2000000000 Hz, outside 1000..768000 Hz"},
+         "fast.wav: states a sample rate of 2000000000 Hz, outside 1000..768000 Hz"},
         {"number 0", good, 0, Failure::Refused, "sample number 0 is outside 1..3"},
         {"number past the count", good, 4, Failure::Refused, "sample number 4 is outside 1..3"},
     };

@@ -101,7 +101,7 @@ TEST_F(Document, AFailedChangeIsSaidKeepsTheFilesAndLeavesNoStep) {
     fixtures::write_text(tmp / "notes.txt", "not audio");
     const Result r = document.ReplaceSampleFromFile(3, tmp / "notes.txt");
     ASSERT_FALSE(r);
-    EXPECT_TRUE(LastSaid().StartsWith("Sample 003 not replaced: '" + tmp / "notes.txt" + "'")) << LastSaid();
+    EXPECT_TRUE(LastSaid().StartsWith("Sample 003 not replaced: " + tmp / "notes.txt" + ":")) << LastSaid();
     EXPECT_EQ(Sample(3), voice.samples[2]);
     EXPECT_FALSE(document.CanUndo());
     EXPECT_FALSE(document.IsSampleChanged(3));

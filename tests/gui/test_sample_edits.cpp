@@ -160,7 +160,7 @@ TEST_F(SampleEdits, EditMenuActsOnTheSelectedRowOnTheEditPageElseOnTheLastButton
     const Bytes before = Sample(5);
     Menu(ID_REPLACE_SAMPLE);
     EXPECT_EQ(Sample(5), before);
-    EXPECT_TRUE(Status().StartsWith("Sample 005 not replaced: '" + tmp / "notes.txt" + "'")) << Status();
+    EXPECT_TRUE(Status().StartsWith("Sample 005 not replaced: " + tmp / "notes.txt" + ":")) << Status();
     Menu(ID_REPLACE_SAMPLE);  // cancelled
     EXPECT_EQ(Sample(5), before);
 }
