@@ -67,28 +67,6 @@ void buffered_copy(int in, uint64_t inOffset, int out, uint64_t outOffset, uint6
 
 }  // namespace
 
-uint64_t copy_bytes(FILE* src, FILE* dst, uint64_t limit, bool* writeFailed) {
-    if (writeFailed) *writeFailed = false;
-    if (limit == 0) return 0;
-    // Left uninitialised: clearing it would cost as much as a small sample's copy.
-    const size_t bufferSize = size_t(std::min<uint64_t>(limit, kCopyBufferSize));
-    std::unique_ptr<char[]> buffer(new char[bufferSize]);
-    uint64_t copied = 0;
-    while (copied < limit) {
-        const size_t want = size_t(std::min<uint64_t>(limit - copied, bufferSize));
-        const size_t got = std::fread(buffer.get(), 1, want, src);
-        if (got == 0) break;
-        const size_t put = std::fwrite(buffer.get(), 1, got, dst);
-        copied += put;
-        if (put != got) {
-            if (writeFailed) *writeFailed = true;
-            break;
-        }
-        if (got < want) break;
-    }
-    return copied;
-}
-
 bool write_all_at(int fd, uint64_t offset, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {

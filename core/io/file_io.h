@@ -32,15 +32,6 @@ private:
     FILE* m_fp = nullptr;
 };
 
-// Sentinel for copy_bytes: copy up to the end of the source.
-constexpr uint64_t kCopyAll = UINT64_MAX;
-
-// Copies from the current position of `src` to `dst`, `limit` bytes (fewer if the
-// source ends first) or everything up to its end. Returns the number of bytes
-// written; `writeFailed` (optional) tells whether a write fell short.
-// The source position afterwards is not defined: seek before reading it again.
-uint64_t copy_bytes(FILE* src, FILE* dst, uint64_t limit, bool* writeFailed = nullptr);
-
 // What copy_range did: the bytes copied, and the errno of a failed read or write (0 for none).
 struct CopyOutcome {
     uint64_t copied = 0;
