@@ -8,8 +8,10 @@
 
 #include "audio/capture.h"
 #include "cli/commands.h"
+#include "convert/measure_text.h"
 #include "convert/replace_sample.h"
 #include "convert/take_analysis.h"
+#include "edit/edit_texts.h"
 #include "voice/names.h"
 
 namespace {
@@ -37,10 +39,6 @@ bool parse_seconds(const std::string& s, double& out) {
     if (*end != '\0' || !std::isfinite(v)) return false;
     out = v;
     return true;
-}
-
-wxString level(double db, const char* unit) {
-    return std::isfinite(db) ? wxString::Format("%.1f %s", db, unit) : wxString::Format("-inf %s", unit);
 }
 
 // Runs the take to its length; false with the device's complaint when it goes.
@@ -120,9 +118,9 @@ int cmd_record(const Args& args) {
     ReplaceReport report;
     r = replace_sample_from_frames(sampleBase, n, take, ConvertOptions(), &report);
     if (!r) return fail(message_of(r));
-    print_line("peak: " + level(analysis.peakDbfs, "dBFS"));
-    print_line("loudness: " + level(analysis.loudnessLufs, "LUFS"));
-    print_line(wxString::Format("trimmed-length: %.2f s", double(analysis.kept.end - analysis.kept.first) / take.rate));
-    print_line(replace_summary(report));
+    print_line("peak: " + level_text(analysis.peakDbfs, "dBFS"));
+    print_line("loudness: " + level_text(analysis.loudnessLufs, "LUFS"));
+    print_line("trimmed-length: " + seconds_text(double(analysis.kept.end - analysis.kept.first) / take.rate, 2));
+    print_line(replace_status(report));
     return kExitOk;
 }

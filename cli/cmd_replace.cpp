@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "convert/replace_sample.h"
+#include "edit/edit_texts.h"
 
 namespace {
 
@@ -55,6 +56,6 @@ int cmd_replace(const Args& args) {
     ReplaceReport report;
     const Result r = replace_sample(base, n, from_utf8(positional[2]), options, &report);
     if (!r) return fail(message_of(r));
-    print_line(replace_summary(report));
+    print_line(replace_status(report));
     return kExitOk;
 }

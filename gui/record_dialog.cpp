@@ -13,6 +13,7 @@
 #include <set>
 
 #include "audio/sound.h"
+#include "convert/measure_text.h"
 #include "convert/replace_sample.h"
 #include "convert/wav_writer.h"
 #include "edit/edit_texts.h"
@@ -28,10 +29,6 @@ namespace {
 wxString g_device;
 const char kDefaultDevice[] = "Default device";
 const wxSize kListSize(220, 300);
-
-wxString dbfs(double db, const char* unit) {
-    return std::isfinite(db) ? wxString::Format("%.1f %s", db, unit) : wxString::Format("-inf %s", unit);
-}
 
 // The samples that already differ from the voice file: they count as recorded.
 std::set<long> changed_samples(const Tembrix* frame) {
@@ -277,7 +274,7 @@ void RecordDialog::OnTimer(wxTimerEvent&) {
             break;
         }
         default:
-            SetStatus(wxString::Format("Recording... %.1f s (Stop or the space bar ends the take)", m_capture.Seconds()));
+            SetStatus("Recording... " + seconds_text(m_capture.Seconds(), 1) + " (Stop or the space bar ends the take)");
             break;
     }
 }
@@ -304,11 +301,12 @@ void RecordDialog::FinishTake(const wxString& why) {
     m_waveform->SetTake(m_take.samples, m_analysis.kept.first, m_analysis.kept.end);
     wxString text;
     if (m_analysis.sound.empty()) {
-        text = wxString::Format("Take: %.1f s of only silence. Record again.", m_take.seconds());
+        text = "Take: " + seconds_text(m_take.seconds(), 1) + " of only silence. Record again.";
     } else {
-        text = wxString::Format("Take: %.1f s, %.2f s kept after trimming, peak %s, %s.", m_take.seconds(),
-                                double(m_analysis.kept.end - m_analysis.kept.first) / m_take.rate,
-                                dbfs(m_analysis.peakDbfs, "dBFS"), dbfs(m_analysis.loudnessLufs, "LUFS"));
+        text = "Take: " + seconds_text(m_take.seconds(), 1) + ", " +
+               seconds_text(double(m_analysis.kept.end - m_analysis.kept.first) / m_take.rate, 2) +
+               " kept after trimming, peak " + level_text(m_analysis.peakDbfs, "dBFS") + ", " +
+               level_text(m_analysis.loudnessLufs, "LUFS") + ".";
         if (levels.clipped) text += " It clipped: record again, further from the microphone.";
     }
     SetStatus(why.empty() ? text : why + " " + text, levels.clipped);

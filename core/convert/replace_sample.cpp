@@ -77,13 +77,6 @@ Result replace_sample_as(const wxString& sampleBase, long n, const AudioFrames& 
     return Result();
 }
 
-wxString replace_summary(const ReplaceReport& report) {
-    wxString text = wxString::Format("Sample %03ld replaced (%.1f s", report.number, report.seconds);
-    // A difference that rounds to nothing reads +0.0, never -0.0.
-    if (report.levelled) text << wxString::Format(", %+.1f LU", std::round(report.loudnessDiffLu * 10) / 10 + 0.0);
-    return text + ")";
-}
-
 Result voice_sample_count(const wxString& sampleBase, long& count) {
     const wxString imagePath = header_image_path(sampleBase);
     std::unique_ptr<FileSource> image = FileSource::Open(imagePath);

@@ -38,9 +38,5 @@ Result replace_sample_as(const wxString& sampleBase, long n, const AudioFrames& 
                          const WavFormat& target, double targetLufs, const ConvertOptions& options,
                          ReplaceReport* report);
 
-// The status line's words for a replace: "Sample 042 replaced (1.4 s, -0.3 LU)";
-// without levelling "Sample 042 replaced (1.4 s)".
-wxString replace_summary(const ReplaceReport& report);
-
 // The number of samples of the work folder, from its header image.
 Result voice_sample_count(const wxString& sampleBase, long& count);
