@@ -44,12 +44,12 @@ bool parse_seconds(const std::string& s, double& out) {
 // Runs the take to its length; false with the device's complaint when it goes.
 bool run_take(Capture& capture, wxString& reason) {
     for (;;) {
-        const Capture::State s = capture.Poll();
-        if (s == Capture::State::Full) break;
-        if (s == Capture::State::Lost) {
-            reason = from_utf8(capture.Error());
+        const Expected<Capture::State> s = capture.Poll();
+        if (!s) {
+            reason = message_of(s);
             return false;
         }
+        if (*s == Capture::State::Full) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
     capture.Stop();
@@ -106,7 +106,8 @@ int cmd_record(const Args& args) {
     if (n > count) return fail(wxString::Format("sample number %ld is outside 1..%ld", n, count));
 
     Capture capture;
-    if (!capture.Start(device, size_t(std::lround(seconds * Capture::kRate)))) return fail(from_utf8(capture.Error()));
+    if (Result started = capture.Start(device, size_t(std::lround(seconds * Capture::kRate))); !started)
+        return fail(message_of(started));
     std::fprintf(stderr, "tembrix-vpm: recording %g s for sample %03ld...\n", seconds, n);
     if (!run_take(capture, reason)) return fail(reason + "; nothing was written");
 

@@ -200,7 +200,7 @@ void Tembrix::PlaySample(int number) {
     StopSound();
     auto sound = std::make_unique<Sound>(sample_file_path(m_sampleBase, number).utf8_string());
     if (!sound->IsOk()) return;
-    sound->Play(Sound::ASYNC);
+    (void)sound->Play(Sound::ASYNC);  // without a device the button stays silent, as a missing sample does
     m_sound = std::move(sound);
 }
 

@@ -147,10 +147,9 @@ wxSizer* RecordDialog::CreateControls() {
 
 void RecordDialog::FillDevices() {
     m_device->Append(kDefaultDevice);
-    std::vector<std::string> names;
-    std::string error;
-    if (Capture::ListDevices(true, names, error))
-        for (const std::string& name : names) m_device->Append(wxString::FromUTF8(name));
+    // Without an audio system there is the default device only; recording says why.
+    if (const Expected<std::vector<std::string>> names = Capture::ListDevices(true))
+        for (const std::string& name : *names) m_device->Append(wxString::FromUTF8(name));
     const int chosen = g_device.empty() ? 0 : m_device->FindString(g_device, true);
     m_device->SetSelection(chosen == wxNOT_FOUND ? 0 : chosen);
 }
@@ -236,8 +235,8 @@ void RecordDialog::ToggleRecording() {
 }
 
 void RecordDialog::BeginCapture() {
-    if (!m_capture.Start(std::string(g_device.utf8_str()))) {
-        SetStatus("Cannot record: " + wxString::FromUTF8(m_capture.Error()) + ". Nothing was written.", true);
+    if (Result r = m_capture.Start(std::string(g_device.utf8_str())); !r) {
+        SetStatus("Cannot record: " + message_of(r) + ". Nothing was written.", true);
         UpdateControls();
         return;
     }
@@ -259,23 +258,18 @@ void RecordDialog::OnTimer(wxTimerEvent&) {
     }
     const Capture::Levels levels = m_capture.TakeLevels();
     m_meter->SetLevels(levels.peak, levels.rms, levels.clipped);
-    switch (m_capture.Poll()) {
-        case Capture::State::Full:
-            FinishTake(wxString::Format("The take reached %d s, the longest a take can be, and was stopped.",
-                                        Capture::kMaxSeconds));
-            break;
-        case Capture::State::Lost: {
-            const wxString why = wxString::FromUTF8(m_capture.Error());
-            m_timer.Stop();
-            m_capture.Discard();
-            m_meter->Reset();
-            SetStatus("Recording failed: " + why + ". Nothing was written.", true);
-            UpdateControls();
-            break;
-        }
-        default:
-            SetStatus("Recording... " + seconds_text(m_capture.Seconds(), 1) + " (Stop or the space bar ends the take)");
-            break;
+    const Expected<Capture::State> state = m_capture.Poll();
+    if (!state) {
+        m_timer.Stop();
+        m_capture.Discard();
+        m_meter->Reset();
+        SetStatus("Recording failed: " + message_of(state) + ". Nothing was written.", true);
+        UpdateControls();
+    } else if (*state == Capture::State::Full) {
+        FinishTake(wxString::Format("The take reached %d s, the longest a take can be, and was stopped.",
+                                    Capture::kMaxSeconds));
+    } else {
+        SetStatus("Recording... " + seconds_text(m_capture.Seconds(), 1) + " (Stop or the space bar ends the take)");
     }
 }
 
@@ -335,8 +329,11 @@ void RecordDialog::OnPlayTake(wxCommandEvent&) {
     pcm.blockAlign = 2;
     std::vector<uint8_t> wav;
     auto sound = std::make_unique<Sound>();
-    if (!encode_wav(m_take, pcm, false, wav) || !sound->Create(wav.data(), wav.size()) || !sound->Play(Sound::ASYNC)) {
-        SetStatus("The take cannot be played: " + wxString::FromUTF8(Sound::DeviceError()), true);
+    Result r = encode_wav(m_take, pcm, false, wav);
+    if (r) r = sound->Create(wav.data(), wav.size());
+    if (r) r = sound->Play(Sound::ASYNC);
+    if (!r) {
+        SetStatus("The take cannot be played: " + message_of(r), true);
         return;
     }
     m_sound = std::move(sound);
@@ -344,15 +341,13 @@ void RecordDialog::OnPlayTake(wxCommandEvent&) {
 
 bool RecordDialog::PlayCurrentSampleFile() {
     const wxString path = sample_file_path(m_frame->GetSampleBase(), m_session.Current());
-    auto sound = std::make_unique<Sound>(path.utf8_string());
-    if (!sound->IsOk()) {
-        SetStatus(wxString::Format("Sample %03ld cannot be played: ", m_session.Current()) +
-                      wxString::FromUTF8(sound->LastError()),
-                  true);
+    auto sound = std::make_unique<Sound>();
+    if (Result r = sound->Create(path.utf8_string()); !r) {
+        SetStatus(wxString::Format("Sample %03ld cannot be played: ", m_session.Current()) + message_of(r), true);
         return false;
     }
-    if (!sound->Play(Sound::ASYNC)) {
-        SetStatus("Cannot play: " + wxString::FromUTF8(Sound::DeviceError()), true);
+    if (Result r = sound->Play(Sound::ASYNC); !r) {
+        SetStatus("Cannot play: " + message_of(r), true);
         return false;
     }
     m_sound = std::move(sound);
