@@ -83,16 +83,12 @@ void CloseDevice() {
     g_dev = 0;
 }
 
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 void Put32(std::vector<uint8_t>& b, size_t off, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[off + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
 constexpr uint16_t kMsAdpcmTag = 0x02, kImaAdpcmTag = 0x11, kALawTag = 0x06, kMuLawTag = 0x07;
-constexpr size_t kFmtTag = 0, kFmtChannels = 2, kFmtRate = 4, kFmtBlockAlign = 12, kFmtBits = 14, kFmtMinSize = 16;
+constexpr size_t kFmtTag = 0, kFmtChannels = 2, kFmtRate = 4, kFmtBlockAlign = 12, kFmtBits = 14;
 // SDL stops looking for the fmt and data chunks after this many chunks; so do we,
 // so that a file of millions of empty chunks costs no more than SDL would spend.
 constexpr int kMaxChunks = 10000;
@@ -204,11 +200,13 @@ Result ReadPlayable(const ByteSource& in, std::vector<uint8_t>& out) {
         // What SDL would refuse anyway is refused before the data are read.
         if (!fmt.found) return Malformed("no fmt chunk");
         if (fmt.chunk.at > data.chunk.at) return Malformed("fmt chunk after the data chunk");
-        if (fmtBody.size() < kFmtMinSize) return Malformed("fmt chunk too short");
-        const uint8_t* f = fmtBody.data();
-        const uint16_t tag = Get16(f + kFmtTag), channels = Get16(f + kFmtChannels);
-        const uint16_t blockAlign = Get16(f + kFmtBlockAlign), bits = Get16(f + kFmtBits);
-        const uint32_t rate = Get32(f + kFmtRate);
+        // The fields fill the first 16 bytes: a shorter chunk cannot give them all.
+        const MemorySource f(fmtBody.data(), fmtBody.size());
+        uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
+        uint32_t rate = 0;
+        if (!f.u16(kFmtTag, tag) || !f.u16(kFmtChannels, channels) || !f.u32(kFmtRate, rate) ||
+            !f.u16(kFmtBlockAlign, blockAlign) || !f.u16(kFmtBits, bits))
+            return Malformed("fmt chunk too short");
         if (rate < uint32_t(kMinRate) || rate > uint32_t(kMaxRate))
             return Malformed("unsupported sample rate " + std::to_string(rate) + " Hz");
         // SDL 2.26 decodes a cut IMA ADPCM block wrongly unless it ends on a whole
