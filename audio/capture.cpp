@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/sdl_audio.h"
+
 namespace {
 
 // ~21 ms at 48 kHz: the meter moves smoothly and Stop returns within a buffer.
@@ -13,20 +15,7 @@ constexpr Uint16 kDeviceFrames = 1024;
 // A float sample this close to full scale was cut off by the converter or the device.
 constexpr float kClipLevel = 0.999f;
 
-void SetHints() {
-    // Override: SDL must never take SIGINT/SIGTERM from the application.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tembrix");
-}
-
-bool InitAudio(std::string& error) {
-    SetHints();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no audio system: ") + SDL_GetError();
-        return false;
-    }
-    return true;
-}
+constexpr char kNoAudioSystem[] = "no audio system";
 
 void RaiseTo(std::atomic<float>& value, float v) {
     float old = value.load(std::memory_order_relaxed);
@@ -40,29 +29,30 @@ Capture::Capture() = default;
 
 Capture::~Capture() {
     Stop();
-    if (m_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_audio) sdl_audio::release();
 }
 
-bool Capture::ListDevices(bool capture, std::vector<std::string>& names, std::string& error) {
-    names.clear();
-    if (!InitAudio(error)) return false;
+Expected<std::vector<std::string>> Capture::ListDevices(bool capture) {
+    if (Result r = sdl_audio::acquire(kNoAudioSystem); !r) return r.error();
+    std::vector<std::string> names;
     const int count = SDL_GetNumAudioDevices(capture ? 1 : 0);
     for (int i = 0; i < count; ++i)
         if (const char* name = SDL_GetAudioDeviceName(i, capture ? 1 : 0)) names.emplace_back(name);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return true;
+    sdl_audio::release();
+    return names;
 }
 
-bool Capture::AcquireAudio() {
+Result Capture::AcquireAudio() {
     // Held until the object goes, so that Stop never waits for the audio system to shut down.
-    if (!m_audio) m_audio = InitAudio(m_error);
-    return m_audio;
+    if (m_audio) return Result();
+    Result r = sdl_audio::acquire(kNoAudioSystem);
+    m_audio = r.ok();
+    return r;
 }
 
-bool Capture::Start(const std::string& device, size_t maxFrames) {
+Result Capture::Start(const std::string& device, size_t maxFrames) {
     Discard();
-    m_error.clear();
-    if (!AcquireAudio()) return false;
+    if (Result r = AcquireAudio(); !r) return r;
     m_maxFrames = std::min(maxFrames, kMaxFrames);
     if (m_capacity < m_maxFrames) {
         // Not zero-filled: the pages are touched only as the take reaches them.
@@ -91,13 +81,12 @@ bool Capture::Start(const std::string& device, size_t maxFrames) {
     if (!m_dev) {
         const std::string why = SDL_GetError();
         if (!name && SDL_GetNumAudioDevices(1) == 0)
-            m_error = "no recording device found (" + why + ")";
-        else
-            m_error = "cannot open the recording device" + (name ? " '" + device + "'" : std::string()) + ": " + why;
-        return false;
+            return Error(Failure::NoDevice, {}, "no recording device found (" + why + ")");
+        return Error(Failure::NoDevice, {},
+                     "cannot open the recording device" + (name ? " '" + device + "'" : std::string()) + ": " + why);
     }
     SDL_PauseAudioDevice(m_dev, 0);
-    return true;
+    return Result();
 }
 
 void Capture::Halt() {
@@ -122,15 +111,14 @@ void Capture::Discard() {
     m_clipped.store(false);
 }
 
-Capture::State Capture::Poll() {
+Expected<Capture::State> Capture::Poll() {
     if (!IsRecording()) return State::Idle;
     if (m_full.load(std::memory_order_acquire)) return State::Full;
     const bool gone = SDL_GetAudioDeviceStatus(m_dev) == SDL_AUDIO_STOPPED;
-    if (gone || SDL_GetTicks64() - m_lastDataMs.load() > kSilentDeviceMs) {
-        m_error = gone ? "the recording device went away during the take"
-                       : "the recording device stopped delivering sound";
-        return State::Lost;
-    }
+    if (gone || SDL_GetTicks64() - m_lastDataMs.load() > kSilentDeviceMs)
+        return Error(Failure::NoDevice, {},
+                     gone ? "the recording device went away during the take"
+                          : "the recording device stopped delivering sound");
     return State::Recording;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/expected.h"
+
 class Capture {
 public:
     static constexpr int kRate = 48000;
@@ -22,7 +24,6 @@ public:
         Idle,       // no take running (or halted)
         Recording,  // the take grows
         Full,       // the take reached its length (kMaxFrames or the one asked); stop it
-        Lost,       // the device vanished mid-take; Error() says so
     };
 
     // Since the last call to TakeLevels(): the highest magnitude and the RMS of the
@@ -38,14 +39,14 @@ public:
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
 
-    // The devices SDL lists, for playback or capture. False, with `error`, when the
-    // audio system cannot start. A driver that cannot list its devices gives none.
-    static bool ListDevices(bool capture, std::vector<std::string>& names, std::string& error);
+    // The names of the devices SDL lists, for playback or capture. Fails (NoDevice)
+    // when the audio system cannot start. A driver that cannot list its devices gives none.
+    static Expected<std::vector<std::string>> ListDevices(bool capture);
 
     // Drops the previous take, opens `device` (empty: the system's default) and
     // starts a take that ends by itself after `maxFrames` frames (at most kMaxFrames).
-    // False, with Error(), when the device cannot be opened.
-    bool Start(const std::string& device = {}, size_t maxFrames = kMaxFrames);
+    // Fails (NoDevice) when the device cannot be opened.
+    Result Start(const std::string& device = {}, size_t maxFrames = kMaxFrames);
     // Ends the take at once: nothing more is added, though the device stays open
     // until Stop() (closing it waits for the audio thread, up to a device buffer).
     void Halt();
@@ -54,8 +55,9 @@ public:
     // Drops the take (stopping it first).
     void Discard();
 
-    // Where a running take stands. After Full or Lost the owner calls Stop().
-    State Poll();
+    // Where a running take stands; a failure (NoDevice) when the device vanished
+    // mid-take. After Full or a failure the owner calls Stop().
+    Expected<State> Poll();
     bool IsRecording() const { return m_dev != 0 && !m_halted.load(); }
     Levels TakeLevels();
 
@@ -68,19 +70,16 @@ public:
     // A copy of the take, mono at kRate.
     std::vector<float> Samples() const;
 
-    const std::string& Error() const { return m_error; }
-
 private:
     static void Callback(void* self, uint8_t* stream, int len);
     void Receive(const float* in, size_t n);
-    bool AcquireAudio();
+    Result AcquireAudio();
 
     uint32_t m_dev = 0;  // SDL_AudioDeviceID; 0 while no take runs
     bool m_audio = false;  // this object holds a reference on SDL's audio subsystem
     std::unique_ptr<float[]> m_buffer;
     size_t m_capacity = 0;
     size_t m_maxFrames = 0;
-    std::string m_error;
     uint64_t m_startMs = 0;
 
     // Written by SDL's audio thread, read by the owner.

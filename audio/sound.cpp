@@ -1,15 +1,17 @@
 #include "audio/sound.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <iterator>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+
+#include "audio/sdl_audio.h"
+#include "base/byte_source.h"
+#include "base/regular_file.h"
+#include "base/riff_chunks.h"
 
 namespace {
 
@@ -30,44 +32,29 @@ constexpr Uint32 kTailMs = 43;
 constexpr Uint64 kSyncGraceMs = 2000;
 // SDL's conversion counts bytes in an int.
 constexpr uint64_t kMaxConvertBytes = INT_MAX;
-constexpr size_t kRiffHeaderSize = 12;
-constexpr size_t kChunkHeaderSize = 8;
+constexpr size_t kChunkHeaderSize = RiffChunks::kChunkHeaderSize;
 
 // The one output device. Sound is used from the GUI thread only, so no locking.
-bool g_inited = false;
+bool g_inited = false;  // the output holds a reference on SDL's audio subsystem
 SDL_AudioDeviceID g_dev = 0;
 SDL_AudioSpec g_have{};
 Uint64 g_endMs = 0;  // when the current play is expected to be fully audible
-std::string g_deviceError;
 
-void SetHints() {
-    // Override: SDL must never take SIGINT/SIGTERM from the application.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    // Defaults only: an environment variable of the same name still wins.
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tembrix");
-    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "ignorezero");  // exact ADPCM length, survive fact=0
-    // SDL's default drops a whole incomplete ADPCM block, which is how many encoders
-    // end a file: the end of the word would be lost.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropframe");
-}
+Error NoDevice(const std::string& what) { return Error(Failure::NoDevice, {}, what + ": " + SDL_GetError()); }
 
-bool EnsureInit() {
-    if (g_inited) return true;
-    SetHints();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        g_deviceError = std::string("no audio output: ") + SDL_GetError();
-        return false;
-    }
-    g_inited = true;
-    return true;
+Result EnsureInit() {
+    if (g_inited) return Result();
+    Result r = sdl_audio::acquire("no audio output");
+    g_inited = r.ok();
+    return r;
 }
 
 // The device stays open from the first play to Shutdown: closing it joins SDL's
 // audio thread (tens of milliseconds), which a click over a playing sound would wait
 // for. Between plays it is paused with an empty queue.
-bool OpenDevice() {
-    if (g_dev) return true;
-    if (!EnsureInit()) return false;
+Result OpenDevice() {
+    if (g_dev) return Result();
+    if (Result r = EnsureInit(); !r) return r;
     SDL_AudioSpec want{};
     want.freq = Sound::kRate;
     want.format = AUDIO_S16SYS;
@@ -76,8 +63,8 @@ bool OpenDevice() {
     want.callback = nullptr;  // queue mode: SDL_QueueAudio
     // No allowed changes: SDL converts to the hardware's format itself.
     g_dev = SDL_OpenAudioDevice(nullptr, 0, &want, &g_have, 0);
-    if (!g_dev) g_deviceError = std::string("cannot open the audio device: ") + SDL_GetError();
-    return g_dev != 0;
+    if (!g_dev) return NoDevice("cannot open the audio device");
+    return Result();
 }
 
 // Silence at once: the audio thread fills its next buffer with silence, and nothing
@@ -96,16 +83,12 @@ void CloseDevice() {
     g_dev = 0;
 }
 
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 void Put32(std::vector<uint8_t>& b, size_t off, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[off + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
 constexpr uint16_t kMsAdpcmTag = 0x02, kImaAdpcmTag = 0x11, kALawTag = 0x06, kMuLawTag = 0x07;
-constexpr size_t kFmtTag = 0, kFmtChannels = 2, kFmtRate = 4, kFmtBlockAlign = 12, kFmtBits = 14, kFmtMinSize = 16;
+constexpr size_t kFmtTag = 0, kFmtChannels = 2, kFmtRate = 4, kFmtBlockAlign = 12, kFmtBits = 14;
 // SDL stops looking for the fmt and data chunks after this many chunks; so do we,
 // so that a file of millions of empty chunks costs no more than SDL would spend.
 constexpr int kMaxChunks = 10000;
@@ -120,53 +103,32 @@ constexpr uint64_t kMaxFrames = uint64_t(Sound::kMaxSeconds) * Sound::kRate;
 // Room over the limit: an ADPCM block's last group of nibbles, the resampler's rounding.
 constexpr uint64_t kSlackMs = 10;
 
-// Where a WAV's bytes come from: memory, or a stretch of a file.
-class WavBytes {
+// A stretch of a file, read through stdio: its buffer serves the many small reads
+// of a walk over the chunks.
+class StreamStretch : public ByteSource {
 public:
-    virtual ~WavBytes() = default;
-    virtual uint64_t size() const = 0;
-    // Exactly `n` bytes at `off`; false when they are not all there.
-    virtual bool read(uint64_t off, void* dst, size_t n) = 0;
-};
-
-class MemoryBytes : public WavBytes {
-public:
-    MemoryBytes(const void* data, size_t size) : m_data(static_cast<const uint8_t*>(data)), m_size(data ? size : 0) {}
+    StreamStretch(FILE* fp, uint64_t base, uint64_t size) : m_fp(fp), m_base(base), m_size(size) {}
+    ~StreamStretch() override { std::fclose(m_fp); }
+    StreamStretch(const StreamStretch&) = delete;
+    StreamStretch& operator=(const StreamStretch&) = delete;
     uint64_t size() const override { return m_size; }
-    bool read(uint64_t off, void* dst, size_t n) override {
-        if (off > m_size || n > m_size - off) return false;
-        if (n) std::memcpy(dst, m_data + off, n);
-        return true;
-    }
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-};
-
-class FileBytes : public WavBytes {
-public:
-    FileBytes(SDL_RWops* rw, uint64_t base, uint64_t size) : m_rw(rw), m_base(base), m_size(size) {}
-    ~FileBytes() override { SDL_RWclose(m_rw); }
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-    uint64_t size() const override { return m_size; }
-    bool read(uint64_t off, void* dst, size_t n) override {
+    bool read_at(uint64_t off, void* dst, size_t n) const override {
         if (off > m_size || n > m_size - off) return false;
         if (n == 0) return true;
-        if (SDL_RWseek(m_rw, Sint64(m_base + off), RW_SEEK_SET) < 0) return false;
-        return SDL_RWread(m_rw, dst, 1, n) == n;
+        if (m_base + off > uint64_t(INT64_MAX) || ::fseeko(m_fp, off_t(m_base + off), SEEK_SET) != 0) return false;
+        return std::fread(dst, 1, n, m_fp) == n;
     }
 private:
-    SDL_RWops* m_rw;
+    FILE* m_fp;
     uint64_t m_base, m_size;
 };
 
-// A chunk as the file holds it: where its 8-byte header is, and its length cut
-// down to the bytes that are there.
-struct Chunk {
-    char id[4] = {};
-    uint64_t at = 0;
-    uint32_t length = 0;
+Error Malformed(std::string why) { return Error(Failure::Malformed, {}, std::move(why)); }
+Error CannotRead() { return Error(Failure::CannotRead, {}, "cannot read the file"); }
+
+// A chunk SDL reads, where the file holds it.
+struct Part {
+    RiffChunk chunk;
     bool found = false;
 };
 
@@ -174,33 +136,16 @@ struct Chunk {
 // length that reaches past the end is cut to the end, and nothing follows it.
 // SDL allocates a chunk's claimed length before reading it: cut, it allocates
 // only what the file holds.
-bool FindChunks(WavBytes& in, Chunk& fmt, Chunk& fact, Chunk& data, std::string& error) {
-    const uint64_t size = in.size();
-    uint64_t off = kRiffHeaderSize;
+Result FindChunks(RiffChunks& walk, Part& fmt, Part& fact, Part& data) {
+    RiffChunk c;
     for (int n = 0; n < kMaxChunks; ++n) {
-        if (off > size || size - off < kChunkHeaderSize) return true;
-        uint8_t h[kChunkHeaderSize];
-        if (!in.read(off, h, sizeof h)) {
-            error = "cannot read the file";
-            return false;
-        }
-        const uint64_t room = size - off - kChunkHeaderSize;
-        const uint32_t claimed = Get32(h + 4);
-        const bool last = claimed >= room;
-        Chunk c;
-        std::memcpy(c.id, h, 4);
-        c.at = off;
-        c.length = last ? uint32_t(room) : claimed;
-        c.found = true;
-        if (!fmt.found && std::memcmp(h, "fmt ", 4) == 0) fmt = c;
-        else if (!fact.found && std::memcmp(h, "fact", 4) == 0) fact = c;
-        else if (!data.found && std::memcmp(h, "data", 4) == 0) data = c;
-        if ((fmt.found && data.found) || last) return true;
-        off += kChunkHeaderSize + uint64_t(c.length) + (c.length & 1);  // chunks are word aligned
+        if (!walk.next(c)) return walk.failed() ? Result(CannotRead()) : Result();
+        Part* part = c.is("fmt ") ? &fmt : c.is("fact") ? &fact : c.is("data") ? &data : nullptr;
+        if (part && !part->found) *part = Part{c, true};
+        if ((fmt.found && data.found) || c.last) return Result();
     }
-    if (fmt.found && data.found) return true;
-    error = "more than " + std::to_string(kMaxChunks) + " chunks before the sound data";
-    return false;
+    if (fmt.found && data.found) return Result();
+    return Malformed("more than " + std::to_string(kMaxChunks) + " chunks before the sound data");
 }
 
 // The most frames `dataBytes` of this format decode to at the file's rate, and the
@@ -232,119 +177,104 @@ void Predict(uint16_t tag, uint16_t channels, uint16_t blockAlign, uint16_t bits
     decodedBytes = frames * ch * outBytes;
 }
 
-std::string TooLong() { return "sound is too long to play (more than " + std::to_string(Sound::kMaxSeconds) + " s)"; }
+Error TooLong() {
+    return Error(Failure::Refused, {},
+                 "sound is too long to play (more than " + std::to_string(Sound::kMaxSeconds) + " s)");
+}
+Error TooLarge() { return Error(Failure::Refused, {}, "sound is too large to play"); }
 
 // Reads the WAV from `in` into `out` as SDL is to see it: the RIFF header and the
 // fmt, fact and data chunks, in file order, nothing else. Before the sound data are
 // read, their length is checked against what may be played.
-bool ReadPlayable(WavBytes& in, std::vector<uint8_t>& out, std::string& error) {
-    uint8_t riff[kRiffHeaderSize];
-    if (in.size() == 0) {
-        error = "empty file";
-        return false;
-    }
-    if (!in.read(0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
-        error = "not a WAV file";
-        return false;
-    }
-    Chunk fmt, fact, data;
-    if (!FindChunks(in, fmt, fact, data, error)) return false;
-    fmt.length = std::min(fmt.length, kMaxFmtBytes);
-    fact.length = std::min(fact.length, kMaxFactBytes);
-    std::vector<uint8_t> fmtBody(fmt.found ? fmt.length : 0);
-    if (!fmtBody.empty() && !in.read(fmt.at + kChunkHeaderSize, fmtBody.data(), fmtBody.size())) {
-        error = "cannot read the file";
-        return false;
-    }
+Result ReadPlayable(const ByteSource& in, std::vector<uint8_t>& out) {
+    if (in.size() == 0) return Malformed("empty file");
+    RiffChunks walk(in);
+    if (!walk.is_wave()) return Malformed("not a WAV file");
+    Part fmt, fact, data;
+    if (Result r = FindChunks(walk, fmt, fact, data); !r) return r;
+    fmt.chunk.length = std::min(fmt.chunk.length, kMaxFmtBytes);
+    fact.chunk.length = std::min(fact.chunk.length, kMaxFactBytes);
+    std::vector<uint8_t> fmtBody(fmt.found ? fmt.chunk.length : 0);
+    if (!fmtBody.empty() && !in.read_at(fmt.chunk.body, fmtBody.data(), fmtBody.size())) return CannotRead();
     if (data.found) {
         // What SDL would refuse anyway is refused before the data are read.
-        if (!fmt.found) error = "no fmt chunk";
-        else if (fmt.at > data.at) error = "fmt chunk after the data chunk";
-        else if (fmtBody.size() < kFmtMinSize) error = "fmt chunk too short";
-        if (!error.empty()) return false;
-        const uint8_t* f = fmtBody.data();
-        const uint16_t tag = Get16(f + kFmtTag), channels = Get16(f + kFmtChannels);
-        const uint16_t blockAlign = Get16(f + kFmtBlockAlign), bits = Get16(f + kFmtBits);
-        const uint32_t rate = Get32(f + kFmtRate);
-        if (rate < uint32_t(kMinRate) || rate > uint32_t(kMaxRate)) {
-            error = "unsupported sample rate " + std::to_string(rate) + " Hz";
-            return false;
-        }
+        if (!fmt.found) return Malformed("no fmt chunk");
+        if (fmt.chunk.at > data.chunk.at) return Malformed("fmt chunk after the data chunk");
+        // The fields fill the first 16 bytes: a shorter chunk cannot give them all.
+        const MemorySource f(fmtBody.data(), fmtBody.size());
+        uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
+        uint32_t rate = 0;
+        if (!f.u16(kFmtTag, tag) || !f.u16(kFmtChannels, channels) || !f.u32(kFmtRate, rate) ||
+            !f.u16(kFmtBlockAlign, blockAlign) || !f.u16(kFmtBits, bits))
+            return Malformed("fmt chunk too short");
+        if (rate < uint32_t(kMinRate) || rate > uint32_t(kMaxRate))
+            return Malformed("unsupported sample rate " + std::to_string(rate) + " Hz");
         // SDL 2.26 decodes a cut IMA ADPCM block wrongly unless it ends on a whole
         // group of 4 bytes a channel: drop the last few bytes of such a block.
-        if (data.at + kChunkHeaderSize + data.length == in.size() && tag == kImaAdpcmTag && channels > 0 &&
-            blockAlign > 0) {
+        uint32_t& dataLength = data.chunk.length;
+        if (data.chunk.body + dataLength == in.size() && tag == kImaAdpcmTag && channels > 0 && blockAlign > 0) {
             const uint32_t header = 4u * channels, group = 4u * channels;
-            const uint32_t trailing = data.length % blockAlign;
-            if (trailing > header) data.length -= (trailing - header) % group;
+            const uint32_t trailing = dataLength % blockAlign;
+            if (trailing > header) dataLength -= (trailing - header) % group;
         }
         uint64_t frames = 0, decodedBytes = 0;
-        Predict(tag, channels, blockAlign, bits, data.length, frames, decodedBytes);
-        if (frames > uint64_t(Sound::kMaxSeconds) * rate + rate * kSlackMs / 1000) {
-            error = TooLong();
-            return false;
-        }
-        if (decodedBytes > kMaxDecodedBytes) {
-            error = "sound is too large to play";
-            return false;
-        }
+        Predict(tag, channels, blockAlign, bits, dataLength, frames, decodedBytes);
+        if (frames > uint64_t(Sound::kMaxSeconds) * rate + rate * kSlackMs / 1000) return TooLong();
+        if (decodedBytes > kMaxDecodedBytes) return TooLarge();
     }
 
-    Chunk* chunks[] = {&fmt, &fact, &data};
-    std::sort(std::begin(chunks), std::end(chunks), [](const Chunk* a, const Chunk* b) { return a->at < b->at; });
-    out.assign(riff, riff + kRiffHeaderSize);
-    for (const Chunk* c : chunks) {
-        if (!c->found) continue;
+    Part* parts[] = {&fmt, &fact, &data};
+    std::sort(std::begin(parts), std::end(parts),
+              [](const Part* a, const Part* b) { return a->chunk.at < b->chunk.at; });
+    out.assign({'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
+    for (const Part* p : parts) {
+        if (!p->found) continue;
+        const RiffChunk& c = p->chunk;
         const size_t at = out.size();
-        out.insert(out.end(), c->id, c->id + 4);
-        const bool pad = (c->length & 1) && c != chunks[2];
-        out.resize(at + kChunkHeaderSize + c->length + (pad ? 1 : 0), 0);
-        Put32(out, at + 4, c->length);
-        if (c == &fmt) {
+        out.insert(out.end(), c.id, c.id + 4);
+        // Word aligned, as SDL expects; the last chunk needs no pad byte.
+        const bool pad = (c.length & 1) && p != parts[2];
+        out.resize(at + kChunkHeaderSize + c.length + (pad ? 1 : 0), 0);
+        Put32(out, at + 4, c.length);
+        if (p == &fmt) {
             std::copy(fmtBody.begin(), fmtBody.end(), out.begin() + long(at + kChunkHeaderSize));
-        } else if (c->length && !in.read(c->at + kChunkHeaderSize, out.data() + at + kChunkHeaderSize, c->length)) {
-            error = "cannot read the file";
-            return false;
+        } else if (c.length && !in.read_at(c.body, out.data() + at + kChunkHeaderSize, c.length)) {
+            return CannotRead();
         }
     }
     Put32(out, 4, uint32_t(out.size() - kChunkHeaderSize));
-    return true;
+    return Result();
 }
 
 // Decodes the WAV in `in` and converts it to S16 mono at kRate.
-bool Decode(WavBytes& in, std::vector<int16_t>& pcm, std::string& error) {
+Result Decode(const ByteSource& in, std::vector<int16_t>& pcm) {
     std::vector<uint8_t> bytes;
-    if (!ReadPlayable(in, bytes, error)) return false;
-    if (bytes.size() > kMaxConvertBytes) {
-        error = "sound is too large to play";
-        return false;
-    }
-    SetHints();  // the WAVE hints must be in place before loading
+    if (Result r = ReadPlayable(in, bytes); !r) return r;
+    if (bytes.size() > kMaxConvertBytes) return TooLarge();
+    sdl_audio::set_hints();  // the WAVE hints must be in place before loading
 
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &buf, &len)) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &buf, &len))
+        return Malformed(SDL_GetError());
     bytes = std::vector<uint8_t>();
     if (spec.freq < kMinRate || spec.freq > kMaxRate) {
-        error = "unsupported sample rate " + std::to_string(spec.freq) + " Hz";
         SDL_FreeWAV(buf);
-        return false;
+        return Malformed("unsupported sample rate " + std::to_string(spec.freq) + " Hz");
     }
     // One conversion at load time to S16 mono kRate. (Not SDL_AudioStream: in SDL
     // 2.26 its flush drops the resampler's last ~512 input frames.)
+    Result result;
     SDL_AudioCVT cvt;
     const int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, Sound::kRate);
     if (rc < 0) {
-        error = SDL_GetError();
+        result = Malformed(SDL_GetError());
     } else if (rc == 0) {
         pcm.resize(len / sizeof(int16_t));
         if (!pcm.empty()) std::memcpy(pcm.data(), buf, pcm.size() * sizeof(int16_t));
     } else if (uint64_t(len) * uint64_t(cvt.len_mult) > kMaxConvertBytes) {
-        error = TooLong();
+        result = TooLong();
     } else if (len > 0) {
         std::vector<Uint8> work(size_t(len) * size_t(cvt.len_mult));
         std::memcpy(work.data(), buf, len);
@@ -356,7 +286,7 @@ bool Decode(WavBytes& in, std::vector<int16_t>& pcm, std::string& error) {
             pcm.resize(size_t(cvt.len_cvt) / sizeof(int16_t));
             if (!pcm.empty()) std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
         } else {
-            error = SDL_GetError();
+            result = Malformed(SDL_GetError());
         }
     }
     SDL_FreeWAV(buf);
@@ -364,58 +294,35 @@ bool Decode(WavBytes& in, std::vector<int16_t>& pcm, std::string& error) {
     // the rest to it.
     if (pcm.size() > kMaxFrames + Sound::kRate * kSlackMs / 1000) {
         pcm = std::vector<int16_t>();
-        error = TooLong();
+        result = TooLong();
     }
-    if (pcm.empty() && error.empty()) error = "WAV file holds no samples";
-    return !pcm.empty();
+    if (pcm.empty() && result.ok()) result = Malformed("WAV file holds no samples");
+    if (!result) pcm = std::vector<int16_t>();
+    return result;
 }
 
 }  // namespace
 
-bool Sound::Create(const std::string& path) { return Create(path, 0, UINT64_MAX); }
+Result Sound::Create(const std::string& path) { return Create(path, 0, UINT64_MAX); }
 
-bool Sound::Create(const std::string& path, uint64_t offset, uint64_t length) {
+Result Sound::Create(const std::string& path, uint64_t offset, uint64_t length) {
     m_pcm.clear();
-    m_error.clear();
     // Only a regular file: opening a FIFO would wait, and the window with it, until
     // something wrote to it; a device would be read without end.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        m_error = "cannot open the file";
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        m_error = "not a regular file";
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    FILE* fp = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? ::fdopen(fd, "rb") : nullptr;
-    SDL_RWops* rw = fp ? SDL_RWFromFP(fp, SDL_TRUE) : nullptr;
-    if (!rw) {
-        if (fp)
-            std::fclose(fp);
-        else
-            ::close(fd);
-        m_error = "cannot open the file";
-        return false;
-    }
-    const Sint64 size = SDL_RWsize(rw);
-    if (size < 0 || offset > uint64_t(size)) {
-        SDL_RWclose(rw);
-        m_error = "cannot read the file";
-        return false;
-    }
-    FileBytes in(rw, offset, std::min(length, uint64_t(size) - offset));
-    return Decode(in, m_pcm, m_error);
+    Expected<RegularFile> file = RegularFile::Open(path.c_str(), "cannot open the file");
+    if (!file) return file.error();
+    const uint64_t size = file->size();
+    if (offset > size) return CannotRead();
+    FILE* fp = ::fdopen(file->fd(), "rb");
+    if (!fp) return Error::FromErrno(Failure::CannotOpen, {}, "cannot open the file");
+    file->Release();  // the stream owns it now
+    const StreamStretch in(fp, offset, std::min(length, size - offset));
+    return Decode(in, m_pcm);
 }
 
-bool Sound::Create(const void* data, size_t size) {
+Result Sound::Create(const void* data, size_t size) {
     m_pcm.clear();
-    m_error.clear();
-    MemoryBytes in(data, size);
-    return Decode(in, m_pcm, m_error);
+    return Decode(MemorySource(data, size), m_pcm);
 }
 
 void Sound::Append(const Sound& other, size_t maxFrames) {
@@ -424,26 +331,22 @@ void Sound::Append(const Sound& other, size_t maxFrames) {
     m_pcm.insert(m_pcm.end(), other.m_pcm.begin(), other.m_pcm.begin() + std::ptrdiff_t(take));
 }
 
-bool Sound::Play(unsigned flags) const {
-    if (!IsOk()) return false;
+Result Sound::Play(unsigned flags) const {
+    if (!IsOk()) return Error(Failure::Refused, {}, "no sound to play");
     Stop();  // a new play replaces the old one at once
-    g_deviceError.clear();
     const uint64_t bytes = uint64_t(m_pcm.size()) * sizeof(int16_t);
-    if (bytes > UINT32_MAX) {
-        g_deviceError = "sound is too long to play";
-        return false;
-    }
-    if (!OpenDevice()) return false;
+    if (bytes > UINT32_MAX) return Error(Failure::Refused, {}, "sound is too long to play");
+    if (Result r = OpenDevice(); !r) return r;
     if (SDL_QueueAudio(g_dev, m_pcm.data(), Uint32(bytes)) != 0) {
-        g_deviceError = std::string("cannot queue the sound: ") + SDL_GetError();
+        const Error e = NoDevice("cannot queue the sound");
         Silence();
-        return false;
+        return e;
     }
     SDL_PauseAudioDevice(g_dev, 0);
     const Uint64 start = SDL_GetTicks64();
     const Uint64 soundMs = Uint64(m_pcm.size()) * 1000u / kRate;
     g_endMs = start + soundMs + kTailMs;
-    if (flags & ASYNC) return true;
+    if (flags & ASYNC) return Result();
 
     // Wait until SDL has handed everything to the device, then until the device has
     // played its last buffers.
@@ -457,7 +360,7 @@ bool Sound::Play(unsigned flags) const {
     // for that buffer too, then the tail.
     SDL_Delay(kTailMs + (g_have.freq ? Uint32(g_have.samples) * 1000u / Uint32(g_have.freq) : 0));
     Silence();
-    return true;
+    return Result();
 }
 
 void Sound::Stop() { Silence(); }
@@ -469,14 +372,12 @@ bool Sound::IsPlaying() {
     return false;
 }
 
-const std::string& Sound::DeviceError() { return g_deviceError; }
-
 size_t Sound::PendingFrames() { return g_dev ? SDL_GetQueuedAudioSize(g_dev) / sizeof(int16_t) : 0; }
 
 void Sound::Shutdown() {
     CloseDevice();
     if (g_inited) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);  // also drops the EVENTS reference AUDIO took
+        sdl_audio::release();
         g_inited = false;
     }
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/expected.h"
+
 class Sound {
 public:
     enum Flags : unsigned { SYNC = 0, ASYNC = 1 };
@@ -19,34 +21,33 @@ public:
     static constexpr int kMaxSeconds = 60;
 
     Sound() = default;
-    explicit Sound(const std::string& path) { Create(path); }  // path in UTF-8
-    Sound(const void* data, size_t size) { Create(data, size); }
-    bool Create(const std::string& path);
+    // As wxSound: a sound that cannot be loaded is not ok (Create says why).
+    explicit Sound(const std::string& path) { (void)Create(path); }  // path in UTF-8
+    Sound(const void* data, size_t size) { (void)Create(data, size); }
+    // Loads the sound, or says why it cannot be played (the failure names no file:
+    // the caller knows how to name it). A failed load leaves the sound not ok.
+    Result Create(const std::string& path);
     // A WAV stored inside a larger file: `length` bytes from `offset` (a voice
     // file's sample). Only the parts of it that are played are read.
-    bool Create(const std::string& path, uint64_t offset, uint64_t length);
-    bool Create(const void* data, size_t size);
+    Result Create(const std::string& path, uint64_t offset, uint64_t length);
+    Result Create(const void* data, size_t size);
     bool IsOk() const { return !m_pcm.empty(); }
-    const std::string& LastError() const { return m_error; }
     double Duration() const { return double(m_pcm.size()) / kRate; }
     const std::vector<int16_t>& Samples() const { return m_pcm; }
     // Sentences: appends `other`, but never beyond `maxFrames` frames in all.
     void Append(const Sound& other, size_t maxFrames = SIZE_MAX);
 
     // Stops whatever is playing, then plays this sound. SYNC returns when the sound
-    // has been heard to its end. False when the sound is not ok or no audio device
-    // could be opened.
-    bool Play(unsigned flags = ASYNC) const;
+    // has been heard to its end. Fails when the sound is not ok (Refused) or no audio
+    // device could be opened or fed (NoDevice).
+    Result Play(unsigned flags = ASYNC) const;
 
     static void Stop();       // cuts the sound off at once
     static bool IsPlaying();
     static void Shutdown();   // from the application's OnExit
     // Frames queued by the last play that the device has not taken yet.
     static size_t PendingFrames();
-    // Why the last play could not reach an audio device (empty when it could).
-    static const std::string& DeviceError();
 
 private:
     std::vector<int16_t> m_pcm;
-    std::string m_error;
 };

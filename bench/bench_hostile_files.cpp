@@ -88,8 +88,8 @@ void BM_LoadGigabyteSample(benchmark::State& state) {
     for (auto _ : state) {
         Sound sound;
         alloc_meter::start();
-        if (inVoice) sound.Create(path, hostile::kHeaderSize + 8u, hostile::kGiB);
-        else sound.Create(path);
+        // Refused: the benchmark measures what the refusal costs.
+        (void)(inVoice ? sound.Create(path, hostile::kHeaderSize + 8u, hostile::kGiB) : sound.Create(path));
         peak = std::max(peak, alloc_meter::peak());
         if (sound.IsOk()) state.SkipWithError("the sample was accepted");
     }
@@ -113,7 +113,7 @@ void BM_RepeatingSentence(benchmark::State& state) {
         Sound joined;
         alloc_meter::start();
         join_sentence(hostile::kLongestSentence,
-                      [&](size_t, Sound& part) { return part.Create(path, sampleAt, kSampleSize); }, joined);
+                      [&](size_t, Sound& part) { return part.Create(path, sampleAt, kSampleSize).ok(); }, joined);
         peak = std::max(peak, alloc_meter::peak());
         seconds = joined.Duration();
     }

@@ -35,14 +35,14 @@ void BM_PlayAsyncToFirstFrame(benchmark::State& state) {
     double callSeconds = 0;
     for (auto _ : state) {
         if (replacing) {
-            other.Play(Sound::ASYNC);  // a sound is playing when the new play starts
+            (void)other.Play(Sound::ASYNC);  // a sound is playing when the new play starts
             WaitForFirstFrame(other.Samples().size(), Clock::now() + std::chrono::seconds(2));
         } else {
             Sound::Stop();
         }
         const auto t0 = Clock::now();
-        if (!sound.Play(Sound::ASYNC)) {
-            state.SkipWithError(("no audio device: " + Sound::DeviceError()).c_str());
+        if (const Result played = sound.Play(Sound::ASYNC); !played) {
+            state.SkipWithError(("no audio device: " + played.message()).c_str());
             break;
         }
         const auto returned = Clock::now();
@@ -69,8 +69,8 @@ BENCHMARK(BM_PlayAsyncToFirstFrame)
 void BM_Stop(benchmark::State& state) {
     const Sound sound = MakeTone(2.0);
     for (auto _ : state) {
-        if (!sound.Play(Sound::ASYNC)) {
-            state.SkipWithError(("no audio device: " + Sound::DeviceError()).c_str());
+        if (const Result played = sound.Play(Sound::ASYNC); !played) {
+            state.SkipWithError(("no audio device: " + played.message()).c_str());
             break;
         }
         WaitForFirstFrame(sound.Samples().size(), Clock::now() + std::chrono::seconds(2));

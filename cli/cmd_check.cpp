@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "convert/check_voice.h"
+#include "convert/measure_text.h"
 #include "convert/replace_sample.h"
 #include "io/byte_source.h"
 #include "voice/identify.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-wxString level(double v) { return std::isfinite(v) ? wxString::Format("%.1f", v) : wxString("-inf"); }
 
 wxString row_text(const SampleCheck& row, const language_t* language) {
     wxString problems;
@@ -23,7 +23,7 @@ wxString row_text(const SampleCheck& row, const language_t* language) {
     wxString line = wxString::Format("%03ld\t", row.number) + text + "\t";
     line << (row.hasFormat ? format_text(row.format) : wxString()) << "\t";
     if (row.measured)
-        line << wxString::Format("%.2f", row.seconds) << "\t" << level(row.loudnessLufs) << "\t" << level(row.peakDbfs);
+        line << seconds_figure(row.seconds, 2) << "\t" << level_figure(row.loudnessLufs) << "\t" << level_figure(row.peakDbfs);
     else
         line << "\t\t";
     return line << "\t" << problems;

@@ -8,10 +8,9 @@
 
 int cmd_devices(const Args&) {
     for (const bool capture : {false, true}) {
-        std::vector<std::string> names;
-        std::string error;
-        if (!Capture::ListDevices(capture, names, error)) return fail(from_utf8(error));
-        for (const std::string& name : names) print_line((capture ? "capture\t" : "playback\t") + from_utf8(name));
+        const Expected<std::vector<std::string>> names = Capture::ListDevices(capture);
+        if (!names) return fail(message_of(names));
+        for (const std::string& name : *names) print_line((capture ? "capture\t" : "playback\t") + from_utf8(name));
     }
     return kExitOk;
 }

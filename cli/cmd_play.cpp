@@ -45,8 +45,8 @@ public:
     bool Load(long n, Sound& sound, wxString& reason) const {
         if (m_set) {
             const wxString path = m_set->SamplePath(n);
-            if (!sound.Create(std::string(path.utf8_str())))
-                return refuse(wxString::Format("sample %ld ('%s')", n, path), sound, reason);
+            if (Result r = sound.Create(std::string(path.utf8_str())); !r)
+                return refuse(wxString::Format("sample %ld ('%s')", n, path), r, reason);
             return true;
         }
         if (n < 1 || uint64_t(n) > m_header.SampleCount) {
@@ -60,8 +60,8 @@ public:
             reason = wxString::Format("cannot read sample %ld of '%s'", n, m_path);
             return false;
         }
-        if (!sound.Create(std::string(m_path.utf8_str()), e.offset, e.length))
-            return refuse(wxString::Format("sample %ld of '%s'", n, m_path), sound, reason);
+        if (Result r = sound.Create(std::string(m_path.utf8_str()), e.offset, e.length); !r)
+            return refuse(wxString::Format("sample %ld of '%s'", n, m_path), r, reason);
         return true;
     }
 
@@ -75,8 +75,8 @@ public:
     }
 
 private:
-    static bool refuse(const wxString& what, const Sound& sound, wxString& reason) {
-        reason = what + " cannot be played: " + from_utf8(sound.LastError());
+    static bool refuse(const wxString& what, const Result& why, wxString& reason) {
+        reason = what + " cannot be played: " + message_of(why);
         return false;
     }
 
@@ -89,11 +89,10 @@ private:
 };
 
 int play(const Sound& sound) {
-    const bool played = sound.Play(Sound::SYNC);
-    const std::string why = Sound::DeviceError();
+    const Result played = sound.Play(Sound::SYNC);
     Sound::Shutdown();
     if (played) return kExitOk;
-    return fail(why.empty() ? wxString("cannot play the sound") : from_utf8(why));
+    return fail(message_of(played));
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include "audio/capture.h"
 #include "cli/commands.h"
+#include "convert/measure_text.h"
 #include "convert/replace_sample.h"
 #include "convert/take_analysis.h"
+#include "edit/edit_texts.h"
 #include "voice/names.h"
 
 namespace {
@@ -18,19 +20,15 @@ constexpr int kPollMs = 10;
 // The help and the --seconds range state the capture's limit.
 static_assert(kMaxRecordSeconds == Capture::kMaxSeconds, "record's --seconds range is the capture's");
 
-wxString level(double db, const char* unit) {
-    return std::isfinite(db) ? wxString::Format("%.1f %s", db, unit) : wxString::Format("-inf %s", unit);
-}
-
 // Runs the take to its length; false with the device's complaint when it goes.
 bool run_take(Capture& capture, wxString& reason) {
     for (;;) {
-        const Capture::State s = capture.Poll();
-        if (s == Capture::State::Full) break;
-        if (s == Capture::State::Lost) {
-            reason = from_utf8(capture.Error());
+        const Expected<Capture::State> s = capture.Poll();
+        if (!s) {
+            reason = message_of(s);
             return false;
         }
+        if (*s == Capture::State::Full) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
     capture.Stop();
@@ -51,7 +49,8 @@ int cmd_record(const Args& args) {
     wxString reason;
 
     Capture capture;
-    if (!capture.Start(device, size_t(std::lround(seconds * Capture::kRate)))) return fail(from_utf8(capture.Error()));
+    if (Result started = capture.Start(device, size_t(std::lround(seconds * Capture::kRate))); !started)
+        return fail(message_of(started));
     std::fprintf(stderr, "tembrix-vpm: recording %g s for sample %03ld...\n", seconds, n);
     if (!run_take(capture, reason)) return fail(reason + "; nothing was written");
 
@@ -63,9 +62,9 @@ int cmd_record(const Args& args) {
     ReplaceReport report;
     const Result r = replace_sample_from_frames(*set, n, take, ConvertOptions(), &report);
     if (!r) return fail(r.error());
-    print_line("peak: " + level(analysis.peakDbfs, "dBFS"));
-    print_line("loudness: " + level(analysis.loudnessLufs, "LUFS"));
-    print_line(wxString::Format("trimmed-length: %.2f s", double(analysis.kept.end - analysis.kept.first) / take.rate));
-    print_line(replace_summary(report));
+    print_line("peak: " + level_text(analysis.peakDbfs, "dBFS"));
+    print_line("loudness: " + level_text(analysis.loudnessLufs, "LUFS"));
+    print_line("trimmed-length: " + seconds_text(double(analysis.kept.end - analysis.kept.first) / take.rate, 2));
+    print_line(replace_status(report));
     return kExitOk;
 }

@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "convert/replace_sample.h"
+#include "edit/edit_texts.h"
 
 int cmd_replace(const Args& args) {
     ConvertOptions options;
@@ -14,6 +15,6 @@ int cmd_replace(const Args& args) {
     ReplaceReport report;
     const Result r = replace_sample(*set, n, from_utf8(args.text("AUDIO")), options, &report);
     if (!r) return fail(r.error());
-    print_line(replace_summary(report));
+    print_line(replace_status(report));
     return kExitOk;
 }

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Sound sound(data, size);
+    Sound sound;
+    const Result loaded = sound.Create(data, size);
     {
         std::ofstream f(g_path, std::ios::binary | std::ios::trunc);
         const std::string around(kAround, 'A');
@@ -42,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(f.good());
     }
     Sound inside;
-    inside.Create(g_path, kAround, size);
+    (void)inside.Create(g_path, kAround, size);
     FUZZ_CHECK(inside.IsOk() == sound.IsOk() && inside.Samples() == sound.Samples());
-    if (!sound.IsOk()) {
-        FUZZ_CHECK(!sound.LastError().empty());
+    if (!loaded) {
+        FUZZ_CHECK(!sound.IsOk() && !loaded.message().empty());
         return 0;
     }
     FUZZ_CHECK(!sound.Samples().empty() && sound.Duration() > 0);

@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "convert/measure_text.h"
 #include "edit/voice_document.h"
 #include "lang/language.h"
 
@@ -27,13 +28,6 @@ const struct {
 };
 const wxColour kProblemColour(160, 0, 0);
 
-// One decimal; a level that rounds to nothing reads "0.0", not "-0.0".
-wxString level(double db) {
-    if (!std::isfinite(db)) return "-inf";
-    const double tenths = std::round(db * 10) / 10;
-    return wxString::Format("%.1f", tenths == 0 ? 0.0 : tenths);
-}
-
 // The row's cells, in the order of kColumns.
 std::vector<wxString> cells(const SampleCheck& row, const language_t* language) {
     wxString problems;
@@ -46,9 +40,9 @@ std::vector<wxString> cells(const SampleCheck& row, const language_t* language) 
         wxString::Format("%03ld", row.number),
         language ? language->SampleText(int(row.number - 1)) : wxString(),
         row.hasFormat ? format_text(row.format) : wxString(),
-        row.measured ? wxString::Format("%.2f s", row.seconds) : wxString(),
-        row.measured ? level(row.loudnessLufs) : wxString(),
-        row.measured ? level(row.peakDbfs) : wxString(),
+        row.measured ? seconds_text(row.seconds, 2) : wxString(),
+        row.measured ? level_figure(row.loudnessLufs) : wxString(),
+        row.measured ? level_figure(row.peakDbfs) : wxString(),
         problems,
     };
 }

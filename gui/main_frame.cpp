@@ -211,7 +211,7 @@ void Tembrix::PlaySample(int number) {
     if (!set) return;
     auto sound = std::make_unique<Sound>(set->SamplePath(number).utf8_string());
     if (!sound->IsOk()) return;
-    sound->Play(Sound::ASYNC);
+    (void)sound->Play(Sound::ASYNC);  // without a device the button stays silent, as a missing sample does
     m_sound = std::move(sound);
 }
 

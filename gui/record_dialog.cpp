@@ -13,6 +13,7 @@
 #include <set>
 
 #include "audio/sound.h"
+#include "convert/measure_text.h"
 #include "convert/replace_sample.h"
 #include "convert/wav_writer.h"
 #include "edit/edit_texts.h"
@@ -27,10 +28,6 @@ namespace {
 wxString g_device;
 const char kDefaultDevice[] = "Default device";
 const wxSize kListSize(220, 300);
-
-wxString dbfs(double db, const char* unit) {
-    return std::isfinite(db) ? wxString::Format("%.1f %s", db, unit) : wxString::Format("-inf %s", unit);
-}
 
 long sample_count(const VoiceDocument& document) {
     return document.Language() ? document.Language()->SampleCount : 0;
@@ -152,10 +149,9 @@ wxSizer* RecordDialog::CreateControls() {
 
 void RecordDialog::FillDevices() {
     m_device->Append(kDefaultDevice);
-    std::vector<std::string> names;
-    std::string error;
-    if (Capture::ListDevices(true, names, error))
-        for (const std::string& name : names) m_device->Append(wxString::FromUTF8(name));
+    // Without an audio system there is the default device only; recording says why.
+    if (const Expected<std::vector<std::string>> names = Capture::ListDevices(true))
+        for (const std::string& name : *names) m_device->Append(wxString::FromUTF8(name));
     const int chosen = g_device.empty() ? 0 : m_device->FindString(g_device, true);
     m_device->SetSelection(chosen == wxNOT_FOUND ? 0 : chosen);
 }
@@ -247,8 +243,8 @@ void RecordDialog::ToggleRecording() {
 }
 
 void RecordDialog::BeginCapture() {
-    if (!m_capture.Start(std::string(g_device.utf8_str()))) {
-        SetStatus("Cannot record: " + wxString::FromUTF8(m_capture.Error()) + ". Nothing was written.", true);
+    if (Result r = m_capture.Start(std::string(g_device.utf8_str())); !r) {
+        SetStatus("Cannot record: " + message_of(r) + ". Nothing was written.", true);
         UpdateControls();
         return;
     }
@@ -270,23 +266,18 @@ void RecordDialog::OnTimer(wxTimerEvent&) {
     }
     const Capture::Levels levels = m_capture.TakeLevels();
     m_meter->SetLevels(levels.peak, levels.rms, levels.clipped);
-    switch (m_capture.Poll()) {
-        case Capture::State::Full:
-            FinishTake(wxString::Format("The take reached %d s, the longest a take can be, and was stopped.",
-                                        Capture::kMaxSeconds));
-            break;
-        case Capture::State::Lost: {
-            const wxString why = wxString::FromUTF8(m_capture.Error());
-            m_timer.Stop();
-            m_capture.Discard();
-            m_meter->Reset();
-            SetStatus("Recording failed: " + why + ". Nothing was written.", true);
-            UpdateControls();
-            break;
-        }
-        default:
-            SetStatus(wxString::Format("Recording... %.1f s (Stop or the space bar ends the take)", m_capture.Seconds()));
-            break;
+    const Expected<Capture::State> state = m_capture.Poll();
+    if (!state) {
+        m_timer.Stop();
+        m_capture.Discard();
+        m_meter->Reset();
+        SetStatus("Recording failed: " + message_of(state) + ". Nothing was written.", true);
+        UpdateControls();
+    } else if (*state == Capture::State::Full) {
+        FinishTake(wxString::Format("The take reached %d s, the longest a take can be, and was stopped.",
+                                    Capture::kMaxSeconds));
+    } else {
+        SetStatus("Recording... " + seconds_text(m_capture.Seconds(), 1) + " (Stop or the space bar ends the take)");
     }
 }
 
@@ -312,11 +303,12 @@ void RecordDialog::FinishTake(const wxString& why) {
     m_waveform->SetTake(m_take.samples, m_analysis.kept.first, m_analysis.kept.end);
     wxString text;
     if (m_analysis.sound.empty()) {
-        text = wxString::Format("Take: %.1f s of only silence. Record again.", m_take.seconds());
+        text = "Take: " + seconds_text(m_take.seconds(), 1) + " of only silence. Record again.";
     } else {
-        text = wxString::Format("Take: %.1f s, %.2f s kept after trimming, peak %s, %s.", m_take.seconds(),
-                                double(m_analysis.kept.end - m_analysis.kept.first) / m_take.rate,
-                                dbfs(m_analysis.peakDbfs, "dBFS"), dbfs(m_analysis.loudnessLufs, "LUFS"));
+        text = "Take: " + seconds_text(m_take.seconds(), 1) + ", " +
+               seconds_text(double(m_analysis.kept.end - m_analysis.kept.first) / m_take.rate, 2) +
+               " kept after trimming, peak " + level_text(m_analysis.peakDbfs, "dBFS") + ", " +
+               level_text(m_analysis.loudnessLufs, "LUFS") + ".";
         if (levels.clipped) text += " It clipped: record again, further from the microphone.";
     }
     SetStatus(why.empty() ? text : why + " " + text, levels.clipped);
@@ -345,8 +337,11 @@ void RecordDialog::OnPlayTake(wxCommandEvent&) {
     pcm.blockAlign = 2;
     std::vector<uint8_t> wav;
     auto sound = std::make_unique<Sound>();
-    if (!encode_wav(m_take, pcm, false, wav) || !sound->Create(wav.data(), wav.size()) || !sound->Play(Sound::ASYNC)) {
-        SetStatus("The take cannot be played: " + wxString::FromUTF8(Sound::DeviceError()), true);
+    Result r = encode_wav(m_take, pcm, false, wav);
+    if (r) r = sound->Create(wav.data(), wav.size());
+    if (r) r = sound->Play(Sound::ASYNC);
+    if (!r) {
+        SetStatus("The take cannot be played: " + message_of(r), true);
         return;
     }
     m_sound = std::move(sound);
@@ -354,15 +349,13 @@ void RecordDialog::OnPlayTake(wxCommandEvent&) {
 
 bool RecordDialog::PlayCurrentSampleFile() {
     const wxString path = SamplePath(m_session.Current());
-    auto sound = std::make_unique<Sound>(path.utf8_string());
-    if (!sound->IsOk()) {
-        SetStatus(wxString::Format("Sample %03ld cannot be played: ", m_session.Current()) +
-                      wxString::FromUTF8(sound->LastError()),
-                  true);
+    auto sound = std::make_unique<Sound>();
+    if (Result r = sound->Create(path.utf8_string()); !r) {
+        SetStatus(wxString::Format("Sample %03ld cannot be played: ", m_session.Current()) + message_of(r), true);
         return false;
     }
-    if (!sound->Play(Sound::ASYNC)) {
-        SetStatus("Cannot play: " + wxString::FromUTF8(Sound::DeviceError()), true);
+    if (Result r = sound->Play(Sound::ASYNC); !r) {
+        SetStatus("Cannot play: " + message_of(r), true);
         return false;
     }
     m_sound = std::move(sound);

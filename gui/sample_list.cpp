@@ -53,6 +53,6 @@ void SampleList::OnSize(wxSizeEvent& event) {
 
 void SampleList::OnItemActivated(wxListEvent& event) {
     const Sound sound(sample_file_path(m_sampleBase, event.GetIndex() + 1).utf8_string());
-    if (sound.IsOk()) sound.Play(Sound::SYNC);
+    if (sound.IsOk()) (void)sound.Play(Sound::SYNC);  // silent without a device
     event.Skip();  // the main window appends the sample number
 }

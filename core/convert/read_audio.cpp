@@ -1,9 +1,6 @@
 #include "convert/read_audio.h"
 
-#include <fcntl.h>
 #include <sndfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "convert/wav_reader.h"
 #include "io/byte_source.h"
 #include "io/file_io.h"
@@ -20,7 +18,7 @@ namespace {
 
 // Files up to this size are read whole, in one call, and decoded from memory;
 // larger ones are streamed by libsndfile.
-constexpr off_t kWholeFileLimit = 32 * 1024 * 1024;
+constexpr uint64_t kWholeFileLimit = 32 * 1024 * 1024;
 // Frames read per call: large enough to keep libsndfile's per-call cost small.
 constexpr sf_count_t kChunkFrames = 16384;
 
@@ -28,13 +26,6 @@ struct SndfileCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
 };
 using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
-
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 
 // libsndfile's own words, without the full stop it ends them with.
@@ -123,20 +114,25 @@ Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info) {
     AudioFileInfo& learnt = info ? *info : localInfo;
     learnt = AudioFileInfo();
     // Opened here rather than by libsndfile: the system says better why a file cannot be opened.
-    // Non-blocking: a FIFO is refused below, not waited on.
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail_errno(Failure::CannotOpen, path, "cannot open the audio file");
-    FdCloser closer{fd};
+    // Only a regular file: a FIFO is refused, not waited on.
+    Expected<RegularFile> opened = RegularFile::Open(path.fn_str(), "cannot open the audio file");
+    if (!opened) {
+        const Error& e = opened.error();
+        // Only the open itself fails with CannotOpen and a system error; a file that is
+        // there but is no regular one is refused without one.
+        learnt.opened = !(e.kind() == Failure::CannotOpen && e.sysError() != 0);
+        if (e.kind() == Failure::CannotOpen && e.sysError() == 0)
+            return fail(Failure::Malformed, path, "not an audio file Tembrix can read (not a file)");
+        return fail(e.kind(), path, from_utf8(e.detail()), e.sysError());
+    }
     learnt.opened = true;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return fail_errno(Failure::CannotRead, path, "cannot read");
-    if (!S_ISREG(st.st_mode))
-        return fail(Failure::Malformed, path, "not an audio file Tembrix can read (not a file)");
+    const int fd = opened->fd();
+    const uint64_t fileSize = opened->size();
 
     AudioFrames frames;
     Result r;
-    if (st.st_size <= kWholeFileLimit) {
-        std::vector<uint8_t> bytes(size_t(st.st_size));
+    if (fileSize <= kWholeFileLimit) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(fileSize));
         if (!read_all_at(fd, 0, bytes.data(), bytes.size()))
             return fail_errno(Failure::CannotRead, path, "cannot be read to its end");
         WavLayout layout;

@@ -76,13 +76,6 @@ Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, c
     return Result();
 }
 
-wxString replace_summary(const ReplaceReport& report) {
-    wxString text = wxString::Format("Sample %03ld replaced (%.1f s", report.number, report.seconds);
-    // A difference that rounds to nothing reads +0.0, never -0.0.
-    if (report.levelled) text << wxString::Format(", %+.1f LU", std::round(report.loudnessDiffLu * 10) / 10 + 0.0);
-    return text + ")";
-}
-
 Result replace_sample(const VoiceSet& set, long n, const wxString& audioPath, const ConvertOptions& options,
                       ReplaceReport* report) {
     // The cheap checks first: a wrong number is refused before a long file is read.

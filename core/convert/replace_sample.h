@@ -40,6 +40,3 @@ Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, c
                          const WavFormat& target, double targetLufs, const ConvertOptions& options,
                          ReplaceReport* report);
 
-// The status line's words for a replace: "Sample 042 replaced (1.4 s, -0.3 LU)";
-// without levelling "Sample 042 replaced (1.4 s)".
-wxString replace_summary(const ReplaceReport& report);

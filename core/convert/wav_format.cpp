@@ -6,6 +6,7 @@
 #include <memory>
 #include <tuple>
 
+#include "base/riff_chunks.h"
 #include "io/byte_source.h"
 
 namespace {
@@ -14,11 +15,6 @@ constexpr uint16_t kTagPcm = 1, kTagMsAdpcm = 2, kTagFloat = 3, kTagALaw = 6, kT
                    kTagExtensible = 0xFFFE;
 constexpr uint32_t kMinFmtSize = 16;
 constexpr int kMinWritableRate = 1000, kMaxWritableRate = 384000, kMaxWritableChannels = 8;
-
-uint32_t fourcc(const char* id) {
-    return uint32_t(uint8_t(id[0])) | (uint32_t(uint8_t(id[1])) << 8) | (uint32_t(uint8_t(id[2])) << 16) |
-           (uint32_t(uint8_t(id[3])) << 24);
-}
 
 WavCodec codec_of(uint16_t tag) {
     switch (tag) {
@@ -74,34 +70,24 @@ bool WavFormat::operator<(const WavFormat& o) const {
 }
 
 Result read_wav_layout(const ByteSource& src, WavLayout& out) {
-    uint32_t riff = 0, wave = 0;
-    if (!src.u32(0, riff) || !src.u32(8, wave) || riff != fourcc("RIFF") || wave != fourcc("WAVE"))
-        return malformed("not a WAV file (no RIFF/WAVE header)");
-    const uint64_t size = src.size();
+    RiffChunks chunks(src);
+    if (!chunks.is_wave()) return malformed("not a WAV file (no RIFF/WAVE header)");
     WavLayout layout;
     bool hasFormat = false;
-    uint64_t off = 12;
-    // Chunks are walked by subtraction against what is left, so no length can overflow.
-    while (size - off >= 8) {
-        uint32_t id = 0, len = 0;
-        if (!src.u32(off, id) || !src.u32(off + 4, len)) break;
-        const uint64_t body = off + 8;
-        if (id == fourcc("fmt ") && !hasFormat) {
-            if (len < kMinFmtSize || len > size - body) return malformed("the \"fmt \" chunk is cut short");
-            Result r = read_fmt(src, body, len, layout.format);
+    for (RiffChunk c; chunks.next(c);) {
+        if (c.is("fmt ") && !hasFormat) {
+            if (c.claimed < kMinFmtSize || c.cut()) return malformed("the \"fmt \" chunk is cut short");
+            Result r = read_fmt(src, c.body, c.length, layout.format);
             if (!r) return r;
             hasFormat = true;
-        } else if (id == fourcc("fact") && len >= 4) {
-            src.u32(body, layout.factFrames);
-        } else if (id == fourcc("data") && !layout.hasData) {
+        } else if (c.is("fact") && c.length >= 4) {
+            src.u32(c.body, layout.factFrames);
+        } else if (c.is("data") && !layout.hasData) {
             // A data chunk that claims more than the file holds (a cut download) is read as far as it goes.
             layout.hasData = true;
-            layout.dataOffset = body;
-            layout.dataSize = std::min<uint64_t>(len, size - body);
+            layout.dataOffset = c.body;
+            layout.dataSize = c.length;
         }
-        if (len > size - body) break;
-        off = body + len + (len & 1);
-        if (off > size) break;
     }
     if (!hasFormat) return malformed("no \"fmt \" chunk");
     out = layout;

@@ -1,17 +1,15 @@
 #include "edit/edit_texts.h"
 
-#include <cmath>
 #include <cstring>
 #include <wx/filename.h>
 
+#include "convert/measure_text.h"
+
 namespace {
-// "(1.4 s, -0.3 LU)": a difference that rounds to nothing reads "0.0", never "-0.0".
+// "(1.4 s, -0.3 LU)": the difference always signed, "+0.0 LU" when it rounds to nothing.
 wxString measures(const ReplaceReport& r) {
-    wxString text = wxString::Format("(%.1f s", r.seconds);
-    if (r.levelled) {
-        const double lu = std::round(r.loudnessDiffLu * 10) / 10;
-        text << (lu == 0 ? wxString(", 0.0 LU") : wxString::Format(", %+.1f LU", lu));
-    }
+    wxString text = "(" + seconds_text(r.seconds, 1);
+    if (r.levelled) text << ", " << difference_text(r.loudnessDiffLu, "LU");
     return text + ")";
 }
 

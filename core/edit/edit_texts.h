@@ -10,7 +10,9 @@
 
 // "Sample 042".
 wxString sample_name(long n);
-// "Sample 042 replaced (1.4 s, -0.3 LU)"; without the loudness when it was not levelled.
+// "Sample 042 replaced (1.4 s, -0.3 LU)", "Sample 042 replaced (1.3 s, +0.0 LU)"; without
+// the loudness when it was not levelled. The one line of a replace, in the window's
+// status line and on the command line.
 wxString replace_status(const ReplaceReport& report);
 // Why an operation failed, without the file it names: "only silence", "cannot open: No such file".
 wxString failure_reason(const Result& result);

@@ -1,39 +1,14 @@
-// Random-access reading of a voice file or header image, from memory or from disk.
-// Every reader of outside data goes through this: a read either delivers all the
-// bytes asked for or fails, and never reaches past the end.
+// Random-access reading from disk: the reading interface and reading from memory are
+// the tree's one (base/byte_source.h); here the core opens files by their wx names.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <wx/string.h>
 
+#include "base/byte_source.h"
 #include "io/file_io.h"
 #include "io/result.h"
-
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    virtual uint64_t size() const = 0;
-    // Reads exactly `n` bytes at `offset`; false (and nothing promised in `dst`)
-    // when the range is not wholly inside the source or the read fails.
-    virtual bool read_at(uint64_t offset, void* dst, size_t n) const = 0;
-
-    // Little-endian helpers; false when out of range.
-    bool u8(uint64_t offset, uint8_t& v) const;
-    bool u16(uint64_t offset, uint16_t& v) const;
-    bool u32(uint64_t offset, uint32_t& v) const;
-};
-
-class MemorySource : public ByteSource {
-public:
-    MemorySource(const void* data, size_t size) : m_data(static_cast<const uint8_t*>(data)), m_size(size) {}
-    uint64_t size() const override { return m_size; }
-    bool read_at(uint64_t offset, void* dst, size_t n) const override;
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-};
 
 // A file opened for binary reading; the size is taken once at open. Reads go to
 // the file at their offset (pread); small ones (header fields, table entries) come

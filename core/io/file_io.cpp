@@ -9,24 +9,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// What a file that is not a regular one is, for the one-line refusal.
-wxString kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "not a regular file (a folder)";
-    if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
-    if (S_ISSOCK(mode)) return "not a regular file (a socket)";
-    return "not a regular file";
-}
-
-// Copy block size. Big enough that stdio hands whole blocks straight to read and
-// write (1024 bytes cost twice the time of a plain copy on large samples), small
-// enough that no sample is ever held in memory whole.
-constexpr size_t kCopyBufferSize = 64 * 1024;
-
-}  // namespace
-
 bool File::Open(const wxString& path, const char* mode) {
     Close();
     if (path.empty()) return false;
@@ -57,29 +39,12 @@ bool File::Sync() {
     return ::fsync(::fileno(m_fp)) == 0;
 }
 
-uint64_t copy_bytes(FILE* src, FILE* dst, uint64_t limit, bool* writeFailed) {
-    if (writeFailed) *writeFailed = false;
-    if (limit == 0) return 0;
-    // Left uninitialised: clearing it would cost as much as a small sample's copy.
-    const size_t bufferSize = size_t(std::min<uint64_t>(limit, kCopyBufferSize));
-    std::unique_ptr<char[]> buffer(new char[bufferSize]);
-    uint64_t copied = 0;
-    while (copied < limit) {
-        const size_t want = size_t(std::min<uint64_t>(limit - copied, bufferSize));
-        const size_t got = std::fread(buffer.get(), 1, want, src);
-        if (got == 0) break;
-        const size_t put = std::fwrite(buffer.get(), 1, got, dst);
-        copied += put;
-        if (put != got) {
-            if (writeFailed) *writeFailed = true;
-            break;
-        }
-        if (got < want) break;
-    }
-    return copied;
-}
-
 namespace {
+
+// Block size of the copy where the kernel cannot copy: big enough that reads and
+// writes move whole blocks (1024 bytes cost twice the time of a plain copy on large
+// samples), small enough that no sample is ever held in memory whole.
+constexpr size_t kCopyBufferSize = 64 * 1024;
 
 void buffered_copy(int in, uint64_t inOffset, int out, uint64_t outOffset, uint64_t length, CopyOutcome& r) {
     std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
@@ -114,19 +79,6 @@ bool write_all_at(int fd, uint64_t offset, const void* data, size_t size) {
         p += put;
         offset += uint64_t(put);
         size -= size_t(put);
-    }
-    return true;
-}
-
-bool read_all_at(int fd, uint64_t offset, void* data, size_t size) {
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, p, size, off_t(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;  // an error, or the file ended
-        p += got;
-        offset += uint64_t(got);
-        size -= size_t(got);
     }
     return true;
 }
@@ -167,37 +119,19 @@ uint64_t file_size(const wxString& path) {
 
 ReadOnlyFile::~ReadOnlyFile() { Close(); }
 
-void ReadOnlyFile::Close() {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-    m_size = 0;
-}
+void ReadOnlyFile::Close() { m_file.Close(); }
 
-int ReadOnlyFile::Release() {
-    const int fd = m_fd;
-    m_fd = -1;
-    return fd;
-}
+int ReadOnlyFile::Release() { return m_file.Release(); }
 
 Result ReadOnlyFile::Open(const wxString& path, const wxString& what) {
     Close();
     if (path.empty()) return fail(Failure::CannotOpen, path, "no file named");
-    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a
-    // writer; on the regular file that is kept it changes nothing.
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail_errno(Failure::CannotOpen, path, what);
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const Result r = fail_errno(Failure::CannotRead, path, "cannot read");
-        ::close(fd);
-        return r;
+    Expected<RegularFile> opened = RegularFile::Open(path.fn_str(), what.utf8_str());
+    if (!opened) {
+        const Error& e = opened.error();
+        return fail(e.kind(), path, from_utf8(e.detail()), e.sysError());
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(Failure::CannotOpen, path, kind_of(st.st_mode));
-    }
-    m_fd = fd;
-    m_size = uint64_t(st.st_size);
+    m_file = std::move(*opened);
     return Result();
 }
 

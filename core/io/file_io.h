@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <wx/string.h>
 
+#include "base/regular_file.h"
 #include "io/result.h"
 
 // An owned FILE*, opened with the platform's file-name conversion. Never logs.
@@ -31,15 +32,6 @@ private:
     FILE* m_fp = nullptr;
 };
 
-// Sentinel for copy_bytes: copy up to the end of the source.
-constexpr uint64_t kCopyAll = UINT64_MAX;
-
-// Copies from the current position of `src` to `dst`, `limit` bytes (fewer if the
-// source ends first) or everything up to its end. Returns the number of bytes
-// written; `writeFailed` (optional) tells whether a write fell short.
-// The source position afterwards is not defined: seek before reading it again.
-uint64_t copy_bytes(FILE* src, FILE* dst, uint64_t limit, bool* writeFailed = nullptr);
-
 // What copy_range did: the bytes copied, and the errno of a failed read or write (0 for none).
 struct CopyOutcome {
     uint64_t copied = 0;
@@ -53,16 +45,15 @@ struct CopyOutcome {
 CopyOutcome copy_range(int in, uint64_t inOffset, int out, uint64_t outOffset, uint64_t length);
 // Writes all of `data` at `offset` of `fd`; false (errno set) when it cannot.
 bool write_all_at(int fd, uint64_t offset, const void* data, size_t size);
-// Reads exactly `size` bytes at `offset` of `fd` into `data`; false when it cannot
-// (errno set) or the file ends first. The file position is not used or moved.
-bool read_all_at(int fd, uint64_t offset, void* data, size_t size);
+// read_all_at (exactly `size` bytes at `offset` of a descriptor) is base/regular_file.h's.
 
 // Size in bytes of a named file; 0 when it cannot be opened.
 uint64_t file_size(const wxString& path);
 
-// A regular file opened for reading, as a descriptor, closed when it goes. A link to
-// a regular file is followed; a folder, FIFO, device or socket is refused without
-// waiting on it (a FIFO would block the reader until something wrote to it).
+// A regular file opened for reading, as a descriptor, closed when it goes: the tree's
+// one such open (base/regular_file.h), with the file named by its wx name and the
+// failure naming it. A link to a regular file is followed; a folder, FIFO, device or
+// socket is refused without waiting on it.
 class ReadOnlyFile {
 public:
     ReadOnlyFile() = default;
@@ -75,12 +66,11 @@ public:
     void Close();
     // Gives up the descriptor, which stays open.
     int Release();
-    int fd() const { return m_fd; }
-    uint64_t size() const { return m_size; }  // as the file was at its opening
+    int fd() const { return m_file.fd(); }
+    uint64_t size() const { return m_file.size(); }  // as the file was at its opening
 
 private:
-    int m_fd = -1;
-    uint64_t m_size = 0;
+    RegularFile m_file;
 };
 
 // The same as a stream for binary reading; `size` (optional) receives the file's size.

@@ -8,9 +8,9 @@
 #include "voice/voice_set.h"
 
 Result change_language_id(const wxString& target, uint8_t langId) {
-    File in;
-    uint64_t size = 0;
-    if (Result r = open_for_reading(target, in, &size); !r) return r;
+    ReadOnlyFile in;
+    if (Result r = in.Open(target); !r) return r;
+    const uint64_t size = in.size();
     if (size < kLangIdOffset + 1)
         return fail(Failure::Malformed, target,
                             wxString::Format("%llu bytes, too short to hold a language identifier",
@@ -19,15 +19,16 @@ Result change_language_id(const wxString& target, uint8_t langId) {
     ReplaceOptions options;
     options.tmpSuffixName = true;
     return safe_replace(target, [&](File& out) -> Result {
-        bool writeFailed = false;
-        const uint64_t head = copy_bytes(in.fp(), out.fp(), kLangIdOffset, &writeFailed);
-        if (writeFailed) return fail_errno(Failure::CannotWrite, target, "cannot write");
-        if (std::fwrite(&langId, 1, 1, out.fp()) != 1) return fail_errno(Failure::CannotWrite, target, "cannot write");
-        const uint64_t tail =
-            seek_to(in.fp(), kLangIdOffset + 1) ? copy_bytes(in.fp(), out.fp(), kCopyAll, &writeFailed) : 0;
-        if (writeFailed) return fail_errno(Failure::CannotWrite, target, "cannot write");
+        const int fd = ::fileno(out.fp());  // nothing is buffered in the stream: all writes go here
+        const uint64_t tailAt = kLangIdOffset + 1;
+        const CopyOutcome head = copy_range(in.fd(), 0, fd, 0, kLangIdOffset);
+        if (head.writeError) return fail(Failure::CannotWrite, target, "cannot write", head.writeError);
+        if (!write_all_at(fd, kLangIdOffset, &langId, 1)) return fail_errno(Failure::CannotWrite, target, "cannot write");
+        const CopyOutcome tail =
+            head.copied == kLangIdOffset ? copy_range(in.fd(), tailAt, fd, tailAt, size - tailAt) : CopyOutcome();
+        if (tail.writeError) return fail(Failure::CannotWrite, target, "cannot write", tail.writeError);
         // Everything but byte 18 must come across, or the target would lose data.
-        if (head != kLangIdOffset || tail != size - (kLangIdOffset + 1) || std::ferror(in.fp()))
+        if (head.copied != kLangIdOffset || tail.copied != size - tailAt || head.readError || tail.readError)
             return fail(Failure::CannotRead, target, "cannot read to the end");
         return Result();
     }, options);

@@ -30,12 +30,23 @@ protected:
         capture_input::use(input, paced);
     }
     // Polls as the window's timer does until the take is no longer growing.
-    static Capture::State RunOut(Capture& capture, double timeoutSeconds = 10) {
+    static Expected<Capture::State> RunOut(Capture& capture, double timeoutSeconds = 10) {
         const auto end = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
-        Capture::State s;
-        while ((s = capture.Poll()) == Capture::State::Recording && Clock::now() < end)
+        for (;;) {
+            Expected<Capture::State> s = capture.Poll();
+            if (!s || *s != Capture::State::Recording || Clock::now() >= end) return s;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return s;
+        }
+    }
+    // A poll's outcome as a word, or the failure's line.
+    static std::string Seen(const Expected<Capture::State>& s) {
+        if (!s) return "failed: " + s.message();
+        switch (*s) {
+            case Capture::State::Idle: return "Idle";
+            case Capture::State::Recording: return "Recording";
+            case Capture::State::Full: return "Full";
+        }
+        return "?";
     }
 
     fixtures::TempDir dir;
@@ -46,10 +57,11 @@ TEST_F(CaptureTest, TakeHoldsTheInputSampleForSampleAt48kMonoFloat) {
     const capture_input::Take heard = capture_input::speech(0.3);
     Hear(heard);
     Capture capture;
-    ASSERT_TRUE(capture.Start({}, heard.size())) << capture.Error();
-    EXPECT_EQ(RunOut(capture), Capture::State::Full);
+    const Result started = capture.Start({}, heard.size());
+    ASSERT_TRUE(started) << started.message();
+    EXPECT_EQ(Seen(RunOut(capture)), "Full");
     capture.Stop();
-    EXPECT_EQ(capture.Poll(), Capture::State::Idle);
+    EXPECT_EQ(Seen(capture.Poll()), "Idle");
     EXPECT_EQ(capture.Samples(), heard);
     EXPECT_DOUBLE_EQ(capture.Seconds(), double(heard.size()) / 48000);
 }
@@ -57,12 +69,14 @@ TEST_F(CaptureTest, TakeHoldsTheInputSampleForSampleAt48kMonoFloat) {
 TEST_F(CaptureTest, TakeEndsByItselfAtSixtySeconds) {
     Hear(capture_input::tone(0.5));  // then the driver delivers silence, unpaced
     Capture capture;
-    ASSERT_TRUE(capture.Start()) << capture.Error();
-    ASSERT_EQ(RunOut(capture, 30), Capture::State::Full);
+    const Result started = capture.Start();
+    ASSERT_TRUE(started) << started.message();
+    ASSERT_EQ(Seen(RunOut(capture, 30)), "Full");
     capture.Stop();
     EXPECT_EQ(capture.Frames(), size_t(Capture::kMaxSeconds) * 48000);
     // Asking for more than the cap gets the cap.
-    ASSERT_TRUE(capture.Start({}, Capture::kMaxFrames * 2)) << capture.Error();
+    const Result again = capture.Start({}, Capture::kMaxFrames * 2);
+    ASSERT_TRUE(again) << again.message();
     EXPECT_EQ(capture.MaxFrames(), Capture::kMaxFrames);
 }
 
@@ -71,8 +85,9 @@ TEST_F(CaptureTest, LevelsFollowTheInputAndTheClipMarkStaysUntilTheNextTake) {
     loud[loud.size() / 2] = 1.0f;  // one clipped sample
     Hear(loud);
     Capture capture;
-    ASSERT_TRUE(capture.Start({}, loud.size())) << capture.Error();
-    RunOut(capture);
+    const Result started = capture.Start({}, loud.size());
+    ASSERT_TRUE(started) << started.message();
+    (void)RunOut(capture);
     capture.Stop();
     const Capture::Levels levels = capture.TakeLevels();
     EXPECT_FLOAT_EQ(levels.peak, 1.0f);
@@ -83,12 +98,13 @@ TEST_F(CaptureTest, LevelsFollowTheInputAndTheClipMarkStaysUntilTheNextTake) {
     EXPECT_TRUE(capture.TakeLevels().clipped);
 
     Hear(capture_input::tone(0.3, 440, 0.5));
-    ASSERT_TRUE(capture.Start({}, capture_input::frames(0.3))) << capture.Error();
-    RunOut(capture);
+    const Result next = capture.Start({}, capture_input::frames(0.3));
+    ASSERT_TRUE(next) << next.message();
+    (void)RunOut(capture);
     capture.Stop();
-    const Capture::Levels next = capture.TakeLevels();
-    EXPECT_NEAR(next.peak, 0.5, 0.001);
-    EXPECT_FALSE(next.clipped);
+    const Capture::Levels quieter = capture.TakeLevels();
+    EXPECT_NEAR(quieter.peak, 0.5, 0.001);
+    EXPECT_FALSE(quieter.clipped);
 }
 
 TEST_F(CaptureTest, ChosenDeviceIsTheOneRecorded) {
@@ -97,19 +113,20 @@ TEST_F(CaptureTest, ChosenDeviceIsTheOneRecorded) {
     const std::string other = dir / "other.raw";
     capture_input::write(other, capture_input::tone(0.1, 1000));
 
-    std::vector<std::string> names;
-    std::string error;
-    ASSERT_TRUE(Capture::ListDevices(true, names, error)) << error;
-    ASSERT_FALSE(names.empty());
+    const Expected<std::vector<std::string>> names = Capture::ListDevices(true);
+    ASSERT_TRUE(names) << names.message();
+    ASSERT_FALSE(names->empty());
 
     Capture capture;
-    ASSERT_TRUE(capture.Start(other, capture_input::frames(0.1))) << capture.Error();
-    RunOut(capture);
+    const Result chosen = capture.Start(other, capture_input::frames(0.1));
+    ASSERT_TRUE(chosen) << chosen.message();
+    (void)RunOut(capture);
     capture.Stop();
     EXPECT_EQ(capture.Samples(), capture_input::tone(0.1, 1000));
     // A listed device reads the configured input.
-    ASSERT_TRUE(capture.Start(names[0], capture_input::frames(0.1))) << capture.Error();
-    RunOut(capture);
+    const Result listed = capture.Start(names->front(), capture_input::frames(0.1));
+    ASSERT_TRUE(listed) << listed.message();
+    (void)RunOut(capture);
     capture.Stop();
     EXPECT_EQ(capture.Samples(), capture_input::tone(0.1, 440));
 }
@@ -117,15 +134,18 @@ TEST_F(CaptureTest, ChosenDeviceIsTheOneRecorded) {
 TEST_F(CaptureTest, DeviceThatCannotOpenIsReportedAndTheNextTakeWorks) {
     capture_input::use(dir / "no-such-input.raw", false);
     Capture capture;
-    EXPECT_FALSE(capture.Start());
-    EXPECT_NE(capture.Error().find("cannot open the recording device"), std::string::npos) << capture.Error();
+    const Result refused = capture.Start();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), Failure::NoDevice);
+    EXPECT_NE(refused.message().find("cannot open the recording device"), std::string::npos) << refused.message();
     EXPECT_FALSE(capture.IsRecording());
-    EXPECT_EQ(capture.Poll(), Capture::State::Idle);
+    EXPECT_EQ(Seen(capture.Poll()), "Idle");
     EXPECT_EQ(capture.Frames(), 0u);
 
     Hear(capture_input::tone(0.1));
-    ASSERT_TRUE(capture.Start({}, capture_input::frames(0.1))) << capture.Error();
-    EXPECT_EQ(RunOut(capture), Capture::State::Full);
+    const Result next = capture.Start({}, capture_input::frames(0.1));
+    ASSERT_TRUE(next) << next.message();
+    EXPECT_EQ(Seen(RunOut(capture)), "Full");
 }
 
 TEST_F(CaptureTest, DeviceThatStopsDeliveringIsReportedLost) {
@@ -133,12 +153,15 @@ TEST_F(CaptureTest, DeviceThatStopsDeliveringIsReportedLost) {
     Hear(capture_input::tone(1.0));
     setenv("SDL_DISKAUDIODELAY", "3000", 1);
     Capture capture;
-    ASSERT_TRUE(capture.Start()) << capture.Error();
+    const Result started = capture.Start();
+    ASSERT_TRUE(started) << started.message();
     const auto t0 = Clock::now();
-    EXPECT_EQ(RunOut(capture), Capture::State::Lost);
+    const Expected<Capture::State> lost = RunOut(capture);
     const double waited = std::chrono::duration<double>(Clock::now() - t0).count();
+    ASSERT_FALSE(lost) << Seen(lost);
+    EXPECT_EQ(lost.error().kind(), Failure::NoDevice);
     EXPECT_GE(waited, Capture::kSilentDeviceMs / 1000.0 - 0.1);
-    EXPECT_NE(capture.Error().find("recording device"), std::string::npos) << capture.Error();
+    EXPECT_NE(lost.message().find("recording device"), std::string::npos) << lost.message();
     capture.Stop();
     EXPECT_FALSE(capture.IsRecording());
 }
@@ -146,13 +169,14 @@ TEST_F(CaptureTest, DeviceThatStopsDeliveringIsReportedLost) {
 TEST_F(CaptureTest, PacedTakeGrowsInRealTimeAndPollingNeverWaits) {
     Hear(capture_input::tone(2.0, 440, 0.8), true);
     Capture capture;
-    ASSERT_TRUE(capture.Start()) << capture.Error();
+    const Result started = capture.Start();
+    ASSERT_TRUE(started) << started.message();
     double slowestPoll = 0;
     float loudest = 0;
     const auto t0 = Clock::now();
     while (Clock::now() - t0 < std::chrono::milliseconds(500)) {
         const auto p0 = Clock::now();
-        EXPECT_EQ(capture.Poll(), Capture::State::Recording);
+        EXPECT_EQ(Seen(capture.Poll()), "Recording");
         loudest = std::max(loudest, capture.TakeLevels().peak);
         slowestPoll = std::max(slowestPoll, std::chrono::duration<double>(Clock::now() - p0).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -161,7 +185,7 @@ TEST_F(CaptureTest, PacedTakeGrowsInRealTimeAndPollingNeverWaits) {
     capture.Halt();
     const double seconds = capture.Seconds();
     EXPECT_FALSE(capture.IsRecording());
-    EXPECT_EQ(capture.Poll(), Capture::State::Idle);
+    EXPECT_EQ(Seen(capture.Poll()), "Idle");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(capture.Seconds(), seconds);
     capture.Stop();

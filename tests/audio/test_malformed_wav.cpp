@@ -25,12 +25,13 @@ TEST_F(SoundTest, FilesThatOnceBrokeTheLoaderLoadCleanly) {
         const std::string path = std::string(TEMBRIX_TEST_DATA) + "/" + c.file;
         const fixtures::Bytes bytes = fixtures::read_file(path);
         ASSERT_FALSE(bytes.empty());
-        const Sound fromMemory(bytes.data(), bytes.size());
-        const Sound fromFile(path);
-        EXPECT_EQ(fromMemory.IsOk(), c.ok) << fromMemory.LastError();
-        EXPECT_EQ(fromFile.IsOk(), c.ok) << fromFile.LastError();
+        Sound fromMemory, fromFile;
+        const Result memory = fromMemory.Create(bytes.data(), bytes.size());
+        const Result file = fromFile.Create(path);
+        EXPECT_EQ(fromMemory.IsOk(), c.ok) << memory.message();
+        EXPECT_EQ(fromFile.IsOk(), c.ok) << file.message();
         if (!c.ok) {
-            EXPECT_FALSE(fromMemory.LastError().empty());
+            EXPECT_FALSE(memory.message().empty());
         }
     }
     EXPECT_FALSE(fixtures::exists(m_output)) << "loading opened the output device";

@@ -33,9 +33,11 @@ AudioFrames record(const fixtures::TempDir& dir, const capture_input::Take& hear
     capture_input::write(dir / "input.raw", heard);
     capture_input::use(dir / "input.raw", false);
     Capture capture;
-    EXPECT_TRUE(capture.Start({}, heard.size())) << capture.Error();
+    const Result started = capture.Start({}, heard.size());
+    EXPECT_TRUE(started) << started.message();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (capture.Poll() == Capture::State::Recording && std::chrono::steady_clock::now() < end)
+    for (Expected<Capture::State> s = capture.Poll();
+         s && *s == Capture::State::Recording && std::chrono::steady_clock::now() < end; s = capture.Poll())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     capture.Stop();
     return frames_of(capture.Samples(), Capture::kRate);

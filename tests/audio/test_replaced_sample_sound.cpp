@@ -26,8 +26,9 @@ TEST(ReplacedSampleSound, EveryInputPlaysAtItsLengthAndPitchInEveryVoiceFormat) 
             const Result r = replace_sample(voice_sets::at(base), 2, write_input(dir, in), ConvertOptions(), &report);
             ASSERT_TRUE(r.ok()) << r.message();
 
-            const Sound sound(voice_folder::sample_path(base, 2));
-            ASSERT_TRUE(sound.IsOk()) << sound.LastError();
+            Sound sound;
+            const Result soundLoaded = sound.Create(voice_folder::sample_path(base, 2));
+            ASSERT_TRUE(soundLoaded) << soundLoaded.message();
             // The sound layer stops at the exact frame count, block padding or not.
             EXPECT_NEAR(sound.Duration(), report.seconds, 0.001);
             AudioFrames played;

@@ -9,8 +9,9 @@ namespace {
 
 Sound OneSecondTone() {
     const wav::Bytes file = wav::encode(wav::Format::Pcm16, 22050, 1, wav::tone(22050, 1, 1.0));
-    Sound s(file.data(), file.size());
-    EXPECT_TRUE(s.IsOk()) << s.LastError();
+    Sound s;
+    const Result loaded = s.Create(file.data(), file.size());
+    EXPECT_TRUE(loaded) << loaded.message();
     return s;
 }
 

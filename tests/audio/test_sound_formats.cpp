@@ -32,8 +32,9 @@ TEST_P(SoundFormats, DecodesTheToneAndPlaysItSampleForSample) {
     const Case c = GetParam();
     const wav::Bytes file =
         wav::encode(c.format, c.rate, c.channels, wav::tone(c.rate, c.channels, kToneSeconds, kToneHz, kToneAmplitude));
-    const Sound sound(file.data(), file.size());
-    ASSERT_TRUE(sound.IsOk()) << sound.LastError();
+    Sound sound;
+    const Result soundLoaded = sound.Create(file.data(), file.size());
+    ASSERT_TRUE(soundLoaded) << soundLoaded.message();
 
     // Right length, pitch and level: a wrong rate, channel count or decoder shows here.
     EXPECT_NEAR(sound.Duration(), kToneSeconds, 0.002);
@@ -67,9 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SoundTest, FileAndMemoryGiveTheSameSound) {
     const wav::Bytes file = wav::encode(Format::ImaAdpcm, 22050, 1, wav::tone(22050, 1, 0.1));
     fixtures::write_file(m_dir / "sample_001.wav", file);
-    const Sound fromFile(m_dir / "sample_001.wav");
+    Sound fromFile;
+    const Result loaded = fromFile.Create(m_dir / "sample_001.wav");
     const Sound fromMemory(file.data(), file.size());
-    ASSERT_TRUE(fromFile.IsOk()) << fromFile.LastError();
+    ASSERT_TRUE(loaded) << loaded.message();
     EXPECT_EQ(fromFile.Samples(), fromMemory.Samples());
 }
 
@@ -80,8 +82,9 @@ TEST_F(SoundTest, ShortLastAdpcmBlockIsDecoded) {
         const int rate = 22050;
         const wav::Frames pcm = wav::tone(rate, 1, 0.1);  // 2205 frames: 2 blocks and a short one
         const wav::Bytes file = wav::encode(f, rate, 1, pcm, {512, /*fact*/ false});
-        const Sound sound(file.data(), file.size());
-        ASSERT_TRUE(sound.IsOk()) << sound.LastError();
+        Sound sound;
+        const Result soundLoaded = sound.Create(file.data(), file.size());
+        ASSERT_TRUE(soundLoaded) << soundLoaded.message();
         // Without a fact chunk the padding of the last group may add a few frames.
         EXPECT_NEAR(sound.Duration(), 0.1, 8.0 / rate);
     }

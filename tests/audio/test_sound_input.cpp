@@ -98,16 +98,18 @@ TEST_F(SoundTest, BrokenFilesAreRefusedAndPlayNothing) {
     for (const Broken& c : table) {
         SCOPED_TRACE(c.name);
         const Bytes bytes = c.bytes();
-        const Sound fromMemory(bytes.data(), bytes.size());
+        Sound fromMemory;
+        const Result memoryRefused = fromMemory.Create(bytes.data(), bytes.size());
         EXPECT_FALSE(fromMemory.IsOk());
-        EXPECT_FALSE(fromMemory.LastError().empty());
+        EXPECT_FALSE(memoryRefused.message().empty());
         EXPECT_FALSE(fromMemory.Play(Sound::SYNC));
 
         const std::string path = m_dir / "broken.wav";
         fixtures::write_file(path, bytes);
-        const Sound fromFile(path);
+        Sound fromFile;
+        const Result fileRefused = fromFile.Create(path);
         EXPECT_FALSE(fromFile.IsOk());
-        EXPECT_FALSE(fromFile.LastError().empty());
+        EXPECT_FALSE(fileRefused.message().empty());
         EXPECT_FALSE(fromFile.Play(Sound::ASYNC));
         EXPECT_FALSE(Sound::IsPlaying());
     }
@@ -149,8 +151,9 @@ TEST_F(SoundTest, FilesClaimingMoreThanTheyHoldPlayWhatTheyHold) {
     for (const Short& c : table) {
         SCOPED_TRACE(c.name);
         const Bytes whole = wav::encode(c.format, kRate, 1, wav::tone(kRate, 1, kSeconds));
-        const Sound full(whole.data(), whole.size());
-        ASSERT_TRUE(full.IsOk()) << full.LastError();
+        Sound full;
+        const Result fullLoaded = full.Create(whole.data(), whole.size());
+        ASSERT_TRUE(fullLoaded) << fullLoaded.message();
 
         // Keep the headers and 1001 bytes less than half of the data (mid-block, odd).
         const size_t data = wav::data_offset(whole);
@@ -159,9 +162,10 @@ TEST_F(SoundTest, FilesClaimingMoreThanTheyHoldPlayWhatTheyHold) {
         const double heldFraction = double(cut.size() - data) / double(whole.size() - data);
 
         const uint64_t peakBefore = PeakVirtualBytes();
-        const Sound sound(cut.data(), cut.size());
+        Sound sound;
+        const Result loaded = sound.Create(cut.data(), cut.size());
         EXPECT_LT(PeakVirtualBytes(), peakBefore + kMemorySlack);
-        ASSERT_TRUE(sound.IsOk()) << sound.LastError();
+        ASSERT_TRUE(loaded) << loaded.message();
         EXPECT_NEAR(sound.Duration(), kSeconds * heldFraction, 0.005);
         // What is held decodes as in the whole file (the resampler's tail aside).
         const size_t compare = sound.Samples().size() * 9 / 10;
@@ -174,8 +178,9 @@ TEST_F(SoundTest, FileCutShortPlaysToItsLastSample) {
     const Bytes whole = wav::encode(Format::ImaAdpcm, 22050, 1, wav::tone(22050, 1, 0.4));
     const Bytes cut(whole.begin(), whole.begin() + long(whole.size() * 2 / 3));
     fixtures::write_file(m_dir / "sample_007.wav", cut);
-    const Sound sound(m_dir / "sample_007.wav");
-    ASSERT_TRUE(sound.IsOk()) << sound.LastError();
+    Sound sound;
+    const Result soundLoaded = sound.Create(m_dir / "sample_007.wav");
+    ASSERT_TRUE(soundLoaded) << soundLoaded.message();
     ASSERT_TRUE(sound.Play(Sound::SYNC));
     Sound::Shutdown();
     EXPECT_GE(disk::find_sound(disk::read_output(m_output), sound.Samples()), 0);

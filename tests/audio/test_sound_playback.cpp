@@ -12,8 +12,9 @@ using wav::Format;
 
 Sound Tone(double seconds, double hz = 440.0, Format f = Format::Pcm16, int rate = 22050, int channels = 1) {
     const wav::Bytes b = wav::encode(f, rate, channels, wav::tone(rate, channels, seconds, hz));
-    Sound s(b.data(), b.size());
-    EXPECT_TRUE(s.IsOk()) << s.LastError();
+    Sound s;
+    const Result loaded = s.Create(b.data(), b.size());
+    EXPECT_TRUE(loaded) << loaded.message();
     return s;
 }
 
@@ -99,8 +100,9 @@ TEST_F(SoundTest, SyncSentenceTakesTheSumOfItsSamplesAndPlaysThemBackToBack) {
     for (size_t i = 0; i < std::size(files); ++i) {
         const std::string path = m_dir / ("sample_00" + std::to_string(i + 1) + ".wav");
         fixtures::write_file(path, files[i]);
-        const Sound sample(path);
-        ASSERT_TRUE(sample.IsOk()) << sample.LastError();
+        Sound sample;
+        const Result sampleLoaded = sample.Create(path);
+        ASSERT_TRUE(sampleLoaded) << sampleLoaded.message();
         sum += sample.Duration();
         sentence.Append(sample);
     }
@@ -134,8 +136,10 @@ TEST_F(SoundTest, NoAudioDeviceMakesPlayFail) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const auto t0 = Clock::now();
     EXPECT_FALSE(sound.Play(Sound::SYNC));
-    EXPECT_FALSE(sound.Play(Sound::ASYNC));
-    EXPECT_FALSE(Sound::DeviceError().empty());
+    const Result refused = sound.Play(Sound::ASYNC);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), Failure::NoDevice);
+    EXPECT_FALSE(refused.message().empty());
     EXPECT_FALSE(Sound::IsPlaying());
     Sound::Stop();
     EXPECT_LT(SecondsSince(t0), sound.Duration()) << "waited for a sound nobody hears";

@@ -38,7 +38,7 @@ Bytes one_kilobyte_claiming_four_gigabytes(Format format) {
 TEST_F(SoundTest, OneKilobyteClaimingFourGigabytesLoadsWithinAFewTimesItsSize) {
     // SDL sets up its conversion tables on first use; that is not this file's cost.
     const Bytes warmUp = wav::encode(Format::Pcm16, kRate, 1, wav::tone(kRate, 1, 0.01));
-    ASSERT_TRUE(Sound(warmUp.data(), warmUp.size()).IsOk());
+    ASSERT_TRUE(Sound().Create(warmUp.data(), warmUp.size()));
 
     for (Format format : {Format::Pcm16, Format::ImaAdpcm}) {
         SCOPED_TRACE(wav::format_name(format));
@@ -48,14 +48,15 @@ TEST_F(SoundTest, OneKilobyteClaimingFourGigabytesLoadsWithinAFewTimesItsSize) {
         const size_t heldBytes = file.size() - wav::data_offset(file);
 
         Sound fromMemory, fromFile;
-        const size_t memoryPeak = alloc_meter::peak_of([&] { fromMemory.Create(file.data(), file.size()); });
-        const size_t filePeak = alloc_meter::peak_of([&] { fromFile.Create(path); });
+        Result memory, fromDisk;
+        const size_t memoryPeak = alloc_meter::peak_of([&] { memory = fromMemory.Create(file.data(), file.size()); });
+        const size_t filePeak = alloc_meter::peak_of([&] { fromDisk = fromFile.Create(path); });
 
         // Read as far as the data goes: about what the held bytes decode to.
-        ASSERT_TRUE(fromMemory.IsOk()) << fromMemory.LastError();
+        ASSERT_TRUE(memory) << memory.message();
         const double heldFrames = format == Format::Pcm16 ? heldBytes / 2.0 : heldBytes * 2.0;
         EXPECT_NEAR(fromMemory.Duration(), heldFrames / kRate, 0.005);
-        EXPECT_EQ(fromFile.Samples(), fromMemory.Samples());
+        EXPECT_EQ(fromFile.Samples(), fromMemory.Samples()) << fromDisk.message();
         EXPECT_LT(memoryPeak, kHeapBound);
         EXPECT_LT(filePeak, kHeapBound);
     }
@@ -69,15 +70,17 @@ TEST_F(SoundTest, SoundsLongerThanTheLimitAreRefusedBeforeTheirDataAreRead) {
     for (Format format : {Format::Pcm16, Format::ALaw, Format::ImaAdpcm, Format::MsAdpcm}) {
         SCOPED_TRACE(wav::format_name(format));
         const Bytes atLimit = wav::encode(format, kLowRate, 1, wav::tone(kLowRate, 1, Sound::kMaxSeconds));
-        const Sound longest(atLimit.data(), atLimit.size());
-        ASSERT_TRUE(longest.IsOk()) << longest.LastError();
+        Sound longest;
+        const Result longestLoaded = longest.Create(atLimit.data(), atLimit.size());
+        ASSERT_TRUE(longestLoaded) << longestLoaded.message();
         EXPECT_NEAR(longest.Duration(), Sound::kMaxSeconds, 0.01);
 
         const Bytes over = wav::encode(format, kLowRate, 1, wav::tone(kLowRate, 1, Sound::kMaxSeconds + 0.1));
         Sound refused;
-        const size_t peak = alloc_meter::peak_of([&] { refused.Create(over.data(), over.size()); });
+        Result why;
+        const size_t peak = alloc_meter::peak_of([&] { why = refused.Create(over.data(), over.size()); });
         EXPECT_FALSE(refused.IsOk());
-        EXPECT_NE(refused.LastError().find("too long to play"), std::string::npos) << refused.LastError();
+        EXPECT_NE(why.message().find("too long to play"), std::string::npos) << why.message();
         EXPECT_LT(peak, 100 * 1024u) << "the data were read";
     }
 }
@@ -94,14 +97,14 @@ TEST_F(SoundTest, GigabyteWavIsRefusedFromItsHeaderInAFewKilobytes) {
     for (bool inVoice : {false, true}) {
         SCOPED_TRACE(inVoice ? "sample of a voice file" : "sample file");
         Sound sound;
+        Result why;
         const auto t0 = Clock::now();
         const size_t peak = alloc_meter::peak_of([&] {
-            if (inVoice) sound.Create(voice, sampleAt, hostile::kGiB);
-            else sound.Create(path);
+            why = inVoice ? sound.Create(voice, sampleAt, hostile::kGiB) : sound.Create(path);
         });
         EXPECT_LT(SecondsSince(t0), 1.0);
         EXPECT_FALSE(sound.IsOk());
-        EXPECT_NE(sound.LastError().find("too long to play"), std::string::npos) << sound.LastError();
+        EXPECT_NE(why.message().find("too long to play"), std::string::npos) << why.message();
         EXPECT_LT(peak, 100 * 1024u);
     }
 }
@@ -116,11 +119,11 @@ TEST_F(SoundTest, AStretchOfAFileEndsWhereItSays) {
     const std::string path = m_dir / "voice.vpm";
     fixtures::write_file(path, file);
 
-    const Sound alone(half.data(), half.size());
-    Sound stretch;
-    stretch.Create(path, 100, half.size());
-    ASSERT_TRUE(alone.IsOk()) << alone.LastError();
-    ASSERT_TRUE(stretch.IsOk()) << stretch.LastError();
+    Sound alone, stretch;
+    const Result aloneLoaded = alone.Create(half.data(), half.size());
+    const Result stretchLoaded = stretch.Create(path, 100, half.size());
+    ASSERT_TRUE(aloneLoaded) << aloneLoaded.message();
+    ASSERT_TRUE(stretchLoaded) << stretchLoaded.message();
     EXPECT_EQ(stretch.Samples(), alone.Samples());
     EXPECT_FALSE(stretch.Create(path, file.size() + 1, 10));
 }

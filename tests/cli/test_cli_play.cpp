@@ -29,8 +29,9 @@ Voice ImaVoice() {
 }
 
 Sound Decoded(const Bytes& wavFile) {
-    Sound s(wavFile.data(), wavFile.size());
-    EXPECT_TRUE(s.IsOk()) << s.LastError();
+    Sound s;
+    const Result loaded = s.Create(wavFile.data(), wavFile.size());
+    EXPECT_TRUE(loaded) << loaded.message();
     return s;
 }
 

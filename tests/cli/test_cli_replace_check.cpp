@@ -73,8 +73,9 @@ TEST(CliReplace, TheNewSamplePlaysInTheSoundLayerInEveryVoiceFormat) {
         EXPECT_EQ(r.out, "Sample 042 replaced (1.0 s, +0.0 LU)\n");
         EXPECT_EQ(r.err, "");
 
-        const Sound sound(voice_folder::sample_path(base, 42));
-        ASSERT_TRUE(sound.IsOk()) << sound.LastError();
+        Sound sound;
+        const Result soundLoaded = sound.Create(voice_folder::sample_path(base, 42));
+        ASSERT_TRUE(soundLoaded) << soundLoaded.message();
         // 0.9 s of tone and 30 ms kept on each side.
         EXPECT_NEAR(sound.Duration(), 0.96, 0.005);
         std::vector<float> mono(sound.Samples().begin(), sound.Samples().end());
@@ -180,6 +181,7 @@ TEST(CliCheck, FlagsASampleReplacedByHandAndFixConvertsIt) {
     ASSERT_EQ(fixed.status, 0) << fixed.err;
     EXPECT_EQ(fixed.out_lines().back(), "110 samples, 0 with problems");
     EXPECT_EQ(fields(fixed.out_lines()[11])[2], "IMA ADPCM 22050 Hz mono (512-byte blocks)");
-    const Sound sound(voice_folder::sample_path(base, 12));
-    ASSERT_TRUE(sound.IsOk()) << sound.LastError();
+    Sound sound;
+    const Result soundLoaded = sound.Create(voice_folder::sample_path(base, 12));
+    ASSERT_TRUE(soundLoaded) << soundLoaded.message();
 }

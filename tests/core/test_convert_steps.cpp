@@ -1,10 +1,14 @@
-// The steps of the conversion chain on their own: reading a WAV's format, the
-// IMA ADPCM encoder, silence trimming, loudness, the limiter and mixing down.
+// The steps of the conversion chain on their own: walking a WAV's chunks, reading
+// its format, the IMA ADPCM encoder, silence trimming, loudness, the limiter and
+// mixing down.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <random>
+#include <string>
+
+#include "base/riff_chunks.h"
 
 #include "convert/ima_adpcm.h"
 #include "convert/limiter.h"
@@ -46,7 +50,92 @@ audio_files::Decoded decode(const std::vector<uint8_t>& file) {
     return d;
 }
 
+// "RIFF" size "WAVE", then each chunk as given: its id, the length its header
+// claims and the bytes that follow the header (a pad byte is the caller's).
+struct RawChunk {
+    std::string id;
+    uint32_t claimed;
+    size_t bytes;
+};
+std::vector<uint8_t> riff(const std::vector<RawChunk>& chunks) {
+    std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    for (const RawChunk& c : chunks) {
+        b.insert(b.end(), c.id.begin(), c.id.end());
+        const size_t at = b.size();
+        b.resize(at + 4 + c.bytes, 0x5A);
+        fixtures::put32(b, at, c.claimed);
+    }
+    fixtures::put32(b, 4, uint32_t(b.size() - 8));
+    return b;
+}
+
+// Reads like memory, but any read reaching past `readable` fails (a disk error).
+class FailingSource : public MemorySource {
+public:
+    FailingSource(const std::vector<uint8_t>& b, uint64_t readable)
+        : MemorySource(b.data(), b.size()), m_readable(readable) {}
+    bool read_at(uint64_t offset, void* dst, size_t n) const override {
+        return offset <= m_readable && n <= m_readable - offset && MemorySource::read_at(offset, dst, n);
+    }
+private:
+    uint64_t m_readable;
+};
+
+// What a walk found: "id@at:length/claimed" per chunk, "+last" on the one nothing follows.
+std::string walk(const ByteSource& src, bool* failed = nullptr) {
+    RiffChunks chunks(src);
+    std::string seen = chunks.is_wave() ? "" : "not WAVE";
+    for (RiffChunk c; chunks.next(c);) {
+        seen += (seen.empty() ? "" : " ") + std::string(c.id, 4) + "@" + std::to_string(c.at) + ":" +
+                std::to_string(c.length) + "/" + std::to_string(c.claimed) + (c.last ? "+last" : "");
+        EXPECT_EQ(c.body, c.at + 8);
+    }
+    if (failed) *failed = chunks.failed();
+    return seen;
+}
+
 }  // namespace
+
+// The one walk the sound layer and the conversion share: lengths checked against
+// what is there, odd lengths padded, a claim past the end cut and ending the walk.
+TEST(RiffChunks, WalksTheChunksThereAndNeverPastTheEnd) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* seen;
+    };
+    std::vector<uint8_t> avi = riff({{"fmt ", 16, 16}});
+    std::copy_n("AVI ", 4, avi.begin() + 8);
+    std::vector<uint8_t> cutHeader = riff({});
+    cutHeader.resize(11);
+    std::vector<uint8_t> trailing = riff({{"fmt ", 16, 16}});
+    trailing.resize(trailing.size() + 7, 0);  // less than a chunk header
+    const Case cases[] = {
+        {"empty", {}, "not WAVE"},
+        {"cut inside the RIFF header", cutHeader, "not WAVE"},
+        {"another RIFF form", avi, "not WAVE"},
+        {"no chunks", riff({}), ""},
+        {"odd length, then its pad byte", riff({{"LIST", 3, 4}, {"data", 2, 2}}), "LIST@12:3/3 data@24:2/2+last"},
+        {"odd length at the very end, no pad byte", riff({{"fmt ", 16, 16}, {"data", 3, 3}}),
+         "fmt @12:16/16 data@36:3/3+last"},
+        {"claim past the end is cut and ends the walk", riff({{"data", 0xFFFFFFFFu, 10}, {"fact", 4, 4}}),
+         "data@12:22/4294967295+last"},
+        {"a chunk header and less", trailing, "fmt @12:16/16"},
+        {"empty chunks", riff({{"junk", 0, 0}, {"junk", 0, 0}}), "junk@12:0/0 junk@20:0/0+last"},
+    };
+    for (const Case& c : cases) {
+        const MemorySource src(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(walk(src), c.seen) << c.name;
+    }
+
+    // A chunk header that cannot be read ends the walk as a failure, not as the end.
+    const std::vector<uint8_t> two = riff({{"fmt ", 16, 16}, {"data", 4, 4}});
+    bool failed = false;
+    EXPECT_EQ(walk(FailingSource(two, 40), &failed), "fmt @12:16/16");
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(walk(MemorySource(two.data(), two.size()), &failed), "fmt @12:16/16 data@36:4/4+last");
+    EXPECT_FALSE(failed);
+}
 
 TEST(WavFormatReading, NamesEveryCodecAVoiceOrARecordingUses) {
     struct Case {

@@ -1,4 +1,4 @@
-// The copy helpers, the file size helper and opening for reading.
+// The byte copier, the file size helper and opening for reading.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -23,44 +23,47 @@ Bytes pattern(size_t n) {
 
 }  // namespace
 
-TEST(CopyBytes, CopiesTheLimitOrUpToTheEndOfTheSource) {
+// The one byte copier, through a plain descriptor: the length asked, or up to the end
+// of the source when it ends first.
+TEST(CopyRange, CopiesTheLengthOrUpToTheEndOfTheSource) {
     struct Case {
         size_t size, start;
-        uint64_t limit;
+        uint64_t length;
         size_t expected;
     } cases[] = {
-        {0, 0, kCopyAll, 0},       {5000, 0, kCopyAll, 5000}, {5000, 100, kCopyAll, 4900},
+        {0, 0, 0, 0},              {5000, 0, 5000, 5000},     {5000, 100, 4900, 4900},
         {5000, 0, 0, 0},           {5000, 0, 1023, 1023},     {5000, 0, 1024, 1024},
         {5000, 0, 1025, 1025},     {5000, 10, 4990, 4990},    {5000, 10, 6000, 4990},
-        {70000, 3, 65537, 65537},  {2048, 0, kCopyAll, 2048},
+        {70000, 3, 65537, 65537},  {2048, 0, 1u << 20, 2048},
     };
     TempDir dir;
     for (const Case& c : cases) {
         const Bytes data = pattern(c.size);
         fixtures::write_file(dir / "src", data);
-        {
-            File src(dir / "src", "rb"), dst(dir / "dst", "wb");
-            ASSERT_TRUE(src.IsOpened() && dst.IsOpened());
-            ASSERT_TRUE(seek_to(src.fp(), c.start));
-            bool writeFailed = true;
-            EXPECT_EQ(copy_bytes(src.fp(), dst.fp(), c.limit, &writeFailed), c.expected) << c.size << "/" << c.limit;
-            EXPECT_FALSE(writeFailed);
-            EXPECT_TRUE(dst.Close());
-        }
+        fixtures::write_file(dir / "dst", Bytes());
+        const int in = ::open((dir / "src").c_str(), O_RDONLY), out = ::open((dir / "dst").c_str(), O_WRONLY);
+        ASSERT_TRUE(in >= 0 && out >= 0);
+        const CopyOutcome copy = copy_range(in, c.start, out, 0, c.length);
+        EXPECT_EQ(copy.copied, c.expected) << c.size << "/" << c.length;
+        EXPECT_EQ(copy.readError + copy.writeError, 0) << c.size << "/" << c.length;
+        ::close(in);
+        ::close(out);
         const Bytes want(data.begin() + std::ptrdiff_t(std::min(c.start, c.size)),
                          data.begin() + std::ptrdiff_t(std::min(c.start, c.size) + c.expected));
-        EXPECT_EQ(fixtures::read_file(dir / "dst"), want) << c.size << "/" << c.limit;
+        EXPECT_EQ(fixtures::read_file(dir / "dst"), want) << c.size << "/" << c.length;
     }
 }
 
-TEST(CopyBytes, ReportsAWriteThatFallsShort) {
+TEST(CopyRange, ReportsAWriteThatFallsShort) {
     TempDir dir;
     fixtures::write_file(dir / "src", pattern(100000));
-    File src(dir / "src", "rb"), full("/dev/full", "wb");
-    ASSERT_TRUE(src.IsOpened() && full.IsOpened());
-    bool writeFailed = false;
-    EXPECT_LT(copy_bytes(src.fp(), full.fp(), kCopyAll, &writeFailed), 100000u);
-    EXPECT_TRUE(writeFailed);
+    const int in = ::open((dir / "src").c_str(), O_RDONLY), full = ::open("/dev/full", O_WRONLY);
+    ASSERT_TRUE(in >= 0 && full >= 0);
+    const CopyOutcome copy = copy_range(in, 0, full, 0, 100000);
+    EXPECT_LT(copy.copied, 100000u);
+    EXPECT_NE(copy.writeError, 0);
+    ::close(in);
+    ::close(full);
 }
 
 TEST(FileSize, IsTheSizeOfTheFileOrZeroWhenItCannotBeOpened) {

@@ -95,8 +95,9 @@ private:
 
 // What Sound makes of a sample file: the samples the output stream must hold.
 inline std::vector<int16_t> Decoded(const std::string& path) {
-    const Sound s(path);
-    EXPECT_TRUE(s.IsOk()) << path << ": " << s.LastError();
+    Sound s;
+    const Result loaded = s.Create(path);
+    EXPECT_TRUE(loaded) << path << ": " << loaded.message();
     return s.Samples();
 }
 
