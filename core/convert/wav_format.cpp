@@ -102,10 +102,10 @@ Result read_wav_format(const ByteSource& src, WavFormat& out) {
 }
 
 Result read_wav_format(const wxString& path, WavFormat& out) {
-    Expected<std::unique_ptr<FileSource>> src = FileSource::Open(path);
-    if (!src) return Error(Failure::CannotOpen, "'" + path.utf8_string() + "'", "cannot open", src.error().sysError());
+    Expected<std::unique_ptr<FileSource>> src = FileSource::Open(path, "cannot open");
+    if (!src) return src.error();
     Result r = read_wav_format(**src, out);
-    if (!r) return fail(r.error().kind(), "'" + path + "'", from_utf8(r.error().detail()));
+    if (!r) return fail(r.error().kind(), path, from_utf8(r.error().detail()));
     return r;
 }
 
