@@ -41,28 +41,25 @@ public:
         return Result();
     }
 
-    // Sample number n, decoded; false with a one-line reason when it cannot be played.
-    bool Load(long n, Sound& sound, wxString& reason) const {
+    // Sample number n, decoded; the failure says why it cannot be played.
+    Result Load(long n, Sound& sound) const {
         if (m_set) {
             const wxString path = m_set->SamplePath(n);
             if (Result r = sound.Create(std::string(path.utf8_str())); !r)
-                return refuse(wxString::Format("sample %ld ('%s')", n, path), r, reason);
-            return true;
+                return refuse(wxString::Format("sample %ld ('%s')", n, path), r);
+            return Result();
         }
-        if (n < 1 || uint64_t(n) > m_header.SampleCount) {
-            reason = wxString::Format("'%s' has no sample %ld (it holds %u)", m_path, n,
-                                      unsigned(m_header.SampleCount));
-            return false;
-        }
+        if (n < 1 || uint64_t(n) > m_header.SampleCount)
+            return fail(Failure::Refused, wxString(),
+                        wxString::Format("'%s' has no sample %ld (it holds %u)", m_path, n,
+                                         unsigned(m_header.SampleCount)));
         // The entry was checked against the file's size; the sound reads only what it plays.
         SampleEntry e;
-        if (!read_sample_entry(*m_voice, m_header, uint32_t(n - 1), e)) {
-            reason = wxString::Format("cannot read sample %ld of '%s'", n, m_path);
-            return false;
-        }
+        if (!read_sample_entry(*m_voice, m_header, uint32_t(n - 1), e))
+            return fail(Failure::CannotRead, wxString(), wxString::Format("cannot read sample %ld of '%s'", n, m_path));
         if (Result r = sound.Create(std::string(m_path.utf8_str()), e.offset, e.length); !r)
-            return refuse(wxString::Format("sample %ld of '%s'", n, m_path), r, reason);
-        return true;
+            return refuse(wxString::Format("sample %ld of '%s'", n, m_path), r);
+        return Result();
     }
 
     // The sample numbers of sentence `slot` (0-based), as the header resolves them:
@@ -75,9 +72,8 @@ public:
     }
 
 private:
-    static bool refuse(const wxString& what, const Result& why, wxString& reason) {
-        reason = what + " cannot be played: " + message_of(why);
-        return false;
+    static Result refuse(const wxString& what, const Result& why) {
+        return Error(why.error().kind(), std::string(), (what + " cannot be played: " + message_of(why)).utf8_string());
     }
 
     wxString m_path;
@@ -102,20 +98,18 @@ int cmd_play(const Args& args) {
     const long n = sentence ? args.whole("--sentence") : args.whole("--sample");
     SampleSource samples;
     if (Result r = samples.Open(from_utf8(args.text("FILE"))); !r) return fail(r.error());
-    wxString reason;
-
     if (!sentence) {
         Sound sound;
-        if (!samples.Load(n, sound, reason)) return fail(reason);
+        if (Result r = samples.Load(n, sound); !r) return fail(r.error());
         return play(sound);
     }
     const std::vector<long> numbers = samples.Sentence(int(n - 1));
     // Every sample is decoded before the first is heard: a sentence plays whole (up to
     // the sentence cap) or not at all.
     Sound joined;
-    if (!join_sentence(numbers.size(), [&](size_t i, Sound& sound) { return samples.Load(numbers[i], sound, reason); },
-                       joined))
-        return fail(wxString::Format("sentence %ld: ", n) + reason);
+    Result loaded;
+    const auto load = [&](size_t i, Sound& sound) { return (loaded = samples.Load(numbers[i], sound)).ok(); };
+    if (!join_sentence(numbers.size(), load, joined)) return fail(wxString::Format("sentence %ld: ", n) + message_of(loaded));
     if (!joined.IsOk()) return kExitOk;  // an empty sentence: nothing to hear
     return play(joined);
 }

@@ -20,19 +20,16 @@ constexpr int kPollMs = 10;
 // The help and the --seconds range state the capture's limit.
 static_assert(kMaxRecordSeconds == Capture::kMaxSeconds, "record's --seconds range is the capture's");
 
-// Runs the take to its length; false with the device's complaint when it goes.
-bool run_take(Capture& capture, wxString& reason) {
+// Runs the take to its length; fails with the device's complaint when it goes.
+Result run_take(Capture& capture) {
     for (;;) {
         const Expected<Capture::State> s = capture.Poll();
-        if (!s) {
-            reason = message_of(s);
-            return false;
-        }
+        if (!s) return s.error();
         if (*s == Capture::State::Full) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     }
     capture.Stop();
-    return true;
+    return Result();
 }
 
 }  // namespace
@@ -46,13 +43,12 @@ int cmd_record(const Args& args) {
     // A wrong number is refused before anyone speaks.
     if (n > set->SampleCount())
         return fail(wxString::Format("sample number %ld is outside 1..%ld", n, set->SampleCount()));
-    wxString reason;
 
     Capture capture;
     if (Result started = capture.Start(device, size_t(std::lround(seconds * Capture::kRate))); !started)
         return fail(message_of(started));
     std::fprintf(stderr, "tembrix-vpm: recording %g s for sample %03ld...\n", seconds, n);
-    if (!run_take(capture, reason)) return fail(reason + "; nothing was written");
+    if (Result r = run_take(capture); !r) return fail(message_of(r) + "; nothing was written");
 
     AudioFrames take;
     take.samples = capture.Samples();
