@@ -41,7 +41,9 @@ TEST_F(Playback, SampleButtonPlaysAsynchronouslyAndASecondClickCutsItOff) {
 
     Click(2);
     ASSERT_TRUE(WaitFor([] { return !Sound::IsPlaying(); }));
-    EXPECT_TRUE(audio.Holds(Pcm(2)));
+    // The queue runs dry before the driver has written its last buffer to the file:
+    // the second sample is judged from the stream once it is there.
+    EXPECT_TRUE(WaitFor([&] { return audio.Holds(Pcm(2)); }));
     EXPECT_FALSE(audio.Holds(firstEnd));
 }
 
