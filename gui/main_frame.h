@@ -95,7 +95,6 @@ public:
     CheckWindow* GetCheckWindow() const { return m_checkWindow; }
 
     const language_t* GetLanguage() const { return m_language; }
-    const language_t* GetLangIdLanguage() const { return m_langIdLanguage; }
     const wxString& GetSampleBase() const { return m_sampleBase; }
     wxButton* GetSampleButton(int index) const { return m_sampleButtons.at(size_t(index)); }
     const Sound* GetSound() const { return m_sound.get(); }

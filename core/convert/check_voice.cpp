@@ -69,10 +69,6 @@ std::vector<SampleCheck> check_voice(const wxString& sampleBase, long sampleCoun
     return rows;
 }
 
-bool voice_format(const wxString& sampleBase, long sampleCount, WavFormat& format) {
-    return shared_format(survey_samples(sampleBase, sampleCount), 0, format);
-}
-
 Result fix_sample_formats(const wxString& sampleBase, long sampleCount, const ConvertOptions& options,
                           std::vector<ReplaceReport>* done) {
     const std::vector<SampleFacts> samples = survey_samples(sampleBase, sampleCount);

@@ -43,10 +43,6 @@ struct SampleCheck {
 // One row for each of samples 1..sampleCount of the work folder `sampleBase`.
 std::vector<SampleCheck> check_voice(const wxString& sampleBase, long sampleCount);
 
-// The voice's format as the check judges it: the one most samples share. False
-// when no sample has a readable format.
-bool voice_format(const wxString& sampleBase, long sampleCount, WavFormat& format);
-
 // Converts every sample whose format differs from the voice's with the chain of a
 // replace (each sample its own input). Converts all it can; the first failure is
 // returned, and `done` (may be null) lists what was converted.
