@@ -4,12 +4,14 @@
 #   ./build.sh test    install, build and run every test headless
 #   ./build.sh sanitize  the same tests built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer, in build-asan
+# Compiler output is kept by ccache (CCACHE_DIR, by default ~/.cache/ccache), so
+# building the same sources again, in a fresh clone at the same place too, is quick.
 set -eu
 cd "$(dirname "$0")"
 mode=${1:-run}
 build=${TEMBRIX_BUILD_DIR:-build}
 
-packages="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libsoxr-dev libebur128-dev"
+packages="build-essential cmake pkg-config ccache libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libsoxr-dev libebur128-dev"
 case $mode in
   test | sanitize) packages="$packages googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     desktop-file-utils appstream shared-mime-info" ;;
@@ -21,6 +23,12 @@ esac
 ./scripts/install-packages.sh $packages
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# The top CMakeLists.txt compiles through ccache when it is there. Paths below the
+# source folder are hashed relative to it (the build folder's place counts as well,
+# since the objects carry debug information).
+CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd -P)}
+CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
+export CCACHE_BASEDIR CCACHE_DIR
 # Every mode states each option it depends on, so that what one mode cached in a
 # build folder never changes what another builds. TEMBRIX_WERROR=ON (as CI sets it)
 # makes any compiler warning an error.
