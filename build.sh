@@ -4,15 +4,20 @@
 #   ./build.sh test    install, build and run every test headless
 #   ./build.sh sanitize  the same tests built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer, in build-asan
+# Compiler output is kept by ccache (CCACHE_DIR, by default ~/.cache/ccache), so
+# building the same sources again, in a fresh clone at the same place too, is quick.
 set -eu
 cd "$(dirname "$0")"
 mode=${1:-run}
 build=${TEMBRIX_BUILD_DIR:-build}
 
-packages="build-essential cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libsoxr-dev libebur128-dev libcli11-dev"
+packages="build-essential cmake pkg-config ccache libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libsoxr-dev
+  libebur128-dev libcli11-dev"
+tests="googletest libgtest-dev libgmock-dev xvfb xauth"
 case $mode in
-  test | sanitize) packages="$packages googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-    desktop-file-utils appstream shared-mime-info" ;;
+  # The benchmarks are built (not run) and the desktop files checked by the tests alone.
+  test) packages="$packages $tests libbenchmark-dev desktop-file-utils appstream shared-mime-info" ;;
+  sanitize) packages="$packages $tests" ;;
   run) ;;
   *) echo "usage: $0 run|test|sanitize" >&2; exit 2 ;;
 esac
@@ -21,6 +26,12 @@ esac
 ./scripts/install-packages.sh $packages
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# The top CMakeLists.txt compiles through ccache when it is there. Paths below the
+# source folder are hashed relative to it (the build folder's place counts as well,
+# since the objects carry debug information).
+CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd -P)}
+CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
+export CCACHE_BASEDIR CCACHE_DIR
 # Every mode states each option it depends on, so that what one mode cached in a
 # build folder never changes what another builds. TEMBRIX_WERROR=ON (as CI sets it)
 # makes any compiler warning an error.
@@ -33,17 +44,20 @@ if [ "$mode" = run ]; then
 fi
 
 if [ "$mode" = sanitize ]; then
-  # Benchmarks measure speed, which the sanitizers change: left out here.
+  # Benchmarks measure speed, which the sanitizers change: left out here. Only what
+  # the tests run is built (tembrix_tests).
   build=${TEMBRIX_ASAN_BUILD_DIR:-build-asan}
   # shellcheck disable=SC2086
   cmake -S . -B "$build" $common -DTEMBRIX_SANITIZE=ON -DTEMBRIX_TESTS=ON -DTEMBRIX_BENCH=OFF
+  cmake --build "$build" -j "$jobs" --target tembrix_tests
   # Leak checking is ASan's default; the GUI tests turn it off for themselves.
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 else
+  # Everything, the benchmarks too (so that they keep building), and every test.
   # shellcheck disable=SC2086
   cmake -S . -B "$build" $common -DTEMBRIX_SANITIZE=OFF -DTEMBRIX_TESTS=ON -DTEMBRIX_BENCH=ON
+  cmake --build "$build" -j "$jobs"
 fi
-cmake --build "$build" -j "$jobs"
 # No sound card and no display: SDL's disk driver, a private Xvfb per GUI test binary.
 # A build folder that holds no test is a failure, never a pass.
 export SDL_AUDIODRIVER=disk

@@ -4,8 +4,8 @@
 #include <wx/app.h>
 #include <wx/fileconf.h>
 
+#include "app/command_line.h"
 #include "audio/sound.h"
-#include "config/command_line.h"
 #include "lang/language.h"
 #include "gui/dialog_service.h"
 #include "gui/main_frame.h"

@@ -64,9 +64,6 @@ public:
     size_t Frames() const { return m_frames.load(std::memory_order_acquire); }
     size_t MaxFrames() const { return m_maxFrames; }
     double Seconds() const { return double(Frames()) / kRate; }
-    // The take's first Frames() samples; they may be read while the take runs
-    // (the buffer never moves during a take).
-    const float* Data() const { return m_buffer.get(); }
     // A copy of the take, mono at kRate.
     std::vector<float> Samples() const;
 

@@ -29,7 +29,6 @@ public:
     wxListCtrl* GetTable() const { return m_table; }
     wxButton* GetFixButton() const { return m_fix; }
     wxStaticText* GetSummary() const { return m_summary; }
-    const std::vector<SampleCheck>& GetRows() const { return m_rows; }
 
 private:
     void OnActivated(wxListEvent& event);

@@ -58,7 +58,6 @@ public:
     double GetTakeSeconds() const { return m_capture.Seconds(); }
     bool HasTake() const { return m_take.frames() > 0; }
     const AudioFrames& GetTake() const { return m_take; }
-    const TakeAnalysis& GetAnalysis() const { return m_analysis; }
     const RecordSession& GetSession() const { return m_session; }
     LevelMeter* GetLevelMeter() const { return m_meter; }
     WaveformView* GetWaveform() const { return m_waveform; }

@@ -12,7 +12,7 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
-#include "config/ini_text.h"
+#include "io/ini_text.h"
 #include "config/state_files.h"
 #include "io/file_io.h"
 #include "io/safe_replace.h"

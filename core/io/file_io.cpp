@@ -153,17 +153,8 @@ bool seek_to(FILE* fp, uint64_t offset) {
     return ::fseeko(fp, off_t(offset), SEEK_SET) == 0;
 }
 
-bool write_u32le(FILE* fp, uint32_t v) {
-    const unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    return std::fwrite(b, 1, 4, fp) == 4;
-}
-
 bool make_dir(const wxString& path) {
     if (path.empty()) return false;
     return ::mkdir(path.fn_str(), 0777) == 0;
-}
-
-void remove_file(const wxString& path) {
-    if (!path.empty()) ::unlink(path.fn_str());
 }
 

@@ -79,10 +79,6 @@ Result open_for_reading(const wxString& path, File& file, uint64_t* size = nullp
 
 // Positions `fp` at byte `offset` from the start.
 bool seek_to(FILE* fp, uint64_t offset);
-// Writes `v` as 4 little-endian bytes.
-bool write_u32le(FILE* fp, uint32_t v);
 
 // Creates one directory level; true when it was created. Reports nothing.
 bool make_dir(const wxString& path);
-// Removes a file if it is there. Reports nothing.
-void remove_file(const wxString& path);

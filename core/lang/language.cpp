@@ -4,7 +4,7 @@
 #include <climits>
 #include <string_view>
 
-#include "config/ini_text.h"
+#include "io/ini_text.h"
 
 language_list_t g_languages;
 

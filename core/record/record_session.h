@@ -18,11 +18,9 @@ public:
 
     // When set, Previous, Next and the move after a kept take pass over recorded samples.
     void SetOnlyNotRecorded(bool only) { m_onlyNotRecorded = only; }
-    bool OnlyNotRecorded() const { return m_onlyNotRecorded; }
 
     bool IsRecorded(long n) const { return m_kept.count(n) || m_before.count(n); }
     void MarkKept(long n);
-    size_t KeptCount() const { return m_kept.size(); }
 
     // The sample Previous / Next go to; 0 when there is none.
     long Previous() const;

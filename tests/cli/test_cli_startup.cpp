@@ -1,10 +1,10 @@
-// What tembrix-vpm loads: the commands that play nothing start without the sound
-// layer and the audio-file libraries; the sound commands run in the helper beside the
-// tool.
+// What tembrix-vpm loads: the commands that play nothing run without the sound and
+// audio-file libraries; the sound commands run in the helper beside the tool.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/fixtures.h"
 #include "support/run_tool.h"
@@ -14,35 +14,57 @@ namespace {
 // The sound layer and the audio-file libraries, which only the helper links.
 const char* const kSoundLibraries[] = {"libSDL2", "libsndfile", "libsoxr", "libebur128"};
 
-// The shared libraries the dynamic loader brought in during a run (LD_DEBUG=libs).
-bool loaded(const run_tool::Result& r, const std::string& library) {
-    return r.err.find("calling init: ") != std::string::npos &&
-           r.err.find(library) != std::string::npos;
+// The shared objects the dynamic loader brought in during a run, at start or later
+// (LD_DEBUG=libs prints "file=NAME [0];  ..." for each one it maps).
+std::vector<std::string> loaded_objects(const run_tool::Result& r) {
+    std::vector<std::string> objects;
+    for (const std::string& line : r.err_lines()) {
+        const size_t at = line.find("file=");
+        if (at != std::string::npos) objects.push_back(line.substr(at + 5, line.find(' ', at) - at - 5));
+    }
+    return objects;
 }
 
-run_tool::Result run_logged(const std::vector<std::string>& args, const fixtures::TempDir& dir) {
-    return run_tool::vpm(args, {{"LD_DEBUG", "libs"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "xdg"},
-                                {"SDL_AUDIODRIVER", "disk"}});
+bool has_object(const std::vector<std::string>& objects, const std::string& library) {
+    for (const std::string& o : objects)
+        if (o.find(library) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
 
+// Each command that plays and converts nothing, run to success on a voice it can
+// read: none of them maps the sound library or an audio-file library (those are
+// the helper's). wxBase shows that the loader's report is read at all.
 TEST(CliStartup, CommandsThatPlayNothingLoadNoSoundOrAudioFileLibrary) {
     fixtures::TempDir dir;
-    // The help of a sound command comes from the tool's own command table.
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
-                                                 {"languages"},
-                                                 {"info", dir / "missing.vpm"},
-                                                 {"play", "--help"},
-                                                 {"record", dir / "missing.vpm", "1", "--seconds", "99"}}) {
-        const run_tool::Result r = run_logged(args, dir);
-        ASSERT_TRUE(r.err.find("calling init: ") != std::string::npos) << "LD_DEBUG gave nothing";
-        for (const char* library : kSoundLibraries) EXPECT_FALSE(loaded(r, library)) << args[0] << ": " << library;
+    fixtures::Voice voice = fixtures::Voice::German(110);
+    voice.sentences = {{0, 1, 2}};
+    fixtures::write_file(dir / "German.vpm", voice.build());
+    const std::vector<std::vector<std::string>> runs = {
+        {"--help"},
+        {"languages"},
+        {"info", dir / "German.vpm"},
+        {"sentences", dir / "German.vpm"},
+        {"extract", dir / "German.vpm"},
+        {"build", dir / "German/sample_000.bin", dir / "out.vpm"},
+        {"set-langid", dir / "out.vpm", "en_gb_2"},
+        // The help of a sound command comes from the tool's own command table.
+        {"play", "--help"},
+    };
+    run_tool::Env env = run_tool::isolated_home(dir.path());
+    env.emplace_back("LD_DEBUG", "libs");
+    for (const std::vector<std::string>& args : runs) {
+        const run_tool::Result r = run_tool::vpm(args, env);
+        ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
+        const std::vector<std::string> objects = loaded_objects(r);
+        ASSERT_TRUE(has_object(objects, "libwx_baseu")) << args[0] << ": LD_DEBUG gave no list\n" << r.err;
+        for (const char* library : kSoundLibraries) EXPECT_FALSE(has_object(objects, library)) << args[0] << " loads " << library;
     }
     // The same watch sees the helper load them all.
-    const run_tool::Result helper = run_logged({"devices"}, dir);
-    ASSERT_EQ(helper.status, 0);
-    for (const char* library : kSoundLibraries) EXPECT_TRUE(loaded(helper, library)) << library;
+    const run_tool::Result helper = run_tool::vpm({"devices"}, env);
+    ASSERT_EQ(helper.status, 0) << helper.err;
+    for (const char* library : kSoundLibraries) EXPECT_TRUE(has_object(loaded_objects(helper), library)) << library;
 }
 
 TEST(CliStartup, ASoundCommandWithoutItsHelperFailsWithOneLine) {

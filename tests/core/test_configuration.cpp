@@ -18,7 +18,7 @@
 
 #include "config/config_store.h"
 #include "config/configuration.h"
-#include "config/ini_text.h"
+#include "io/ini_text.h"
 #include "lang/language.h"
 #include "sentences/user_sentences.h"
 #include "support/fixtures.h"

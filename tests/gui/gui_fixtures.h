@@ -1,5 +1,7 @@
 // Sample sets on disk and sound checks for the window's tests.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

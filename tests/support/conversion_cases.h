@@ -63,7 +63,8 @@ inline std::string write_input(const fixtures::TempDir& dir, const Input& in) {
         }
     }
     const std::string path = dir / in.file;
-    EXPECT_TRUE(audio_files::write(path, in.format, in.rate, in.channels, samples)) << in.name;
+    if (!audio_files::write(path, in.format, in.rate, in.channels, samples))
+        throw fixtures::SetupFailed(std::string("cannot write the input ") + in.name);
     return path;
 }
 

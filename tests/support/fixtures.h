@@ -1,7 +1,8 @@
 // Test fixtures made in code: temporary folders and files; voice files come from
-// voice_file.h.
+// voice_file.h. No test framework here, so that benchmarks and fuzz seeds use them
+// too: a set-up step that fails throws SetupFailed, which a test reports as its
+// failure and which stops any other program with the reason.
 #pragma once
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,16 @@
 
 namespace fixtures {
 
+struct SetupFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // A fresh folder under the system's temporary folder, removed with its contents.
 class TempDir {
 public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "tembrix-test-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) ADD_FAILURE() << "mkdtemp failed";
+        if (!mkdtemp(tmpl.data())) throw SetupFailed("cannot make a folder like " + tmpl);
         m_path = tmpl;
     }
     ~TempDir() {
@@ -43,7 +49,7 @@ private:
 inline void write_file(const std::string& path, const Bytes& data) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    ASSERT_TRUE(f.good()) << "cannot write " << path;
+    if (!f.good()) throw SetupFailed("cannot write " + path);
 }
 
 inline void write_text(const std::string& path, const std::string& text) {

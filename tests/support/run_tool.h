@@ -1,7 +1,7 @@
 // Runs a program as a user would: arguments, extra environment variables, and
-// the captured stdout, stderr and exit status.
+// the captured stdout, stderr and exit status. A program that cannot be started
+// throws std::runtime_error (a test reports it as its failure).
 #pragma once
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,8 +64,9 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
     const int outFd = mkstemp(outName);
     const int errFd = mkstemp(errName);
     if (outFd < 0 || errFd < 0) {
-        ADD_FAILURE() << "cannot create capture files";
-        return r;
+        if (outFd >= 0) close(outFd), unlink(outName);
+        if (errFd >= 0) close(errFd), unlink(errName);
+        throw std::runtime_error("cannot create capture files");
     }
     std::fflush(nullptr);
     const pid_t pid = fork();
@@ -90,11 +92,10 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
     }
     int wstatus = 0;
     struct rusage usage {};
-    if (pid < 0 || wait4(pid, &wstatus, 0, &usage) != pid) {
-        ADD_FAILURE() << "cannot run " << program;
-    } else if (WIFEXITED(wstatus)) {
+    const bool ran = pid >= 0 && wait4(pid, &wstatus, 0, &usage) == pid;
+    if (ran && WIFEXITED(wstatus)) {
         r.status = WEXITSTATUS(wstatus);
-    } else if (WIFSIGNALED(wstatus)) {
+    } else if (ran && WIFSIGNALED(wstatus)) {
         r.signaled = true;
         r.status = 128 + WTERMSIG(wstatus);
     }
@@ -105,6 +106,7 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
     r.err = detail::slurp(errName);
     unlink(outName);
     unlink(errName);
+    if (!ran) throw std::runtime_error("cannot run " + program);
     return r;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/command_line.h"
+#include "app/command_line.h"
 #include "version.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "config/ini_text.h"
+#include "io/ini_text.h"
 
 #include <algorithm>
 #include <climits>
