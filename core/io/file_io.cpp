@@ -107,16 +107,6 @@ CopyOutcome copy_range(int in, uint64_t inOffset, int out, uint64_t outOffset, u
     return r;
 }
 
-uint64_t file_size(const wxString& path) {
-    if (path.empty()) return 0;
-    // A plain descriptor: stdio's seek to the end would also read the last block.
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    const off_t end = ::lseek(fd, 0, SEEK_END);
-    ::close(fd);
-    return end < 0 ? 0 : uint64_t(end);
-}
-
 ReadOnlyFile::~ReadOnlyFile() { Close(); }
 
 void ReadOnlyFile::Close() { m_file.Close(); }
@@ -146,11 +136,6 @@ Result open_for_reading(const wxString& path, File& file, uint64_t* size, const 
     file.Adopt(fp);
     if (size) *size = bytes;
     return Result();
-}
-
-bool seek_to(FILE* fp, uint64_t offset) {
-    if (offset > uint64_t(INT64_MAX)) return false;
-    return ::fseeko(fp, off_t(offset), SEEK_SET) == 0;
 }
 
 bool make_dir(const wxString& path) {

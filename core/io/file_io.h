@@ -47,8 +47,6 @@ CopyOutcome copy_range(int in, uint64_t inOffset, int out, uint64_t outOffset, u
 bool write_all_at(int fd, uint64_t offset, const void* data, size_t size);
 // read_all_at (exactly `size` bytes at `offset` of a descriptor) is base/regular_file.h's.
 
-// Size in bytes of a named file; 0 when it cannot be opened.
-uint64_t file_size(const wxString& path);
 
 // A regular file opened for reading, as a descriptor, closed when it goes: the tree's
 // one such open (base/regular_file.h), with the file named by its wx name and the
@@ -77,8 +75,6 @@ private:
 Result open_for_reading(const wxString& path, File& file, uint64_t* size = nullptr,
                         const wxString& what = "cannot open for reading");
 
-// Positions `fp` at byte `offset` from the start.
-bool seek_to(FILE* fp, uint64_t offset);
 
 // Creates one directory level; true when it was created. Reports nothing.
 bool make_dir(const wxString& path);

@@ -66,16 +66,6 @@ TEST(CopyRange, ReportsAWriteThatFallsShort) {
     ::close(full);
 }
 
-TEST(FileSize, IsTheSizeOfTheFileOrZeroWhenItCannotBeOpened) {
-    TempDir dir;
-    for (size_t n : {size_t(0), size_t(7), size_t(70000)}) {
-        fixtures::write_file(dir / "f", pattern(n));
-        EXPECT_EQ(file_size(dir / "f"), n);
-    }
-    EXPECT_EQ(file_size(dir / "missing"), 0u);
-    EXPECT_EQ(file_size(""), 0u);
-}
-
 // In the kernel on one file system; through the buffer across two (tmpfs to the
 // temporary folder), where copy_file_range refuses: the same bytes either way.
 TEST(CopyRange, CopiesAtTheOffsetsAndStopsAtTheSourcesEnd) {
