@@ -11,6 +11,7 @@
 #include "voice/identify.h"
 #include "lang/language.h"
 #include "support/fixtures.h"
+#include "support/voice_sets.h"
 #include "support/voice_ops.h"
 #include "io/byte_source.h"
 #include "voice/names.h"
@@ -21,11 +22,7 @@ using fixtures::Voice;
 
 namespace {
 
-const language_list_t& builtin() {
-    static language_list_t catalogue;
-    if (catalogue.empty()) load_builtin_languages(catalogue);
-    return catalogue;
-}
+using voice_sets::builtin;
 
 // A header image with the given values; `sampleCount` sets the offset of sample-table entry 0.
 Bytes image(int16_t headerSize, uint32_t tatoo, uint8_t langId, uint32_t sampleCount, uint32_t extra = 0) {

@@ -10,6 +10,7 @@
 #include "lang/builtin_table.h"
 #include "lang/language.h"
 #include "support/fixtures.h"
+#include "support/voice_sets.h"
 #include "support/voice_ops.h"
 #include "voice/voice_set.h"
 
@@ -18,11 +19,7 @@ using fixtures::TempDir;
 
 namespace {
 
-const language_list_t& builtin() {
-    static language_list_t catalogue;
-    if (catalogue.empty()) load_builtin_languages(catalogue);
-    return catalogue;
-}
+using voice_sets::builtin;
 
 // A German voice file and the work folder an extract makes of it.
 fixtures::Voice german_in(const TempDir& dir) {

@@ -4,10 +4,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "lang/builtin_table.h"
 #include "lang/language.h"
 #include "voice/voice_set.h"
 
 namespace voice_sets {
+
+// The built-in table, loaded once for the whole test program.
+inline const language_list_t& builtin() {
+    static const language_list_t catalogue = [] {
+        language_list_t c;
+        load_builtin_languages(c);
+        return c;
+    }();
+    return catalogue;
+}
 
 // Opens the set of sample base `base` (UTF-8) against `catalogue` (none: an empty
 // one, so no language is identified).
