@@ -27,7 +27,7 @@ Expected<wxString> sample_base_named_by(const wxString& file) {
     if ((has_extension(file, ".wav") || has_extension(file, ".bin")) && sample_base_of_extracted(file, base))
         return base;
     return fail(Failure::Refused, file,
-                "is neither a .vpm voice file nor a file of a work folder (..._NNN.wav, ..._000.bin)");
+                "neither a .vpm voice file nor a file of a work folder (..._NNN.wav, ..._000.bin)");
 }
 
 Expected<VoiceSet> VoiceSet::Open(const wxString& file, const language_list_t& catalogue) {
