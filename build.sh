@@ -28,10 +28,12 @@ esac
 jobs=$(nproc 2>/dev/null || echo 2)
 # The top CMakeLists.txt compiles through ccache when it is there. Paths below the
 # source folder are hashed relative to it (the build folder's place counts as well,
-# since the objects carry debug information).
+# since the objects carry debug information). Its depend mode takes the headers from
+# the compiler's dependency list, so that a file not yet cached is not preprocessed twice.
 CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd -P)}
 CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
-export CCACHE_BASEDIR CCACHE_DIR
+CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+export CCACHE_BASEDIR CCACHE_DIR CCACHE_DEPEND
 # Every mode states each option it depends on, so that what one mode cached in a
 # build folder never changes what another builds. TEMBRIX_WERROR=ON (as CI sets it)
 # makes any compiler warning an error.
