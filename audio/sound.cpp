@@ -1,10 +1,12 @@
 #include "audio/sound.h"
 
 #include <SDL.h>
+#include <soxr.h>
 
 #include <algorithm>
 #include <iterator>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -246,6 +248,29 @@ Result ReadPlayable(const ByteSource& in, std::vector<uint8_t>& out) {
     return Result();
 }
 
+// Float mono at `rate` to S16 at kRate, through soxr (very high quality).
+Result ToOutputRate(const std::vector<float>& mono, int rate, std::vector<int16_t>& pcm) {
+    std::vector<float> out;
+    if (rate == Sound::kRate) {
+        out = mono;
+    } else {
+        const uint64_t room = uint64_t(std::ceil(double(mono.size()) * Sound::kRate / rate)) + 1;
+        if (room * sizeof(float) > kMaxConvertBytes) return TooLong();
+        out.resize(size_t(room));
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
+        size_t done = 0;
+        const soxr_error_t error = soxr_oneshot(double(rate), double(Sound::kRate), 1, mono.data(), mono.size(),
+                                                nullptr, out.data(), out.size(), &done, &io, &quality, nullptr);
+        if (error) return Malformed(std::string("cannot resample: ") + error);
+        out.resize(done);
+    }
+    pcm.resize(out.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        pcm[i] = int16_t(std::clamp(std::lround(double(out[i]) * 32768.0), -32768L, 32767L));
+    return Result();
+}
+
 // Decodes the WAV in `in` and converts it to S16 mono at kRate.
 Result Decode(const ByteSource& in, std::vector<int16_t>& pcm) {
     std::vector<uint8_t> bytes;
@@ -263,32 +288,35 @@ Result Decode(const ByteSource& in, std::vector<int16_t>& pcm) {
         SDL_FreeWAV(buf);
         return Malformed("unsupported sample rate " + std::to_string(spec.freq) + " Hz");
     }
-    // One conversion at load time to S16 mono kRate. (Not SDL_AudioStream: in SDL
-    // 2.26 its flush drops the resampler's last ~512 input frames.)
+    // At load time SDL decodes and mixes down to float mono at the file's rate; soxr
+    // then resamples to kRate at its very high quality, so that the preview has no
+    // images SDL's resampler leaves, and sounds as the device will play the sample.
     Result result;
     SDL_AudioCVT cvt;
-    const int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, Sound::kRate);
+    const int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq);
+    std::vector<float> mono;
     if (rc < 0) {
         result = Malformed(SDL_GetError());
-    } else if (rc == 0) {
-        pcm.resize(len / sizeof(int16_t));
-        if (!pcm.empty()) std::memcpy(pcm.data(), buf, pcm.size() * sizeof(int16_t));
-    } else if (uint64_t(len) * uint64_t(cvt.len_mult) > kMaxConvertBytes) {
+    } else if (uint64_t(len) * uint64_t(std::max(cvt.len_mult, 1)) > kMaxConvertBytes) {
         result = TooLong();
     } else if (len > 0) {
-        std::vector<Uint8> work(size_t(len) * size_t(cvt.len_mult));
+        std::vector<Uint8> work(size_t(len) * size_t(std::max(cvt.len_mult, 1)));
         std::memcpy(work.data(), buf, len);
         SDL_FreeWAV(buf);  // not needed during the conversion
         buf = nullptr;
-        cvt.buf = work.data();
-        cvt.len = int(len);
-        if (SDL_ConvertAudio(&cvt) == 0) {
-            pcm.resize(size_t(cvt.len_cvt) / sizeof(int16_t));
-            if (!pcm.empty()) std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
-        } else {
-            result = Malformed(SDL_GetError());
+        size_t bytesOut = len;
+        if (rc > 0) {
+            cvt.buf = work.data();
+            cvt.len = int(len);
+            if (SDL_ConvertAudio(&cvt) != 0) result = Malformed(SDL_GetError());
+            bytesOut = size_t(cvt.len_cvt);
+        }
+        if (result) {
+            mono.resize(bytesOut / sizeof(float));
+            if (!mono.empty()) std::memcpy(mono.data(), work.data(), mono.size() * sizeof(float));
         }
     }
+    if (result && !mono.empty()) result = ToOutputRate(mono, spec.freq, pcm);
     SDL_FreeWAV(buf);
     // The length checked before reading is exact for well-formed files; this holds
     // the rest to it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,95 @@ struct Channel {
     }
 };
 
+// The codes of one channel's block and the step index it starts from.
+struct BlockCodes {
+    int index = 0;
+    std::vector<uint8_t> codes;
+};
+
+// A search over the codes of a block (a trellis): where the plain encoder takes the
+// nearest code at each sample and lives with where the step goes, this keeps the
+// kPaths best decoder states at each sample, each with the code that led there, and
+// keeps the path of least squared error to the end. It starts from every step index,
+// so the block starts from the one that suits its first samples.
+class Trellis {
+public:
+    BlockCodes encode(int header, const std::vector<int>& target, size_t real) {
+        const size_t n = target.size();
+        m_layers.assign(n + 1, {});
+        std::vector<Node>& start = m_layers[0];
+        for (int i = 0; i <= 88; ++i) start.push_back(Node{header, i, 0.0, -1, 0});
+        for (size_t t = 0; t < n; ++t) {
+            m_next.clear();
+            const std::vector<Node>& from = m_layers[t];
+            const double weight = t < real ? 1.0 : 0.0;
+            for (size_t p = 0; p < from.size(); ++p) {
+                const Node& node = from[p];
+                Channel probe{node.predicted, node.index};
+                const uint8_t nearest = probe.encode(target[t]);
+                // The nearest code, its neighbours in size, and near zero the other sign too.
+                const int sign = nearest & 8, size = nearest & 7;
+                for (int m = std::max(0, size - 1); m <= std::min(7, size + 1); ++m) add(node, int(p), uint8_t(sign | m), target[t], weight);
+                if (size <= 1)
+                    for (int m = 0; m <= 1; ++m) add(node, int(p), uint8_t((sign ^ 8) | m), target[t], weight);
+            }
+            keep_best(m_layers[t + 1]);
+        }
+        // Back from the best end.
+        const std::vector<Node>& last = m_layers[n];
+        size_t best = 0;
+        for (size_t p = 1; p < last.size(); ++p)
+            if (last[p].cost < last[best].cost) best = p;
+        BlockCodes result;
+        result.codes.resize(n);
+        int at = int(best);
+        for (size_t t = n; t > 0; --t) {
+            const Node& node = m_layers[t][size_t(at)];
+            result.codes[t - 1] = node.code;
+            at = node.parent;
+        }
+        result.index = m_layers[0][size_t(at)].index;
+        return result;
+    }
+
+private:
+    static constexpr size_t kPaths = 32;
+    struct Node {
+        int predicted;
+        int index;
+        double cost;
+        int parent;
+        uint8_t code;
+    };
+
+    void add(const Node& from, int parent, uint8_t code, int sample, double weight) {
+        Channel state{from.predicted, from.index};
+        const double e = double(state.decode(code) - sample);
+        m_next.push_back(Node{state.predicted, state.index, from.cost + weight * e * e, parent, code});
+    }
+
+    // The kPaths cheapest of the new states; of two that reach the same decoder state
+    // only the cheaper is kept, as their futures are the same.
+    void keep_best(std::vector<Node>& into) {
+        std::sort(m_next.begin(), m_next.end(), [](const Node& a, const Node& b) { return a.cost < b.cost; });
+        into.clear();
+        for (const Node& node : m_next) {
+            bool seen = false;
+            for (const Node& k : into)
+                if (k.predicted == node.predicted && k.index == node.index) {
+                    seen = true;
+                    break;
+                }
+            if (seen) continue;
+            into.push_back(node);
+            if (into.size() == kPaths) break;
+        }
+    }
+
+    std::vector<std::vector<Node>> m_layers;
+    std::vector<Node> m_next;
+};
+
 }  // namespace
 
 int ima_samples_per_block(int blockAlign, int channels) {
@@ -75,30 +165,32 @@ std::vector<uint8_t> ima_adpcm_encode(const int16_t* pcm, size_t frames, int cha
     const int perBlock = ima_samples_per_block(blockAlign, channels);
     if (perBlock < 1 || frames == 0) return out;
     const size_t ch = size_t(channels);
-    auto sample = [&](size_t f, size_t c) -> int { return f < frames ? pcm[f * ch + c] : 0; };
-    std::vector<Channel> state(ch);
     const size_t blocks = (frames + size_t(perBlock) - 1) / size_t(perBlock);
     out.reserve(blocks * size_t(blockAlign));
     const size_t groups = size_t(perBlock - 1) / kSamplesPerGroup;
+    std::vector<int> target(size_t(perBlock) - 1);
+    std::vector<BlockCodes> codes(ch);
+    Trellis trellis;
     for (size_t b = 0; b < blocks; ++b) {
         const size_t first = b * size_t(perBlock);
+        // Samples past the end pad the last block; they cost nothing, so any code does.
+        const size_t real = frames > first + 1 ? std::min(target.size(), frames - first - 1) : 0;
         for (size_t c = 0; c < ch; ++c) {
-            // The header sample is stored exactly; the step index carries over from the last block.
-            Channel& s = state[c];
-            s.predicted = sample(first, c);
-            const uint16_t v = uint16_t(int16_t(s.predicted));
+            for (size_t k = 0; k < target.size(); ++k)
+                target[k] = first + 1 + k < frames ? pcm[(first + 1 + k) * ch + c] : 0;
+            codes[c] = trellis.encode(pcm[first * ch + c], target, real);
+            // The header: the first sample, stored exactly, and the step index chosen for the block.
+            const uint16_t v = uint16_t(pcm[first * ch + c]);
             out.push_back(uint8_t(v));
             out.push_back(uint8_t(v >> 8));
-            out.push_back(uint8_t(s.index));
+            out.push_back(uint8_t(codes[c].index));
             out.push_back(0);
         }
         for (size_t g = 0; g < groups; ++g)
             for (size_t c = 0; c < ch; ++c)
                 for (size_t k = 0; k < kSamplesPerGroup; k += 2) {
-                    const size_t f = first + 1 + g * kSamplesPerGroup + k;
-                    const uint8_t lo = state[c].encode(sample(f, c));
-                    const uint8_t hi = state[c].encode(sample(f + 1, c));
-                    out.push_back(uint8_t(lo | (hi << 4)));
+                    const size_t at = g * kSamplesPerGroup + k;
+                    out.push_back(uint8_t(codes[c].codes[at] | (codes[c].codes[at + 1] << 4)));
                 }
     }
     return out;

@@ -9,6 +9,7 @@ TakeAnalysis analyse_take(const AudioFrames& take) {
     a.sound = find_sound(take);
     a.kept = trim_span(take, a.sound);
     a.peakDbfs = peak_dbfs(take);
+    a.noiseDbfs = noise_floor_dbfs(take);
     a.loudnessLufs =
         a.sound.empty() ? -std::numeric_limits<double>::infinity() : integrated_loudness(cut(take, a.kept));
     return a;
