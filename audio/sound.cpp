@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -248,8 +249,38 @@ Result ReadPlayable(const ByteSource& in, std::vector<uint8_t>& out) {
     return Result();
 }
 
+// Resamplers to kRate, one for each rate met, kept for the run of the program: a
+// sentence loads many samples of one rate, and setting up the very-high-quality
+// filter costs more time and memory than using it.
+class Resamplers {
+public:
+    ~Resamplers() {
+        for (auto& [rate, r] : m_byRate) soxr_delete(r);
+    }
+    soxr_t For(int rate, std::string& error) {
+        auto it = m_byRate.find(rate);
+        if (it != m_byRate.end()) {
+            soxr_clear(it->second);
+            return it->second;
+        }
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
+        soxr_error_t e = nullptr;
+        soxr_t r = soxr_create(double(rate), double(Sound::kRate), 1, &e, &io, &quality, nullptr);
+        if (!r) {
+            error = e ? e : "cannot resample";
+            return nullptr;
+        }
+        return m_byRate[rate] = r;
+    }
+
+private:
+    std::map<int, soxr_t> m_byRate;
+};
+
 // Float mono at `rate` to S16 at kRate, through soxr (very high quality).
 Result ToOutputRate(const std::vector<float>& mono, int rate, std::vector<int16_t>& pcm) {
+    static Resamplers resamplers;
     std::vector<float> out;
     if (rate == Sound::kRate) {
         out = mono;
@@ -257,12 +288,24 @@ Result ToOutputRate(const std::vector<float>& mono, int rate, std::vector<int16_
         const uint64_t room = uint64_t(std::ceil(double(mono.size()) * Sound::kRate / rate)) + 1;
         if (room * sizeof(float) > kMaxConvertBytes) return TooLong();
         out.resize(size_t(room));
-        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
-        size_t done = 0;
-        const soxr_error_t error = soxr_oneshot(double(rate), double(Sound::kRate), 1, mono.data(), mono.size(),
-                                                nullptr, out.data(), out.size(), &done, &io, &quality, nullptr);
-        if (error) return Malformed(std::string("cannot resample: ") + error);
+        std::string why;
+        soxr_t r = resamplers.For(rate, why);
+        if (!r) return Malformed("cannot resample: " + why);
+        size_t taken = 0, done = 0, used = 0, more = 0;
+        soxr_error_t e = nullptr;
+        while (!e && taken < mono.size() && done < out.size()) {
+            e = soxr_process(r, mono.data() + taken, mono.size() - taken, &used, out.data() + done,
+                             out.size() - done, &more);
+            taken += used;
+            done += more;
+        }
+        // The input's end: what the filter still holds comes out.
+        while (!e && done < out.size()) {
+            e = soxr_process(r, nullptr, 0, nullptr, out.data() + done, out.size() - done, &more);
+            if (more == 0) break;
+            done += more;
+        }
+        if (e) return Malformed(std::string("cannot resample: ") + e);
         out.resize(done);
     }
     pcm.resize(out.size());

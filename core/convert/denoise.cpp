@@ -13,6 +13,12 @@ namespace {
 constexpr double kFrameSeconds = 0.020;
 constexpr double kPi = 3.14159265358979323846;
 
+// The expander: 10 ms readings; 12 dB less up to 4 dB over the noise floor (where
+// the floor's own readings stray), nothing from 14 dB over it; 60 ms to close after a word.
+constexpr double kExpanderWindowSeconds = 0.010;
+constexpr double kExpanderDepthDb = 12.0, kExpanderFullDb = 4.0, kExpanderNoneDb = 14.0;
+constexpr double kExpanderReleaseSeconds = 0.060;
+
 // Second-order Butterworth high-pass (RBJ's biquad, Q = 1/sqrt 2): 12 dB per octave,
 // gentle enough to leave a voice's fundamental as it was.
 void high_pass(std::vector<float>& x, int rate) {
@@ -70,6 +76,40 @@ void suppress(std::vector<float>& x, int rate) {
     run(true);
 }
 
+// What the suppressor leaves between the words is lowered further by a downward
+// expander on the 10 ms level of the noisy channel: the same gain for every frequency, so the residue
+// keeps its sound (no warbling tones) and only gets quieter.
+// `key` is the channel before suppression: there the words stand above the noise
+// by their own signal-to-noise ratio, which the suppressor's output no longer shows.
+void expand_gaps(std::vector<float>& x, const std::vector<float>& key, int rate) {
+    const size_t win = std::max<size_t>(1, size_t(kExpanderWindowSeconds * rate)), n = x.size();
+    if (n < win) return;
+    std::vector<double> level(n / win);
+    for (size_t k = 0; k < level.size(); ++k) {
+        double sum = 0;
+        for (size_t i = k * win; i < (k + 1) * win; ++i) sum += double(key[i]) * key[i];
+        level[k] = 10 * std::log10(sum / double(win) + 1e-20);
+    }
+    std::vector<double> sorted = level;
+    const size_t q = sorted.size() / 10;
+    std::nth_element(sorted.begin(), sorted.begin() + long(q), sorted.end());
+    const double floor = sorted[q];
+    // The gain of each window, in dB.
+    std::vector<double> target(level.size());
+    for (size_t k = 0; k < level.size(); ++k)
+        target[k] = -kExpanderDepthDb *
+                    std::clamp((floor + kExpanderNoneDb - level[k]) / (kExpanderNoneDb - kExpanderFullDb), 0.0, 1.0);
+    // Opens at once before a word (looking one window ahead), closes slowly after it.
+    const double release = std::exp(-1.0 / (kExpanderReleaseSeconds * rate));
+    double gain = target.empty() ? 0 : target[0];
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = std::min(i / win, level.size() - 1);
+        const double want = std::max(target[k], target[std::min(k + 1, level.size() - 1)]);
+        gain = want > gain ? want : want + (gain - want) * release;
+        x[i] = float(x[i] * std::pow(10.0, gain / 20));
+    }
+}
+
 }  // namespace
 
 void reduce_noise(AudioFrames& audio) {
@@ -79,7 +119,9 @@ void reduce_noise(AudioFrames& audio) {
     for (size_t c = 0; c < ch; ++c) {
         for (size_t i = 0; i < frames; ++i) one[i] = audio.samples[i * ch + c];
         high_pass(one, audio.rate);
+        const std::vector<float> key = one;
         suppress(one, audio.rate);
+        expand_gaps(one, key, audio.rate);
         for (size_t i = 0; i < frames; ++i) audio.samples[i * ch + c] = one[i];
     }
 }

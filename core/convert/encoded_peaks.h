@@ -11,7 +11,7 @@ struct Peaks {
     double trueDbtp = 0;    // largest value of the signal 4x oversampled
 };
 
-// The true peak of `in` (4x oversampled with soxr, as ITU-R BS.1770 measures it).
+// The true peak of `in` (oversampled 4x by libebur128, as ITU-R BS.1770 measures it).
 double true_peak_dbtp(const AudioFrames& in);
 // The peaks of the WAV file image `wav` once decoded; both -infinity when it holds
 // no audio the reader knows.

@@ -79,78 +79,93 @@ class Trellis {
 public:
     BlockCodes encode(int header, const std::vector<int>& target, size_t real) {
         const size_t n = target.size();
-        m_layers.assign(n + 1, {});
-        std::vector<Node>& start = m_layers[0];
-        for (int i = 0; i <= 88; ++i) start.push_back(Node{header, i, 0.0, -1, 0});
+        // Every layer's states in one array, kStride a layer: it is set up once for all blocks.
+        if (m_nodes.size() < (n + 1) * kStride) m_nodes.resize((n + 1) * kStride);
+        m_count.assign(n + 1, 0);
+        for (int i = 0; i <= 88; ++i) m_nodes[size_t(i)] = Node{0, int16_t(header), uint8_t(i), 0, -1};
+        m_count[0] = 89;
         for (size_t t = 0; t < n; ++t) {
-            m_next.clear();
-            const std::vector<Node>& from = m_layers[t];
-            const double weight = t < real ? 1.0 : 0.0;
-            for (size_t p = 0; p < from.size(); ++p) {
+            ++m_stamp;
+            m_unique.clear();
+            const Node* from = &m_nodes[t * kStride];
+            const bool counts = t < real;
+            const int sample = target[t];
+            for (size_t p = 0; p < m_count[t]; ++p) {
                 const Node& node = from[p];
                 Channel probe{node.predicted, node.index};
-                const uint8_t nearest = probe.encode(target[t]);
+                const uint8_t nearest = probe.encode(sample);
                 // The nearest code, its neighbours in size, and near zero the other sign too.
                 const int sign = nearest & 8, size = nearest & 7;
-                for (int m = std::max(0, size - 1); m <= std::min(7, size + 1); ++m) add(node, int(p), uint8_t(sign | m), target[t], weight);
+                for (int m = std::max(0, size - 1); m <= std::min(7, size + 1); ++m)
+                    add(node, int16_t(p), uint8_t(sign | m), sample, counts);
                 if (size <= 1)
-                    for (int m = 0; m <= 1; ++m) add(node, int(p), uint8_t((sign ^ 8) | m), target[t], weight);
+                    for (int m = 0; m <= 1; ++m) add(node, int16_t(p), uint8_t((sign ^ 8) | m), sample, counts);
             }
-            keep_best(m_layers[t + 1]);
+            auto cheaper = [](const Node& x, const Node& y) { return x.cost < y.cost; };
+            if (m_unique.size() > kPaths)
+                std::nth_element(m_unique.begin(), m_unique.begin() + long(kPaths), m_unique.end(), cheaper);
+            m_count[t + 1] = std::min(kPaths, m_unique.size());
+            std::copy(m_unique.begin(), m_unique.begin() + long(m_count[t + 1]), &m_nodes[(t + 1) * kStride]);
         }
         // Back from the best end.
-        const std::vector<Node>& last = m_layers[n];
+        const Node* last = &m_nodes[n * kStride];
         size_t best = 0;
-        for (size_t p = 1; p < last.size(); ++p)
+        for (size_t p = 1; p < m_count[n]; ++p)
             if (last[p].cost < last[best].cost) best = p;
         BlockCodes result;
         result.codes.resize(n);
         int at = int(best);
         for (size_t t = n; t > 0; --t) {
-            const Node& node = m_layers[t][size_t(at)];
+            const Node& node = m_nodes[t * kStride + size_t(at)];
             result.codes[t - 1] = node.code;
             at = node.parent;
         }
-        result.index = m_layers[0][size_t(at)].index;
+        result.index = m_nodes[size_t(at)].index;
         return result;
     }
 
 private:
     static constexpr size_t kPaths = 32;
+    // The first layer holds every step index.
+    static constexpr size_t kStride = 89;
+    static constexpr size_t kSlots = 1024;  // a power of two, above the 89 x 5 ways of the first sample
     struct Node {
-        int predicted;
-        int index;
-        double cost;
-        int parent;
+        int64_t cost;  // squared error so far, in 16-bit steps
+        int16_t predicted;
+        uint8_t index;
         uint8_t code;
+        int16_t parent;
     };
 
-    void add(const Node& from, int parent, uint8_t code, int sample, double weight) {
+    // The state `code` leads to from `from`; of two ways to one decoder state at a
+    // sample only the cheaper is kept, as their futures are the same.
+    void add(const Node& from, int16_t parent, uint8_t code, int sample, bool counts) {
         Channel state{from.predicted, from.index};
-        const double e = double(state.decode(code) - sample);
-        m_next.push_back(Node{state.predicted, state.index, from.cost + weight * e * e, parent, code});
-    }
-
-    // The kPaths cheapest of the new states; of two that reach the same decoder state
-    // only the cheaper is kept, as their futures are the same.
-    void keep_best(std::vector<Node>& into) {
-        std::sort(m_next.begin(), m_next.end(), [](const Node& a, const Node& b) { return a.cost < b.cost; });
-        into.clear();
-        for (const Node& node : m_next) {
-            bool seen = false;
-            for (const Node& k : into)
-                if (k.predicted == node.predicted && k.index == node.index) {
-                    seen = true;
-                    break;
-                }
-            if (seen) continue;
-            into.push_back(node);
-            if (into.size() == kPaths) break;
+        const int decoded = state.decode(code);
+        const int64_t e = counts ? int64_t(decoded - sample) : 0;
+        const Node node{from.cost + e * e, int16_t(state.predicted), uint8_t(state.index), code, parent};
+        size_t slot = (uint32_t(state.predicted + 32768) * 89u + uint32_t(state.index)) * 2654435761u % kSlots;
+        for (;; slot = (slot + 1) % kSlots) {
+            if (m_seenStamp[slot] != m_stamp) {
+                m_seenStamp[slot] = m_stamp;
+                m_seen[slot] = uint16_t(m_unique.size());
+                m_unique.push_back(node);
+                return;
+            }
+            Node& met = m_unique[m_seen[slot]];
+            if (met.predicted == node.predicted && met.index == node.index) {
+                if (node.cost < met.cost) met = node;
+                return;
+            }
         }
     }
 
-    std::vector<std::vector<Node>> m_layers;
-    std::vector<Node> m_next;
+    std::vector<Node> m_nodes;
+    std::vector<size_t> m_count;
+    std::vector<Node> m_unique;
+    uint16_t m_seen[kSlots] = {};
+    uint32_t m_seenStamp[kSlots] = {};
+    uint32_t m_stamp = 0;
 };
 
 }  // namespace
