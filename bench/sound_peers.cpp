@@ -8,7 +8,8 @@
 //   trim    what the trim keeps before and after a word recorded in white noise
 //   denoise speech in white and fan noise at -45 dBFS RMS: how much lower the noise
 //           between the words is, the loudness change, and the spectral flatness of
-//           what is left of the noise (input's / output's)
+//           what is left of the noise against the input noise's own spectrum (input's
+//           -> output's; lower when tones warble in it)
 // sox and ffmpeg run where they are installed (sox is, with the tests); a peer that
 // is missing prints "-". Speech comes from eSpeak NG when the bench was built with it,
 // else from the synthetic word of the tests. Run: bench_sound_peers [section...]
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -156,20 +156,6 @@ Signal sweep(double seconds) {
     return x;
 }
 Signal noise(double seconds, double dbfs, unsigned seed = 9) { return takes::room(kRate, seconds, takes::Room::White, dbfs, seed); }
-// Fan noise: white noise through two one-pole low-passes (most of it under 500 Hz) and a hum of the blades.
-Signal fan(size_t n, double dbfs) {
-    Signal x = takes::room(kRate, double(n) / kRate, takes::Room::White, 0, 21);
-    double a = 0, b = 0;
-    for (size_t i = 0; i < n; ++i) {
-        a += 0.12 * (x[i] - a);
-        b += 0.12 * (a - b);
-        x[i] = float(b + 0.05 * std::sin(2 * kPi * 120 * double(i) / kRate));
-    }
-    const double gain = std::pow(10.0, dbfs / 20) / takes::rms_of(x, 0, n);
-    for (float& v : x) v = float(v * gain);
-    return x;
-}
-
 // ---- ima ----
 
 void ima_section() {
@@ -354,31 +340,6 @@ void trim_section() {
 
 // ---- denoise ----
 
-// Mean spectral flatness of `x` over the 20 ms frames that `quiet` marks.
-double flatness(const Signal& x, const std::vector<bool>& quiet, size_t frame) {
-    double sum = 0;
-    int count = 0;
-    const size_t bins = frame / 2;
-    for (size_t k = 0; k < quiet.size(); ++k) {
-        if (!quiet[k] || (k + 1) * frame > x.size()) continue;
-        double logSum = 0, linSum = 0;
-        for (size_t b = 2; b < bins; ++b) {
-            std::complex<double> acc = 0;
-            for (size_t i = 0; i < frame; ++i) {
-                const double win = 0.5 - 0.5 * std::cos(2 * kPi * double(i) / double(frame));
-                acc += std::polar(x[k * frame + i] * win, -2 * kPi * double(b * i) / double(frame));
-            }
-            const double p = std::norm(acc) + 1e-20;
-            logSum += std::log(p);
-            linSum += p;
-        }
-        const double n = double(bins - 2);
-        sum += std::exp(logSum / n) / (linSum / n);
-        ++count;
-    }
-    return count ? sum / count : NAN;
-}
-
 void denoise_section() {
     std::printf("\nNoise reduction, speech with noise at -45 dBFS RMS: noise between words lowered by (dB), loudness change (LU),\n"
                 "spectral flatness of the noise left (input -> output)\n");
@@ -389,31 +350,12 @@ void denoise_section() {
     clean.resize(clean.size() + size_t(kRate / 2), 0.0f);
     clean.insert(clean.end(), again.begin(), again.end());
     const size_t n = clean.size(), frame = size_t(0.020 * kRate);
-    // The gaps: 20 ms frames where the clean speech is 60 dB under its loudest.
-    std::vector<bool> quiet(n / frame);
-    double loudest = 0;
-    for (size_t k = 0; k < quiet.size(); ++k) loudest = std::max(loudest, takes::rms_of(clean, k * frame, (k + 1) * frame));
-    // ... and 60 ms from any sound, so that no tool's smearing of the words counts as noise.
-    std::vector<bool> silent(quiet.size());
-    for (size_t k = 0; k < quiet.size(); ++k) silent[k] = takes::rms_of(clean, k * frame, (k + 1) * frame) < loudest * 1e-3;
-    for (size_t k = 0; k < quiet.size(); ++k) {
-        quiet[k] = true;
-        for (size_t j = k > 3 ? k - 3 : 0; j <= std::min(quiet.size() - 1, k + 3); ++j) quiet[k] = quiet[k] && silent[j];
-    }
-    auto gap_db = [&](const Signal& x) {
-        double s = 0;
-        size_t c = 0;
-        for (size_t k = 0; k < quiet.size(); ++k)
-            if (quiet[k] && (k + 1) * frame <= x.size()) {
-                for (size_t i = k * frame; i < (k + 1) * frame; ++i) s += double(x[i]) * x[i];
-                c += frame;
-            }
-        return db(s / std::max<size_t>(c, 1));
-    };
+    const std::vector<bool> quiet = takes::gaps(clean, frame);
+    auto gap_db = [&](const Signal& x) { return takes::gap_dbfs(x, quiet, frame); };
     const double cleanLufs = integrated_loudness(frames(clean));
     const bool sox = have("sox"), ff = have("ffmpeg");
     for (int kind = 0; kind < 2; ++kind) {
-        const Signal room = kind == 0 ? noise(double(n) / kRate + 1, -45, 4) : fan(n + kRate, -45);
+        const Signal room = takes::room(kRate, double(n) / kRate + 1, kind == 0 ? takes::Room::White : takes::Room::Fan, -45, 4);
         // One second of the room alone before the speech, as a take begins.
         Signal x(room.begin(), room.end());
         for (size_t i = 0; i < n; ++i) x[size_t(kRate) + i] += clean[i];
@@ -445,7 +387,7 @@ void denoise_section() {
                             read_mono(path("fn.wav"), y);
             outs.push_back({"ffmpeg", ok, y});
         }
-        const double inGap = gap_db(noisySpeech), inFlat = flatness(noisySpeech, quiet, frame);
+        const double inGap = gap_db(noisySpeech), inFlat = takes::flatness(noisySpeech, noisySpeech, quiet, frame);
         for (const Out& o : outs) {
             double lowered = NAN, lu = NAN, flat = NAN;
             // sox's noisered leaves out its last window: what is there is measured.
@@ -453,7 +395,7 @@ void denoise_section() {
                 const Signal y(o.y.begin() + kRate, o.y.begin() + long(std::min(o.y.size(), x.size())));
                 lowered = inGap - gap_db(y);
                 lu = integrated_loudness(frames(y)) - cleanLufs;
-                flat = flatness(y, quiet, frame);
+                flat = takes::flatness(y, noisySpeech, quiet, frame);
             }
             char f[40];
             std::snprintf(f, sizeof f, "%.3f -> %s", inFlat, cell(flat, o.ok, "%.3f").c_str());

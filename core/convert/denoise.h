@@ -7,7 +7,7 @@
 // Where the high-pass turns down: below a man's lowest voice.
 constexpr double kHighPassHz = 80.0;
 // How far the suppressor may lower the noise.
-constexpr int kNoiseSuppressDb = 30;
+constexpr int kNoiseSuppressDb = 15;
 
 // Cleans `audio` in place, each channel on its own; its length does not change.
 void reduce_noise(AudioFrames& audio);

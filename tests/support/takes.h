@@ -2,6 +2,8 @@
 // that fades out) between stretches of room: digital silence, white noise, mains hum.
 #pragma once
 #include <cmath>
+#include <complex>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,20 +56,33 @@ inline std::vector<float> word(int rate, double vowelDbfs, double fricativeBelow
     return out;
 }
 
-enum class Room { Silence, White, Hum };
+enum class Room { Silence, White, Hum, Fan };
 
-// `seconds` of room at `rate`: white noise or 50 Hz hum (with its odd harmonics) at
-// `dbfs` RMS, or digital silence.
+// `seconds` of room at `rate`: white noise, 50 Hz hum (with its odd harmonics) or a
+// fan (noise mostly under 500 Hz, and the hum of its blades) at `dbfs` RMS, or digital
+// silence.
 inline std::vector<float> room(int rate, double seconds, Room kind, double dbfs, unsigned seed = 5) {
     std::vector<float> out(size_t(std::lround(seconds * rate)), 0.0f);
     if (kind == Room::Silence) return out;
     std::mt19937 rng(seed);
     std::normal_distribution<double> white(0.0, 1.0);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = float(kind == Room::White ? white(rng)
-                                           : std::sin(2 * kPi * 50 * double(i) / rate) +
-                                                 0.5 * std::sin(2 * kPi * 150 * double(i) / rate) +
-                                                 0.25 * std::sin(2 * kPi * 250 * double(i) / rate));
+    double a = 0, b = 0;
+    const double pole = 1 - std::exp(-2 * kPi * 450.0 / rate);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = double(i) / rate;
+        switch (kind) {
+            case Room::White: out[i] = float(white(rng)); break;
+            case Room::Hum:
+                out[i] = float(std::sin(2 * kPi * 50 * t) + 0.5 * std::sin(2 * kPi * 150 * t) +
+                               0.25 * std::sin(2 * kPi * 250 * t));
+                break;
+            default:
+                a += pole * (white(rng) - a);
+                b += pole * (a - b);
+                out[i] = float(b + 0.05 * std::sin(2 * kPi * 120 * t));
+                break;
+        }
+    }
     const double gain = std::pow(10.0, dbfs / 20) / rms_of(out, 0, out.size());
     for (float& v : out) v = float(v * gain);
     return out;
@@ -80,6 +95,80 @@ inline std::vector<float> take(int rate, const std::vector<float>& word, Room ki
     std::vector<float> out = room(rate, lead + double(word.size()) / rate + tail, kind, roomDbfs);
     for (size_t i = 0; i < word.size() && before + i < out.size(); ++i) out[before + i] += word[i];
     return out;
+}
+
+// The gaps between the words of `clean`: its `frame`-long frames 60 dB under its
+// loudest, and 3 frames from any louder one (so that no smearing of the words by a
+// noise reduction counts as noise).
+inline std::vector<bool> gaps(const std::vector<float>& clean, size_t frame) {
+    const size_t n = clean.size() / frame;
+    std::vector<bool> silent(n), quiet(n);
+    double loudest = 0;
+    for (size_t k = 0; k < n; ++k) loudest = std::max(loudest, rms_of(clean, k * frame, (k + 1) * frame));
+    for (size_t k = 0; k < n; ++k) silent[k] = rms_of(clean, k * frame, (k + 1) * frame) < loudest * 1e-3;
+    for (size_t k = 0; k < n; ++k) {
+        quiet[k] = true;
+        for (size_t j = k > 3 ? k - 3 : 0; j <= std::min(n - 1, k + 3); ++j) quiet[k] = quiet[k] && silent[j];
+    }
+    return quiet;
+}
+
+// The level (RMS, dBFS) of `x` over the frames `quiet` marks.
+inline double gap_dbfs(const std::vector<float>& x, const std::vector<bool>& quiet, size_t frame) {
+    double sum = 0;
+    size_t count = 0;
+    for (size_t k = 0; k < quiet.size(); ++k)
+        if (quiet[k] && (k + 1) * frame <= x.size()) {
+            for (size_t i = k * frame; i < (k + 1) * frame; ++i) sum += double(x[i]) * x[i];
+            count += frame;
+        }
+    return 10 * std::log10(sum / double(std::max<size_t>(count, 1)) + 1e-30);
+}
+
+// The power spectrum (Hann window, bins from 2 to frame/2) of each `frame`-long frame
+// of `x` that `quiet` marks.
+inline std::vector<std::vector<double>> spectra(const std::vector<float>& x, const std::vector<bool>& quiet,
+                                                size_t frame) {
+    std::vector<std::vector<double>> out;
+    for (size_t k = 0; k < quiet.size(); ++k) {
+        if (!quiet[k] || (k + 1) * frame > x.size()) continue;
+        std::vector<double> p;
+        for (size_t b = 2; b < frame / 2; ++b) {
+            std::complex<double> acc = 0;
+            for (size_t i = 0; i < frame; ++i) {
+                const double win = 0.5 - 0.5 * std::cos(2 * kPi * double(i) / double(frame));
+                acc += std::polar(x[k * frame + i] * win, -2 * kPi * double(b * i) / double(frame));
+            }
+            p.push_back(std::norm(acc) + 1e-20);
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+// Mean spectral flatness (geometric over arithmetic mean of the power spectrum) of
+// `x` over the `frame`-long frames that `quiet` marks, each bin first divided by the
+// mean spectrum of `reference` over the same frames: 0.56 or so for noise shaped
+// like the reference (a Hann-windowed frame of white noise reads that), lower when
+// tones come and go in it (the warbling a noise suppression can leave).
+inline double flatness(const std::vector<float>& x, const std::vector<float>& reference, const std::vector<bool>& quiet,
+                       size_t frame) {
+    const std::vector<std::vector<double>> ref = spectra(reference, quiet, frame), got = spectra(x, quiet, frame);
+    if (ref.empty() || got.empty()) return 0.0;
+    std::vector<double> shape(ref[0].size(), 0.0);
+    for (const auto& p : ref)
+        for (size_t b = 0; b < p.size(); ++b) shape[b] += p[b] / double(ref.size());
+    double sum = 0;
+    for (const auto& p : got) {
+        double logSum = 0, linSum = 0;
+        for (size_t b = 0; b < p.size(); ++b) {
+            logSum += std::log(p[b] / shape[b]);
+            linSum += p[b] / shape[b];
+        }
+        const double n = double(p.size());
+        sum += std::exp(logSum / n) / (linSum / n);
+    }
+    return sum / double(got.size());
 }
 
 }  // namespace takes
