@@ -330,7 +330,9 @@ void RecordDialog::FinishTake(const wxString& why) {
     }
     m_analysis = analyse_take(m_take);
     // The room as the take heard it where nobody spoke: what noise reduction is for.
-    m_roomNoise->SetLabel("Room noise " + level_text(m_analysis.noiseDbfs, "dBFS"));
+    m_roomNoise->SetLabel(std::isfinite(m_analysis.noiseDbfs)
+                              ? wxString::Format("Room noise %.0f dBFS", m_analysis.noiseDbfs)
+                              : wxString("Room noise: digital silence"));
     m_waveform->SetTake(m_take.samples, m_analysis.kept.first, m_analysis.kept.end);
     wxString text;
     if (m_analysis.sound.empty()) {
