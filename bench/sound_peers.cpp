@@ -50,7 +50,9 @@ using Signal = std::vector<float>;
 
 fixtures::TempDir* g_dir = nullptr;
 
-bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 std::string path(const std::string& name) { return *g_dir / name; }
 
@@ -155,7 +157,9 @@ Signal sweep(double seconds) {
     }
     return x;
 }
-Signal noise(double seconds, double dbfs, unsigned seed = 9) { return takes::room(kRate, seconds, takes::Room::White, dbfs, seed); }
+Signal noise(double seconds, double dbfs, unsigned seed = 9) {
+    return takes::room(kRate, seconds, takes::Room::White, dbfs, seed);
+}
 // ---- ima ----
 
 void ima_section() {
@@ -169,13 +173,15 @@ void ima_section() {
         write_pcm16(path("ref.wav"), x);
         Signal got;
         double soxSnr = NAN, ffSnr = NAN, ffTrSnr = NAN;
-        if (sox && run("sox " + path("ref.wav") + " -e ima-adpcm " + path("sox.wav")) && read_mono(path("sox.wav"), got))
+        if (sox && run("sox " + path("ref.wav") + " -e ima-adpcm " + path("sox.wav")) &&
+            read_mono(path("sox.wav"), got))
             soxSnr = snr(x, got);
         if (ff && run("ffmpeg -y -i " + path("ref.wav") + " -c:a adpcm_ima_wav -block_size 512 " + path("ff.wav")) &&
             read_mono(path("ff.wav"), got))
             ffSnr = snr(x, got);
-        if (ff && run("ffmpeg -y -i " + path("ref.wav") + " -c:a adpcm_ima_wav -block_size 512 -trellis 8 " +
-                      path("fft.wav")) &&
+        if (ff &&
+            run("ffmpeg -y -i " + path("ref.wav") + " -c:a adpcm_ima_wav -block_size 512 -trellis 8 " +
+                path("fft.wav")) &&
             read_mono(path("fft.wav"), got))
             ffTrSnr = snr(x, got);
         std::vector<uint8_t> wav;
@@ -233,24 +239,25 @@ void preview_section() {
     std::printf("%-12s %9s %9s %9s %9s\n", "tone", "SDL", "sox", "ffmpeg", "Tembrix");
     const bool sox = have("sox"), ff = have("ffmpeg");
     using Path = std::function<bool(const Signal&, Signal&)>;
-    const Path paths[] = {
-        sdl_preview,
-        [&](const Signal& x, Signal& o) {
-            write_pcm16(path("i.wav"), x);
-            return sox && tool_preview("sox " + path("i.wav") + " -r 48000 " + path("o.wav"), o);
-        },
-        [&](const Signal& x, Signal& o) {
-            write_pcm16(path("i.wav"), x);
-            return ff && tool_preview("ffmpeg -y -i " + path("i.wav") + " -ar 48000 " + path("o.wav"), o);
-        },
-        tembrix_preview};
+    const Path paths[] = {sdl_preview,
+                          [&](const Signal& x, Signal& o) {
+                              write_pcm16(path("i.wav"), x);
+                              return sox && tool_preview("sox " + path("i.wav") + " -r 48000 " + path("o.wav"), o);
+                          },
+                          [&](const Signal& x, Signal& o) {
+                              write_pcm16(path("i.wav"), x);
+                              return ff &&
+                                     tool_preview("ffmpeg -y -i " + path("i.wav") + " -ar 48000 " + path("o.wav"), o);
+                          },
+                          tembrix_preview};
     for (double hz : {1000.0, 8000.0, 10000.0}) {
         std::printf("%-12s", (std::to_string(int(hz)) + " Hz").c_str());
         const Signal x = sine(hz, 1.0, 0.5);
         for (const Path& p : paths) {
             Signal o;
             const bool ok = p(x, o);
-            std::printf(" %s", cell(ok ? tone_db(o, kRate - hz, 48000) - tone_db(o, hz, 48000) : NAN, ok, "%9.1f").c_str());
+            std::printf(" %s",
+                        cell(ok ? tone_db(o, kRate - hz, 48000) - tone_db(o, hz, 48000) : NAN, ok, "%9.1f").c_str());
         }
         std::printf("\n");
     }
@@ -266,8 +273,9 @@ void preview_section() {
 // ---- ceiling ----
 
 void ceiling_section() {
-    std::printf("\nCeiling: a loud take (speech, 12 dB above full scale before levelling) written as each format,\n"
-                "decoded: sample peak dBFS / true peak dBTP\n");
+    std::printf(
+        "\nCeiling: a loud take (speech, 12 dB above full scale before levelling) written as each format,\n"
+        "decoded: sample peak dBFS / true peak dBTP\n");
     std::printf("%-10s %17s %17s\n", "format", "sox gain -n -1", "Tembrix");
     Signal x = speech();
     for (float& v : x) v *= 4.0f;
@@ -280,8 +288,8 @@ void ceiling_section() {
     };
     WavFormat pcm16{WavCodec::Pcm, 1, kRate, 1, 16, 2, 0}, pcm8{WavCodec::Pcm, 1, kRate, 1, 8, 1, 0},
         ima{WavCodec::ImaAdpcm, 0x11, kRate, 1, 4, 512, ima_samples_per_block(512, 1)};
-    const Kind kinds[] = {{"PCM8", "-b 8 -e unsigned-integer", pcm8}, {"PCM16", "-b 16", pcm16},
-                          {"IMA ADPCM", "-e ima-adpcm", ima}};
+    const Kind kinds[] = {
+        {"PCM8", "-b 8 -e unsigned-integer", pcm8}, {"PCM16", "-b 16", pcm16}, {"IMA ADPCM", "-e ima-adpcm", ima}};
     for (const Kind& k : kinds) {
         auto peaks_of = [](const std::string& file, bool& ok) {
             Signal y;
@@ -304,8 +312,10 @@ void ceiling_section() {
             o = peaks_of(path("t.wav"), oursOk);
         }
         char a[40], b[40];
-        std::snprintf(a, sizeof a, "%s /%s", cell(s.sampleDbfs, soxOk, "%6.2f").c_str(), cell(s.trueDbtp, soxOk, "%6.2f").c_str());
-        std::snprintf(b, sizeof b, "%s /%s", cell(o.sampleDbfs, oursOk, "%6.2f").c_str(), cell(o.trueDbtp, oursOk, "%6.2f").c_str());
+        std::snprintf(a, sizeof a, "%s /%s", cell(s.sampleDbfs, soxOk, "%6.2f").c_str(),
+                      cell(s.trueDbtp, soxOk, "%6.2f").c_str());
+        std::snprintf(b, sizeof b, "%s /%s", cell(o.sampleDbfs, oursOk, "%6.2f").c_str(),
+                      cell(o.trueDbtp, oursOk, "%6.2f").c_str());
         std::printf("%-10s %17s %17s\n", k.name, a, b);
     }
 }
@@ -341,8 +351,10 @@ void trim_section() {
 // ---- denoise ----
 
 void denoise_section() {
-    std::printf("\nNoise reduction, speech with noise at -45 dBFS RMS: noise between words lowered by (dB), loudness change (LU),\n"
-                "spectral flatness of the noise left (input -> output)\n");
+    std::printf(
+        "\nNoise reduction, speech with noise at -45 dBFS RMS: noise between words lowered by (dB), loudness change "
+        "(LU),\n"
+        "spectral flatness of the noise left (input -> output)\n");
     std::printf("%-8s %-8s %10s %10s %18s\n", "noise", "tool", "gaps dB", "loud LU", "flatness");
     // Two sentences with half a second between them, as a phrase with a pause.
     Signal clean = speech();
@@ -355,7 +367,8 @@ void denoise_section() {
     const double cleanLufs = integrated_loudness(frames(clean));
     const bool sox = have("sox"), ff = have("ffmpeg");
     for (int kind = 0; kind < 2; ++kind) {
-        const Signal room = takes::room(kRate, double(n) / kRate + 1, kind == 0 ? takes::Room::White : takes::Room::Fan, -45, 4);
+        const Signal room =
+            takes::room(kRate, double(n) / kRate + 1, kind == 0 ? takes::Room::White : takes::Room::Fan, -45, 4);
         // One second of the room alone before the speech, as a take begins.
         Signal x(room.begin(), room.end());
         for (size_t i = 0; i < n; ++i) x[size_t(kRate) + i] += clean[i];
@@ -376,14 +389,16 @@ void denoise_section() {
         }
         {
             Signal y;
-            const bool ok = sox && run("sox " + path("lead.wav") + " -n noiseprof " + path("prof")) &&
-                            run("sox " + path("noisy.wav") + " " + path("sn.wav") + " noisered " + path("prof") + " 0.21") &&
-                            read_mono(path("sn.wav"), y);
+            const bool ok =
+                sox && run("sox " + path("lead.wav") + " -n noiseprof " + path("prof")) &&
+                run("sox " + path("noisy.wav") + " " + path("sn.wav") + " noisered " + path("prof") + " 0.21") &&
+                read_mono(path("sn.wav"), y);
             outs.push_back({"sox", ok, y});
         }
         {
             Signal y;
-            const bool ok = ff && run("ffmpeg -y -i " + path("noisy.wav") + " -af afftdn=nr=30:nf=-45 " + path("fn.wav")) &&
+            const bool ok = ff &&
+                            run("ffmpeg -y -i " + path("noisy.wav") + " -af afftdn=nr=30:nf=-45 " + path("fn.wav")) &&
                             read_mono(path("fn.wav"), y);
             outs.push_back({"ffmpeg", ok, y});
         }
@@ -399,8 +414,8 @@ void denoise_section() {
             }
             char f[40];
             std::snprintf(f, sizeof f, "%.3f -> %s", inFlat, cell(flat, o.ok, "%.3f").c_str());
-            std::printf("%-8s %-8s %s %s %18s\n", kind == 0 ? "white" : "fan", o.tool, cell(lowered, o.ok, "%10.1f").c_str(),
-                        cell(lu, o.ok, "%10.2f").c_str(), f);
+            std::printf("%-8s %-8s %s %s %18s\n", kind == 0 ? "white" : "fan", o.tool,
+                        cell(lowered, o.ok, "%10.1f").c_str(), cell(lu, o.ok, "%10.2f").c_str(), f);
         }
     }
 }
@@ -410,9 +425,11 @@ void denoise_section() {
 int main(int argc, char** argv) {
     fixtures::TempDir dir;
     g_dir = &dir;
-    const std::map<std::string, void (*)()> sections = {{"ima", ima_section},         {"preview", preview_section},
-                                                         {"ceiling", ceiling_section}, {"trim", trim_section},
-                                                         {"denoise", denoise_section}};
+    const std::map<std::string, void (*)()> sections = {{"ima", ima_section},
+                                                        {"preview", preview_section},
+                                                        {"ceiling", ceiling_section},
+                                                        {"trim", trim_section},
+                                                        {"denoise", denoise_section}};
     for (const auto& [name, section] : sections)
         if (argc < 2 || std::find(argv + 1, argv + argc, name) != argv + argc) section();
     return 0;

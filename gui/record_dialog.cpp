@@ -16,6 +16,7 @@
 #include "config/state_files.h"
 #include "convert/measure_text.h"
 #include "convert/replace_sample.h"
+#include "convert/sample_survey.h"
 #include "convert/wav_writer.h"
 #include "edit/edit_texts.h"
 #include "edit/voice_document.h"
@@ -328,7 +329,11 @@ void RecordDialog::FinishTake(const wxString& why) {
         UpdateControls();
         return;
     }
-    m_analysis = analyse_take(m_take);
+    // Shaded as Keep will trim it: with the silence the voice's samples keep.
+    const VoiceSet* set = m_document.Set();
+    const SilenceMargins margins =
+        set ? median_margins(survey_samples(*set), m_session.Current()) : SilenceMargins();
+    m_analysis = analyse_take(m_take, margins);
     // The room as the take heard it where nobody spoke: what noise reduction is for.
     m_roomNoise->SetLabel(std::isfinite(m_analysis.noiseDbfs)
                               ? wxString::Format("Room noise %.0f dBFS", m_analysis.noiseDbfs)

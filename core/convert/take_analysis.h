@@ -12,4 +12,5 @@ struct TakeAnalysis {
     double noiseDbfs = 0;        // the room's noise: the level (RMS) of the take's quietest parts
 };
 
-TakeAnalysis analyse_take(const AudioFrames& take);
+// `margins`: the silence the trim keeps (the voice's usual, see median_margins()).
+TakeAnalysis analyse_take(const AudioFrames& take, const SilenceMargins& margins = SilenceMargins());

@@ -128,7 +128,8 @@ TEST(ImaAdpcmEncoder, KeepsNearerTheInputThanTheNearestCodeAndEveryDecoderReadsI
         EXPECT_EQ(as_int16(std::vector<float>(d.samples.begin(), d.samples.begin() + long(ours.size()))), ours)
             << "libsndfile";
         if (haveSox) {
-            ASSERT_EQ(std::system(("sox " + (dir / "x.wav") + " -b 16 -e signed-integer " + (dir / "y.wav")).c_str()), 0);
+            const std::string decode = "sox " + (dir / "x.wav") + " -b 16 -e signed-integer " + (dir / "y.wav");
+            ASSERT_EQ(std::system(decode.c_str()), 0);
             ASSERT_TRUE(audio_files::read(dir / "y.wav", d));
             EXPECT_EQ(as_int16(std::vector<float>(d.samples.begin(), d.samples.begin() + long(ours.size()))), ours)
                 << "sox";

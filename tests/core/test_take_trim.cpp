@@ -124,7 +124,8 @@ TEST(TakeTrim, KeepsTheOnsetAndTheVoicesOwnSilenceWhateverTheRoom) {
 
             const long begin = offset_in(in, d.samples);
             ASSERT_GE(begin, 0);
-            const size_t wordAt = size_t(kRoomSeconds * kRate), vowelAt = wordAt + size_t(takes::kFricativeSeconds * kRate);
+            const size_t wordAt = size_t(kRoomSeconds * kRate);
+            const size_t vowelAt = wordAt + size_t(takes::kFricativeSeconds * kRate);
             const double lead = (double(c.onsetAudible ? wordAt : vowelAt) - double(begin)) / kRate;
             const double tail = (double(begin) + double(d.samples.size()) - double(wordAt + word.size())) / kRate;
             // The silence before the sound is the voice's; the fade's last, quietest

@@ -25,7 +25,8 @@ inline double rms_of(const std::vector<float>& x, size_t from, size_t to) {
 // pitch glides from 110 to 150 Hz (so no stretch of it repeats another), with its
 // harmonics, 10 ms to rise and a straight 60 ms fade at the end.
 inline std::vector<float> word(int rate, double vowelDbfs, double fricativeBelowDb = 20.0) {
-    const size_t fric = size_t(std::lround(kFricativeSeconds * rate)), vowel = size_t(std::lround(kVowelSeconds * rate));
+    const size_t fric = size_t(std::lround(kFricativeSeconds * rate));
+    const size_t vowel = size_t(std::lround(kVowelSeconds * rate));
     std::vector<float> out(fric + vowel, 0.0f);
     std::mt19937 rng(11);
     std::normal_distribution<double> white(0.0, 1.0);
