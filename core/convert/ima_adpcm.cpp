@@ -79,15 +79,16 @@ class Trellis {
 public:
     BlockCodes encode(int header, const std::vector<int>& target, size_t real) {
         const size_t n = target.size();
-        // Every layer's states in one array, kStride a layer: it is set up once for all blocks.
-        if (m_nodes.size() < (n + 1) * kStride) m_nodes.resize((n + 1) * kStride);
+        // The states after each sample in one array, kPaths a sample: it is set up once
+        // for all blocks. Before the first sample, every step index.
+        if (m_nodes.size() < n * kPaths) m_nodes.resize(n * kPaths);
         m_count.assign(n + 1, 0);
-        for (int i = 0; i <= 88; ++i) m_nodes[size_t(i)] = Node{0, int16_t(header), uint8_t(i), 0, -1};
+        for (int i = 0; i <= 88; ++i) m_first[i] = Node{0, int16_t(header), uint8_t(i), 0, -1};
         m_count[0] = 89;
         for (size_t t = 0; t < n; ++t) {
             ++m_stamp;
             m_unique.clear();
-            const Node* from = &m_nodes[t * kStride];
+            const Node* from = layer(t);
             const bool counts = t < real;
             const int sample = target[t];
             for (size_t p = 0; p < m_count[t]; ++p) {
@@ -105,10 +106,10 @@ public:
             if (m_unique.size() > kPaths)
                 std::nth_element(m_unique.begin(), m_unique.begin() + long(kPaths), m_unique.end(), cheaper);
             m_count[t + 1] = std::min(kPaths, m_unique.size());
-            std::copy(m_unique.begin(), m_unique.begin() + long(m_count[t + 1]), &m_nodes[(t + 1) * kStride]);
+            std::copy(m_unique.begin(), m_unique.begin() + long(m_count[t + 1]), layer(t + 1));
         }
         // Back from the best end.
-        const Node* last = &m_nodes[n * kStride];
+        const Node* last = layer(n);
         size_t best = 0;
         for (size_t p = 1; p < m_count[n]; ++p)
             if (last[p].cost < last[best].cost) best = p;
@@ -116,18 +117,16 @@ public:
         result.codes.resize(n);
         int at = int(best);
         for (size_t t = n; t > 0; --t) {
-            const Node& node = m_nodes[t * kStride + size_t(at)];
+            const Node& node = layer(t)[at];
             result.codes[t - 1] = node.code;
             at = node.parent;
         }
-        result.index = m_nodes[size_t(at)].index;
+        result.index = m_first[at].index;
         return result;
     }
 
 private:
     static constexpr size_t kPaths = 32;
-    // The first layer holds every step index.
-    static constexpr size_t kStride = 89;
     static constexpr size_t kSlots = 1024;  // a power of two, above the 89 x 5 ways of the first sample
     struct Node {
         int64_t cost;  // squared error so far, in 16-bit steps
@@ -160,6 +159,9 @@ private:
         }
     }
 
+    Node* layer(size_t t) { return t == 0 ? m_first : &m_nodes[(t - 1) * kPaths]; }
+
+    Node m_first[89];
     std::vector<Node> m_nodes;
     std::vector<size_t> m_count;
     std::vector<Node> m_unique;
