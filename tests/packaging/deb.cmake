@@ -59,7 +59,7 @@ foreach(field "Package: tembrix" "Version: ${version}" "Architecture: ${arch}")
     message(FATAL_ERROR "the control file lacks '${field}':\n${control}")
   endif()
 endforeach()
-foreach(library libwx_gtk3u libwx_baseu libsdl2 libsndfile1 libsoxr0 libebur128)
+foreach(library libwxgtk3\\.2 libwxbase3\\.2 libsdl2-2 libsndfile1 libsoxr0 libebur128-1)
   if(NOT control MATCHES "Depends:[^\n]*${library}")
     message(FATAL_ERROR "Depends does not name ${library}:\n${control}")
   endif()
@@ -83,7 +83,7 @@ foreach(run "tembrix-vpm;--help;^usage: tembrix-vpm" "tembrix-vpm;devices;^playb
 endforeach()
 
 # Lintian: no error. Its warnings are listed for whoever reads the log.
-execute_process(COMMAND ${lintian} --no-tag-display-limit ${deb} OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND ${lintian} --tag-display-limit 0 ${deb} OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "lintian on ${deb_name}:\n${out}${err}")
 if("${out}" MATCHES "(^|\n)E: ")
   message(FATAL_ERROR "lintian reports errors on ${deb_name}")
