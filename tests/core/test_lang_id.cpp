@@ -64,7 +64,8 @@ TEST(ChangeLanguageId, RefusesWhatIsNoWellFormedVoiceBeforeWriting) {
         fixtures::write_file(dir / name, c.bytes);
         const Result r = c.headerImage ? change_header_image_language_id(dir / name, 3)
                                        : change_language_id(dir / name, 3);
-        ASSERT_FALSE(r);
+        EXPECT_FALSE(r);
+        if (r) continue;
         EXPECT_EQ(r.error().kind(), Failure::Malformed);
         EXPECT_NE(r.message().find(c.says), wxString::npos) << r.message();
         EXPECT_EQ(fixtures::read_file(dir / name), c.bytes);
