@@ -103,7 +103,8 @@ List with_kept(const List& base, const List& mine, const List& theirs) {
     const std::vector<long> inMine = align(base, mine, mineKept);
     List out = theirs;
     for (size_t i = 0; i < base.size(); ++i)
-        if (inMine[i] >= 0 && std::find(out.begin(), out.end(), base[i]) == out.end()) out.push_back(base[i]);
+        if (base[i] && inMine[i] >= 0 && std::find(out.begin(), out.end(), base[i]) == out.end())
+            out.push_back(base[i]);
     return out;
 }
 

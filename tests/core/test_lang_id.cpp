@@ -49,12 +49,14 @@ TEST(ChangeLanguageId, RefusesWhatIsNoWellFormedVoiceBeforeWriting) {
         bool headerImage;  // changed as a work folder's header image
         const char* says;
     } const cases[] = {
-        {"text named .vpm", Bytes(thesis.begin(), thesis.end()), false, "not a voice file: file is shorter than its header"},
+        {"text named .vpm", Bytes(thesis.begin(), thesis.end()), false,
+         "not a voice file: file is shorter than its header"},
         {"negative header size", negative, false, "not a voice file: header size 0xFFFC is out of range"},
         {"19 bytes", nineteen, false, "not a voice file"},
         {"voice cut short", cutShort, false, "reaches past the end"},
         {"header image named .vpm", Voice::German(3).image(), false, "does not fit in the file"},
-        {"text as a header image", Bytes(thesis.begin(), thesis.end()), true, "not a header image: header image is shorter than its header"},
+        {"text as a header image", Bytes(thesis.begin(), thesis.end()), true,
+         "not a header image: header image is shorter than its header"},
         {"19 bytes as a header image", nineteen, true, "not a header image"},
     };
     for (const Case& c : cases) {
