@@ -4,6 +4,7 @@
 
 #include "convert/read_audio.h"
 #include "convert/sample_survey.h"
+#include "convert/voice_format.h"
 #include "voice/names.h"
 #include "voice/voice_set.h"
 
@@ -65,7 +66,7 @@ wxString problem_text(SampleProblem problem) {
 std::vector<SampleCheck> check_voice(const VoiceSet& set) {
     const std::vector<SampleFacts> samples = survey_samples(set);
     WavFormat voice;
-    const bool haveFormat = shared_format(samples, 0, voice);
+    const bool haveFormat = voice_format(set, samples, 0, voice);
     const double median = median_loudness(samples, 0);
     const SilenceMargins usual = median_margins(samples, 0);
     std::vector<SampleCheck> rows;
@@ -78,7 +79,7 @@ Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, st
     const std::vector<SampleFacts> samples = survey_samples(set);
     WavFormat voice;
     if (done) done->clear();
-    if (!shared_format(samples, 0, voice)) return Result();
+    if (!voice_format(set, samples, 0, voice)) return Result();
     Result first;
     for (const SampleFacts& s : samples) {
         if (!s.hasFormat || s.format == voice) continue;
