@@ -26,6 +26,7 @@ wxString user_state_dir() { return xdg_app_dir("XDG_STATE_HOME", ".local/state")
 wxString recent_files_path(const wxString& stateDir) { return stateDir + "/recent"; }
 
 wxString recent_folders_path(const wxString& stateDir) { return stateDir + "/folders"; }
+wxString recording_options_path(const wxString& stateDir) { return stateDir + "/recording"; }
 
 std::vector<wxString> read_state_lines(const wxString& path) {
     std::vector<wxString> lines;

@@ -32,7 +32,9 @@ Result replace_in_voice(const VoiceSet& set, long n, const AudioFrames& take, co
     if (!voice_format(set, samples, n, target))
         return fail(Failure::Refused, set.SampleBase(),
                     "no sample of the voice is a readable WAV file, so its format is unknown");
-    return replace_sample_as(set, n, take, subject, target, median_loudness(samples, n), options, report);
+    ConvertOptions own = options;
+    own.margins = median_margins(samples, n);
+    return replace_sample_as(set, n, take, subject, target, median_loudness(samples, n), own, report);
 }
 
 }  // namespace
