@@ -48,11 +48,11 @@ void suppress(std::vector<float>& x, int rate) {
     const int frame = std::max(16, int(std::lround(kFrameSeconds * rate)));
     std::unique_ptr<SpeexPreprocessState, StateCloser> st(speex_preprocess_state_init(frame, rate));
     if (!st) return;
+    // Voice detection is off by default; asking for that again makes the library print a warning.
     int on = 1, off = 0, suppressDb = -kNoiseSuppressDb;
     speex_preprocess_ctl(st.get(), SPEEX_PREPROCESS_SET_DENOISE, &on);
     speex_preprocess_ctl(st.get(), SPEEX_PREPROCESS_SET_NOISE_SUPPRESS, &suppressDb);
     speex_preprocess_ctl(st.get(), SPEEX_PREPROCESS_SET_AGC, &off);
-    speex_preprocess_ctl(st.get(), SPEEX_PREPROCESS_SET_VAD, &off);
     speex_preprocess_ctl(st.get(), SPEEX_PREPROCESS_SET_DEREVERB, &off);
 
     float peak = 0;

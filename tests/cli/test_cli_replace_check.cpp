@@ -96,6 +96,8 @@ TEST(CliReplace, DenoiseLowersTheRoomAroundTheWord) {
     ASSERT_EQ(tool({"replace", tool.dir / "German.vpm", "7", take, "--no-trim"}).status, 0);
     const run_tool::Result r = tool({"replace", tool.dir / "German.vpm", "8", take, "--no-trim", "--denoise"});
     ASSERT_EQ(r.status, 0) << r.err;
+    // Nothing but the result line: the suppressor's library says nothing of its own.
+    EXPECT_EQ(r.err, "");
     auto room_db = [&](long n) {
         audio_files::Decoded d;
         EXPECT_TRUE(audio_files::read(voice_folder::sample_path(base, n), d));
