@@ -410,7 +410,10 @@ TEST_F(ConfigurationTest, ASaveWaitsForAnotherEditorsSaveUnderwayAndKeepsWhatItW
     ASSERT_EQ(::flock(folder, LOCK_EX), 0);
     std::fflush(nullptr);
     const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(mine.store->Save() ? 0 : 1);
+    if (pid == 0) {
+        ::close(folder);  // the other editor's, not this one's: it would show as this save's
+        ::_exit(mine.store->Save() ? 0 : 1);
+    }
     ASSERT_GT(pid, 0);
     // Until the save waits at the lock (it holds the folder open for it), or went
     // past it: it wrote the file, or it ended.
