@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <set>
@@ -384,11 +386,16 @@ TEST_F(ConfigurationTest, TwoEditorsKeepEachOthersSavedChanges) {
 
 namespace {
 
-// Whether process `pid` holds `folder` open.
-bool holds_open(pid_t pid, const std::string& folder) {
+// Whether process `pid` waits for the lock on `folder`: it holds the folder open and
+// sleeps between two tries (a save that does not wait never sleeps there).
+bool waits_for_lock(pid_t pid, const std::string& folder) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream syscall(proc + "/syscall");
+    long number = -1;
+    if (!(syscall >> number) || (number != SYS_clock_nanosleep && number != SYS_nanosleep)) return false;
     std::error_code ec;
     const fs::path wanted = fs::canonical(folder, ec);
-    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+    for (const auto& fd : fs::directory_iterator(proc + "/fd", ec))
         if (fs::read_symlink(fd.path(), ec) == wanted) return true;
     return false;
 }
@@ -415,11 +422,10 @@ TEST_F(ConfigurationTest, ASaveWaitsForAnotherEditorsSaveUnderwayAndKeepsWhatItW
         ::_exit(mine.store->Save() ? 0 : 1);
     }
     ASSERT_GT(pid, 0);
-    // Until the save waits at the lock (it holds the folder open for it), or went
-    // past it: it wrote the file, or it ended.
+    // Until the save waits at the lock, or went past it: it wrote the file, or it ended.
     int status = 0;
     bool ended = false;
-    while (!holds_open(pid, dataDir()) && fixtures::read_text(configIni()) == before &&
+    while (!waits_for_lock(pid, dataDir()) && fixtures::read_text(configIni()) == before &&
            !(ended = ::waitpid(pid, &status, WNOHANG) == pid))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // The other editor writes its sentence, then lets go.
