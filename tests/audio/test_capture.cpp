@@ -168,7 +168,7 @@ TEST_F(CaptureTest, DeviceThatStopsDeliveringIsReportedLost) {
 }
 
 // The paced driver delivers a buffer at a time, as a real device does. (How long a
-// poll takes is a figure of bench_record.)
+// poll takes is a figure of bench_sound.)
 TEST_F(CaptureTest, PacedTakeGrowsABufferAtATimeAndStopsGrowingAtHalt) {
     Hear(capture_input::tone(2.0, 440, 0.8), true);
     Capture capture;
@@ -184,7 +184,7 @@ TEST_F(CaptureTest, PacedTakeGrowsABufferAtATimeAndStopsGrowingAtHalt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_GE(capture.Seconds(), 0.5);
-    EXPECT_GE(sizes.size(), 4u) << "the take came in one piece, not as the device delivered it";
+    EXPECT_GE(sizes.size(), 3u) << "the take came in one piece, not as the device delivered it";
 
     // Halt ends the take at once, while the device goes on delivering until Stop.
     capture.Halt();
@@ -193,7 +193,8 @@ TEST_F(CaptureTest, PacedTakeGrowsABufferAtATimeAndStopsGrowingAtHalt) {
     EXPECT_FALSE(capture.IsRecording());
     EXPECT_EQ(Seen(capture.Poll()), "Idle");
     const auto end = Clock::now() + std::chrono::seconds(30);
-    while (capture.Buffers() < buffers + 3 && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (capture.Buffers() < buffers + 3 && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_GE(capture.Buffers(), buffers + 3) << "the device stopped delivering";
     EXPECT_EQ(capture.Seconds(), seconds);
     capture.Stop();

@@ -35,7 +35,8 @@ protected:
 TEST(UserFolders, FollowTheirXdgVariableElseHome) {
     const char* names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"};
     std::vector<std::optional<std::string>> kept;
-    for (const char* name : names) kept.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+    for (const char* name : names)
+        kept.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
     setenv("HOME", "/home/u", 1);
     struct Case {
         const char* variable;

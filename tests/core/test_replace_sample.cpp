@@ -96,7 +96,8 @@ TEST(ReplaceSample, TheLoudnessAskedForIsTheMedianOfTheOtherSamples) {
         v.samples.push_back(wav::encode(wav::Format::Pcm16, 22050, 1,
                                         wav::tone(22050, 1, 1.0, 400.0, std::pow(10.0, db / 20))));
     const std::string base = voice_folder::make(dir, v);
-    const double target = integrated_loudness(frames_of(wav::tone(22050, 1, 1.0, 400.0, std::pow(10.0, -23.0 / 20)), 22050));
+    const double target =
+        integrated_loudness(frames_of(wav::tone(22050, 1, 1.0, 400.0, std::pow(10.0, -23.0 / 20)), 22050));
 
     ReplaceReport report;
     ASSERT_TRUE(replace_sample(voice_sets::at(base), 2, write_input(dir, kInputs[0]), ConvertOptions(), &report).ok());
