@@ -70,7 +70,7 @@ else
   cmake -S . -B "$build" $common -DTEMBRIX_SANITIZE=OFF -DTEMBRIX_TESTS=ON -DTEMBRIX_BENCH=ON
   cmake --build "$build" -j "$jobs"
 fi
-# No sound card and no display: SDL's disk driver, a private Xvfb per GUI test binary.
+# No sound card and no display: SDL's disk driver, a private Xvfb per GUI test.
 # A build folder that holds no test is a failure, never a pass.
 export SDL_AUDIODRIVER=disk
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"

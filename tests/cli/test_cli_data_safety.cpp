@@ -36,14 +36,8 @@ Voice german() {
     return v;
 }
 
-struct Tool {
-    TempDir dir;
-    run_tool::Env env = run_tool::isolated_home(dir.path());
-    run_tool::Result operator()(const std::vector<std::string>& args, const run_tool::Options& options = {}) const {
-        run_tool::Options o = options;
-        if (!o.timeoutSeconds) o.timeoutSeconds = kNoHangSeconds;
-        return run_tool::vpm(args, env, o);
-    }
+struct Tool : run_tool::Workplace {
+    Tool() { timeoutSeconds = kNoHangSeconds; }
     // Extracts `voice` as `name`.vpm; returns the work folder.
     std::string extract(const Bytes& voice, const std::string& name = "v") const {
         fixtures::write_file(dir / (name + ".vpm"), voice);

@@ -22,11 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Tool {
-    TempDir dir;
-    run_tool::Env env = run_tool::isolated_home(dir.path());
-    run_tool::Result operator()(const std::vector<std::string>& args) const { return run_tool::vpm(args, env); }
-
+struct Tool : run_tool::Workplace {
     // A Deutsch voice (110 samples, as the catalogue knows it) in `format`, extracted
     // as a user would; returns the sample base path.
     std::string extract(wav::Format format) const {

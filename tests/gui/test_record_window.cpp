@@ -79,7 +79,7 @@ TEST_F(RecordWindowTest, PlayTakeAndPlayCurrentSampleAreHeard) {
     RecordDialog* dialog = Open();
     gui::DiskAudio audio(tmp);
     Press(dialog, RecordDialog::ID_PLAY_SAMPLE);
-    EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(voice_folder::sample_path(base, 1))); }));
+    EXPECT_TRUE(audio.Heard(gui::Decoded(voice_folder::sample_path(base, 1))));
 
     RecordFor(dialog, 0.8);
     Press(dialog, RecordDialog::ID_PLAY_TAKE);
@@ -189,7 +189,7 @@ TEST_F(RecordWindowTest, CountInWaitsASecondBeforeTheTakeStarts) {
     EXPECT_TRUE(dialog->IsCountingIn());
     EXPECT_FALSE(dialog->IsRecording());
     EXPECT_EQ(dialog->GetRecordLabel(), "Stop");
-    ASSERT_TRUE(WaitFor([&] { return dialog->IsRecording(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return dialog->IsRecording(); }));
     EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 0.95);
     Press(dialog, RecordDialog::ID_RECORD);
     EXPECT_FALSE(dialog->IsRecording());

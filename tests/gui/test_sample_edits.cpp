@@ -126,7 +126,7 @@ TEST_F(SampleEdits, ContextMenuOfASampleRowPlaysAndReverts) {
 
     gui::DiskAudio audio(tmp);
     RightClickRow(6);
-    EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 7))); }));
+    EXPECT_TRUE(audio.Heard(gui::Decoded(gui::SampleFile(base, 7))));
     RightClickRow(6);  // dismissed: nothing happens
     EXPECT_EQ(Sample(7), Original(7));
 }
@@ -317,12 +317,12 @@ TEST_F(SampleEdits, AReplacedSamplePlaysAtOnceAndSentencesUseTheNewTake) {
     {
         gui::DiskAudio audio(tmp);
         Click(2);
-        EXPECT_TRUE(WaitFor([&] { return audio.Holds(two); }));
+        EXPECT_TRUE(audio.Heard(two));
     }
     {
         gui::DiskAudio audio(tmp);
         frame->GetVPMSentences()->PlaySentence(0);  // slot 0 says 1 2
-        EXPECT_TRUE(audio.Holds(gui::Joined(gui::Decoded(gui::SampleFile(base, 1)), two)));
+        EXPECT_TRUE(audio.Heard(gui::Joined(gui::Decoded(gui::SampleFile(base, 1)), two)));
     }
 }
 
@@ -355,7 +355,7 @@ TEST_F(SampleEdits, CheckTableFlagsAForeignFormatAndItsButtonConvertsIt) {
     {
         gui::DiskAudio audio(tmp);
         Activate(table, 2);
-        EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 3))); }));
+        EXPECT_TRUE(audio.Heard(gui::Decoded(gui::SampleFile(base, 3))));
     }
 
     const Bytes handMade = Sample(5);
