@@ -38,8 +38,8 @@ int cmd_check(const Args& args) {
     // The texts come from the catalogue when it knows the voice fully, as in the window.
     const language_t* language = set->Language();
 
-    Result fixed;
-    if (fix) fixed = fix_sample_formats(*set, ConvertOptions(), nullptr);
+    std::vector<Error> failed;
+    if (fix) (void)fix_sample_formats(*set, ConvertOptions(), nullptr, &failed);
     const std::vector<SampleCheck> rows = check_voice(*set);
     long withProblems = 0;
     for (const SampleCheck& row : rows) {
@@ -48,7 +48,9 @@ int cmd_check(const Args& args) {
     }
     print_line(wxString::Format("%zu samples, %ld with problems", rows.size(), withProblems));
     flush_output();
-    if (!fixed) return fail(fixed.error());
+    // Every sample that could not be converted, one line each.
+    for (const Error& e : failed) fail(e);
+    if (!failed.empty()) return kExitFailed;
     if (strict && withProblems > 0)
         return fail(wxString::Format("%ld of %zu samples have problems", withProblems, rows.size()));
     return kExitOk;

@@ -5,6 +5,7 @@
 
 #include "convert/read_audio.h"
 #include "convert/sample_survey.h"
+#include "convert/take_bounds.h"
 #include "io/byte_source.h"
 #include "io/safe_replace.h"
 #include "lang/language.h"
@@ -22,16 +23,14 @@ Result check_number(const VoiceSet& set, long n) {
     return Result();
 }
 
-// Surveys the voice for the format and loudness sample n is to get, then converts
-// and writes `take`.
-Result replace_in_voice(const VoiceSet& set, long n, const AudioFrames& take, const wxString& subject,
-                        const ConvertOptions& options, ReplaceReport* report) {
+// The format and loudness sample n is to get, from a survey of the voice.
+Result target_of(const VoiceSet& set, long n, WavFormat& format, double& lufs) {
     const std::vector<SampleFacts> samples = survey_samples(set);
-    WavFormat target;
-    if (!shared_format(samples, n, target))
+    if (!shared_format(samples, n, format))
         return fail(Failure::Refused, set.SampleBase(),
                     "no sample of the voice is a readable WAV file, so its format is unknown");
-    return replace_sample_as(set, n, take, subject, target, median_loudness(samples, n), options, report);
+    lufs = median_loudness(samples, n);
+    return Result();
 }
 
 }  // namespace
@@ -40,20 +39,24 @@ Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, c
                          const WavFormat& target, double targetLufs, const ConvertOptions& options,
                          ReplaceReport* report) {
     if (take.channels < 1) return fail(Failure::Malformed, subject, "has no channels");
-    if (take.rate < kMinInputRate || take.rate > kMaxInputRate)
+    // A take read for this voice is at the voice's rate already, whatever that is.
+    if (take.rate != target.rate && (take.rate < kMinInputRate || take.rate > kMaxInputRate))
         return fail(Failure::Malformed, subject,
                             wxString::Format("has a sample rate of %d Hz, outside %d..%d Hz", take.rate, kMinInputRate,
                                              kMaxInputRate));
     if (take.frames() == 0) return fail(Failure::Malformed, subject, "holds no audio frames");
-    if (take.seconds() > kMaxInputSeconds)
+    // One frame over: resampling a take of exactly the cap may round up by one.
+    if (take.seconds() > kMaxInputSeconds + 1.0 / take.rate)
         return fail(Failure::Refused, subject,
                             wxString::Format("longer than %.0f s (%.1f s)", kMaxInputSeconds, take.seconds()));
+    Result r = check_take_has_sound(take, subject);
+    if (!r) return r;
     const wxString path = set.SamplePath(n);
     if (!can_write(target))
         return fail(Failure::Refused, path,
                             "the voice's samples are " + format_text(target) + ", which Tembrix cannot write");
     Converted converted;
-    Result r = convert_take(take, target, targetLufs, options, converted);
+    r = convert_take(take, target, targetLufs, options, converted);
     if (!r) {
         const Error& e = r.error();
         return Error(e.kind(), e.subject().empty() ? subject.utf8_string() : e.subject(), e.detail(), e.sysError());
@@ -81,15 +84,24 @@ Result replace_sample(const VoiceSet& set, long n, const wxString& audioPath, co
     // The cheap checks first: a wrong number is refused before a long file is read.
     Result r = check_number(set, n);
     if (!r) return r;
-    AudioFrames take;
-    r = read_audio(audioPath, take);
+    WavFormat target;
+    double lufs = 0;
+    r = target_of(set, n, target, lufs);
     if (!r) return r;
-    return replace_in_voice(set, n, take, audioPath, options, report);
+    // Read already mixed down and resampled: memory follows the sample made, not the file.
+    AudioFrames take;
+    r = read_audio(audioPath, take, nullptr, ReadTarget{target.channels, target.rate});
+    if (!r) return r;
+    return replace_sample_as(set, n, take, audioPath, target, lufs, options, report);
 }
 
 Result replace_sample_from_frames(const VoiceSet& set, long n, const AudioFrames& take,
                                   const ConvertOptions& options, ReplaceReport* report) {
-    const Result r = check_number(set, n);
+    Result r = check_number(set, n);
     if (!r) return r;
-    return replace_in_voice(set, n, take, "the take", options, report);
+    WavFormat target;
+    double lufs = 0;
+    r = target_of(set, n, target, lufs);
+    if (!r) return r;
+    return replace_sample_as(set, n, take, "the take", target, lufs, options, report);
 }

@@ -153,7 +153,7 @@ TEST(ReplaceSample, BadInputIsOneLineAndLeavesTheWorkFolderByteIdentical) {
         {"only silence", dir / "silence.flac", 1, Failure::Refused, "silence.flac: only silence"},
         {"over 60 s", dir / "long.wav", 1, Failure::Refused, "long.wav: longer than 60 s (61.0 s)"},
         {"absurd rate", dir / "fast.wav", 1, Failure::Malformed,
-         "fast.wav: states a sample rate of 2000000000 Hz, outside 1000..768000 Hz"},
+         "fast.wav: states a sample rate of 2000000000 Hz, outside 4000..192000 Hz"},
         {"number 0", good, 0, Failure::Refused, "sample number 0 is outside 1..3"},
         {"number past the count", good, 4, Failure::Refused, "sample number 4 is outside 1..3"},
     };

@@ -291,7 +291,7 @@ TEST_F(SampleEdits, OneFileDroppedOnAPlayButtonReplacesThatSample) {
 
     // A button without a sample takes no drop: the file goes by its name, as on the window.
     ASSERT_FALSE(frame->GetSampleButton(119)->IsEnabled());
-    DropOnButton(120, {Recording("my take 3.flac", 500)});
+    DropOnButton(120, {Recording("003 - my take.flac", 500)});
     EXPECT_TRUE(ShownChanged(3));
 }
 
