@@ -18,9 +18,12 @@
 
 namespace {
 
-// Frames decoded per piece: large enough to keep the per-call cost small, small
-// enough that a piece of 8 channels of floats stays well under a megabyte.
-constexpr size_t kPieceFrames = 16384;
+// Samples (frames times channels) decoded per piece: large enough to keep the
+// per-call cost small, small enough that a piece is a few hundred kilobytes
+// whatever the channel count (a file may have a thousand).
+constexpr size_t kPieceSamples = 65536;
+
+size_t piece_frames(int channels) { return std::max<size_t>(1, kPieceSamples / size_t(channels)); }
 
 struct SndfileCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
@@ -141,7 +144,7 @@ Result read_wav_data(const wxString& path, int fd, const WavLayout& layout, Fram
     const bool ima = f.codec == WavCodec::ImaAdpcm;
     // Whole frames, or whole blocks of IMA ADPCM, per piece.
     const size_t unitFrames = ima ? size_t(ima_samples_per_block(f.blockAlign, f.channels)) : 1;
-    const size_t units = std::max<size_t>(1, kPieceFrames / unitFrames);
+    const size_t units = std::max<size_t>(1, piece_frames(f.channels) / unitFrames);
     const uint64_t pieceBytes = uint64_t(units) * uint64_t(f.blockAlign);
     std::vector<uint8_t> bytes;
     std::vector<float> frames;
@@ -187,9 +190,10 @@ Result read_with_libsndfile(const wxString& path, int fd, const ReadTarget& targ
     FrameSink sink(path, info.samplerate, info.channels, target);
     r = sink.Start();
     if (!r) return r;
-    std::vector<float> piece(kPieceFrames * size_t(info.channels));
+    const size_t frames = piece_frames(info.channels);
+    std::vector<float> piece(frames * size_t(info.channels));
     for (;;) {
-        const sf_count_t got = sf_readf_float(file.get(), piece.data(), sf_count_t(kPieceFrames));
+        const sf_count_t got = sf_readf_float(file.get(), piece.data(), sf_count_t(frames));
         if (got <= 0) break;
         r = sink.Add(piece.data(), size_t(got));
         if (!r) return r;
