@@ -3,7 +3,10 @@
 // voice carries it, and the check finds and fixes a sample put in by hand.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,64 @@ TEST(CliRevert, TakesTheSampleBackFromTheVoiceFileOnlyWhileItsHeaderMatches) {
     expect_one_line_error(tool({"revert", base + "_000.bin", "5"}), 1,
                           "its header differs from the work folder's header image");
     EXPECT_EQ(fixtures::read_file(voice_folder::sample_path(base, 5)), replaced);
+}
+
+TEST(CliRevert, FindsTheVoiceFileHoweverFileIsSpeltAndSaysWhyWhenItIsNoFile) {
+    Tool tool;
+    const std::string base = tool.extract(wav::Format::Pcm16);
+    const Bytes original = fixtures::read_file(voice_folder::sample_path(base, 5));
+    const std::string folder = tool.dir / "German";
+    const struct {
+        std::string cwd, file;
+    } cases[] = {
+        {folder, "sample_005.wav"},
+        {tool.dir.path(), "./German/sample_005.wav"},
+        {tool.dir.path(), "German//sample_005.wav"},
+        {tool.dir.path(), "German/./sample_005.wav"},
+    };
+    for (const auto& c : cases) {
+        fixtures::write_file(voice_folder::sample_path(base, 5), {1, 2, 3});
+        run_tool::Options in;
+        in.cwd = c.cwd;
+        const run_tool::Result r = run_tool::vpm({"revert", c.file, "5"}, tool.env, in);
+        EXPECT_EQ(r.status, 0) << c.file << ": " << r.err;
+        EXPECT_EQ(fixtures::read_file(voice_folder::sample_path(base, 5)), original) << c.file;
+    }
+
+    // A voice file whose extension was written in capitals, as a FAT device shows it.
+    fixtures::write_file(tool.dir / "LOUD.VPM", fixtures::read_file(tool.dir / "German.vpm"));
+    ASSERT_EQ(tool({"extract", tool.dir / "LOUD.VPM"}).status, 0);
+    fixtures::write_file(tool.dir / "LOUD/sample_005.wav", {1, 2, 3});
+    const run_tool::Result loud = tool({"revert", tool.dir / "LOUD.VPM", "5"});
+    EXPECT_EQ(loud.status, 0) << loud.err;
+    EXPECT_EQ(fixtures::read_file(tool.dir / "LOUD/sample_005.wav"), original);
+
+    // A FIFO in the voice file's place is named as what it is, not waited on.
+    fs::remove(tool.dir / "German.vpm");
+    ASSERT_EQ(::mkfifo((tool.dir / "German.vpm").c_str(), 0644), 0);
+    expect_one_line_error(tool({"revert", base + "_000.bin", "5"}), 1, "German.vpm: not a regular file (a FIFO)");
+}
+
+TEST(CliCheck, FixConvertsWhatItCanAndNamesEverySampleItCannot) {
+    Tool tool;
+    const std::string base = tool.extract(wav::Format::ImaAdpcm);
+    // 12 and 13: 44.1 kHz float holding a value that is not a number; 14: 44.1 kHz stereo.
+    std::vector<float> broken = audio_files::tone(44100, 1, 0.4, 440.0, 0.1);
+    broken[10] = std::numeric_limits<float>::quiet_NaN();
+    for (long n : {12, 13})
+        ASSERT_TRUE(audio_files::write(voice_folder::sample_path(base, n), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1,
+                                       broken));
+    fixtures::write_file(voice_folder::sample_path(base, 14),
+                         wav::encode(wav::Format::Pcm16, 44100, 2, wav::tone(44100, 2, 0.4, 440, 0.1)));
+
+    const run_tool::Result fixed = tool({"check", tool.dir / "German.vpm", "--fix"});
+    EXPECT_EQ(fixed.status, 1);
+    const std::vector<std::string> errors = fixed.err_lines();
+    ASSERT_EQ(errors.size(), 2u) << fixed.err;
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_EQ(errors[k], "tembrix-vpm: " + voice_folder::sample_path(base, long(12 + k)) +
+                                 ": holds samples that are not numbers");
+    EXPECT_EQ(fields(fixed.out_lines()[13])[2], "IMA ADPCM 22050 Hz mono (512-byte blocks)");
 }
 
 TEST(CliCheck, FlagsASampleReplacedByHandAndFixConvertsIt) {
