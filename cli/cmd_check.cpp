@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "io/file_names.h"
 #include "convert/check_voice.h"
 #include "convert/measure_text.h"
 #include "convert/replace_sample.h"
@@ -33,7 +34,7 @@ wxString row_text(const SampleCheck& row, const language_t* language) {
 
 int cmd_check(const Args& args) {
     const bool strict = args.has("--strict"), fix = args.has("--fix");
-    Expected<VoiceSet> set = open_voice_set(from_utf8(args.text("FILE")));
+    Expected<VoiceSet> set = open_voice_set(file_name_text(args.text("FILE")));
     if (!set) return fail(set.error());
     // The texts come from the catalogue when it knows the voice fully, as in the window.
     const language_t* language = set->Language();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "io/file_names.h"
 #include "voice/identify.h"
 #include "sentences/sentence_table.h"
 #include "io/byte_source.h"
@@ -36,7 +37,7 @@ Expected<SentenceTable> sentences_of(const wxString& file, uint32_t& samples) {
 int cmd_sentences(const Args& args) {
     const bool filtered = args.has("--sample");
     const long sample = args.whole("--sample");
-    const wxString file = from_utf8(args.text("FILE"));
+    const wxString file = file_name_text(args.text("FILE"));
     uint32_t samples = 0;
     Expected<SentenceTable> sentences = sentences_of(file, samples);
     if (!sentences) return fail(sentences.error());

@@ -246,3 +246,33 @@ TEST(CliCheck, FlagsASampleReplacedByHandAndFixConvertsIt) {
     const Result soundLoaded = sound.Create(voice_folder::sample_path(base, 12));
     ASSERT_TRUE(soundLoaded) << soundLoaded.message();
 }
+
+// A Latin-1 name copied from a FAT device: every command takes it as the file system
+// gives it, and says it back the same way.
+TEST(CliFileNames, ANameThatIsNotUtf8IsTakenAsTheFileSystemGivesIt) {
+    Tool tool;
+    const std::string voice = tool.dir / "caf\xE9.vpm";
+    fixtures::write_file(voice, voice_folder::tone_voice(110, wav::Format::Pcm16, 22050, 0.4, 0.1).build());
+    const std::string take = tool.dir / "t\xEAte.flac";
+    fs::rename(tool.flac(), take);
+
+    const run_tool::Result extracted = tool({"extract", voice});
+    ASSERT_EQ(extracted.status, 0) << extracted.err;
+    EXPECT_EQ(extracted.out, tool.dir / "caf\xE9/sample\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", voice},
+        {"sentences", voice, "--sample", "3"},
+        {"replace", voice, "5", take},
+        {"revert", tool.dir / "caf\xE9/sample_005.wav", "5"},
+        {"check", voice},
+        {"build", voice, tool.dir / "caf\xE9-2.vpm"},
+    };
+    for (const auto& args : commands) {
+        const run_tool::Result r = tool(args);
+        EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
+        EXPECT_EQ(r.err, "") << args[0];
+    }
+    EXPECT_TRUE(fs::exists(tool.dir / "caf\xE9-2.vpm"));
+    expect_one_line_error(tool({"replace", voice, "5", tool.dir / "gone\xE9.wav"}), 1,
+                          tool.dir / "gone\xE9.wav: cannot open the audio file");
+}
