@@ -186,6 +186,27 @@ TEST_F(Startup, FileOnTheCommandLineOpensTheVoice) {
     EXPECT_TRUE(dialogs.asked.empty());
 }
 
+// A path that names no voice, or a folder without one, says why; the start-up text does not stay.
+TEST_F(Startup, FileOnTheCommandLineThatNamesNoVoiceSaysWhy) {
+    std::filesystem::create_directory(tmp / "empty");
+    const struct {
+        std::string file;
+        const char* says;
+    } cases[] = {
+        {tmp / "empty", "Nothing opened: "},
+        {tmp / "--bogus", "Nothing opened: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Start(c.file);
+        ASSERT_TRUE(WaitFor([&] { return Status() != "Starting Tembrix!"; })) << Status();
+        EXPECT_TRUE(Status().StartsWith(c.says)) << Status();
+        EXPECT_NE(Status().Find(wxString(c.file)), wxNOT_FOUND) << Status();
+        EXPECT_EQ(frame->GetDocument().Language(), nullptr);
+        Exit();
+    }
+}
+
 // A Latin-1 name, as the command line hands it over, opens as the file system has it.
 TEST_F(Startup, FileOnTheCommandLineWhoseNameIsNotUtf8OpensTheVoice) {
     use_file_system_names();  // as the application's start does
