@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/regular_file.h"
 #include "convert/ima_adpcm.h"
 #include "convert/mix_down.h"
+#include "convert/mpeg_audio.h"
 #include "convert/resample.h"
 #include "convert/wav_reader.h"
 #include "io/byte_source.h"
@@ -203,6 +205,22 @@ Result read_with_libsndfile(const wxString& path, int fd, const ReadTarget& targ
     return sink.Finish(out);
 }
 
+// MPEG audio, through libmpg123 itself.
+Result read_mpeg(const wxString& path, int fd, const ReadTarget& target, AudioFrames& out) {
+    std::optional<FrameSink> sink;
+    MpegAudioSink to;
+    to.start = [&](int rate, int channels) {
+        Result r = check_rate(path, rate);
+        if (!r) return r;
+        sink.emplace(path, rate, channels, target);
+        return sink->Start();
+    };
+    to.add = [&](const float* frames, size_t count) { return sink->Add(frames, count); };
+    Result r = read_mpeg_audio(fd, path, to);
+    if (!r) return r;
+    return sink->Finish(out);
+}
+
 }  // namespace
 
 Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info, const ReadTarget& target) {
@@ -231,6 +249,12 @@ Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info, c
     WavLayout layout;
     learnt.isWav = read_wav_layout(DescriptorSource(fd, opened->size()), layout).ok();
     learnt.format = layout.format;
+    if (!learnt.isWav) {
+        uint8_t head[4] = {};
+        const size_t got = size_t(std::min<uint64_t>(sizeof head, opened->size()));
+        if (read_all_at(fd, 0, head, got) && looks_like_mpeg_audio(head, got))
+            return read_mpeg(path, fd, target, out);
+    }
     if (!learnt.isWav || !can_decode_wav(layout.format)) return read_with_libsndfile(path, fd, target, out);
 
     Result r = check_rate(path, layout.format.rate);

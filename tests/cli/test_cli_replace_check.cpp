@@ -107,6 +107,12 @@ TEST(CliReplace, BadInputFailsWithOneLineAndChangesNothing) {
     const std::string base = tool.extract(wav::Format::Pcm16);
     const std::string take = tool.flac();
     fixtures::write_text(tool.dir / "notes.txt", "not audio\n");
+    // The first 200 bytes of an MP3: the decoder's own warnings stay off stderr.
+    ASSERT_TRUE(audio_files::write(tool.dir / "whole.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1,
+                                   audio_files::tone(44100, 1, 1.0)));
+    Bytes mp3 = fixtures::read_file(tool.dir / "whole.mp3");
+    mp3.resize(200);
+    fixtures::write_file(tool.dir / "short.mp3", mp3);
     const auto before = voice_folder::snapshot(tool.dir / "German");
     struct Case {
         std::vector<std::string> args;
@@ -117,6 +123,8 @@ TEST(CliReplace, BadInputFailsWithOneLineAndChangesNothing) {
         {{"replace", base + "_001.wav", "0", take}, 1, "sample number 0 is outside 1..110"},
         {{"replace", base + "_001.wav", "1", tool.dir / "notes.txt"}, 1, "notes.txt: not an audio file"},
         {{"replace", base + "_001.wav", "1", tool.dir / "gone.mp3"}, 1, "gone.mp3: cannot open the audio file"},
+        {{"replace", base + "_001.wav", "1", tool.dir / "short.mp3"}, 1,
+         "short.mp3: not an audio file Tembrix can read (too short or damaged to be read)"},
         {{"replace", tool.dir / "Other.vpm", "1", take}, 1, "cannot open the header image"},
         {{"replace", base + "_001.wav", "1"}, 2, "missing AUDIO"},
         {{"replace", base + "_001.wav", "one", take}, 2, "N takes a whole number, not 'one'"},
