@@ -230,9 +230,11 @@ TEST(CheckVoice, AnEmptySampleOrOneOfAFewFramesIsFlaggedEmptyAndWorkBesideItGoes
 
     const std::vector<SampleCheck> rows = check_voice(voice_sets::at(base));
     EXPECT_EQ(problems_of(rows, 1), std::vector<SampleProblem>{});
-    EXPECT_EQ(problems_of(rows, 2), std::vector<SampleProblem>{SampleProblem::Empty});
-    EXPECT_EQ(problems_of(rows, 3), std::vector<SampleProblem>{SampleProblem::Empty});
-    EXPECT_EQ(problem_text(SampleProblem::Empty), "empty (shorter than 10 ms)");
+    for (long n : {2, 3}) {
+        const std::vector<SampleProblem> problems = problems_of(rows, n);
+        ASSERT_EQ(problems.size(), 1u) << n;
+        EXPECT_EQ(problem_text(problems[0]), "empty (shorter than 10 ms)") << n;
+    }
 
     const Result replaced = replace_sample(voice_sets::at(base), 1, tone_file(dir), ConvertOptions(), nullptr);
     EXPECT_TRUE(replaced.ok()) << replaced.message();
