@@ -13,10 +13,6 @@
 // The inputs are written a piece at a time and removed afterwards (about 600 MB of disk).
 //   build/bench/bench_input_memory
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,11 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "support/fixtures.h"
 #include "support/voice_folder.h"
 #include "support/wav.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,22 +39,9 @@ std::vector<std::string> g_env;
 
 // Runs the tool with `args`; its peak resident set in MB. Aborts when it fails.
 double max_rss_mb(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<char*> env;
-    for (const std::string& e : g_env) env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = -1;
-    struct rusage usage {};
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) == 0) wait4(pid, &status, 0, &usage);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-    return double(usage.ru_maxrss) / 1024;
+    const bench_child::Run r = bench_child::run(argv, g_env);
+    if (!r.ok) std::abort();
+    return r.maxRssMb;
 }
 
 void put16(FILE* f, uint16_t v) {
@@ -167,13 +149,7 @@ BENCHMARK(BM_RevertHugeSample)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     g_dir = fs::temp_directory_path() / ("tembrix-bench-input-" + std::to_string(::getpid()));
-    fs::create_directories(g_dir / "home");
-    for (char** e = environ; *e; ++e) {
-        const std::string v = *e;
-        if (v.rfind("HOME=", 0) != 0 && v.rfind("XDG_CONFIG_HOME=", 0) != 0) g_env.push_back(v);
-    }
-    g_env.push_back("HOME=" + (g_dir / "home").string());
-    g_env.push_back("XDG_CONFIG_HOME=" + (g_dir / "xdg").string());
+    g_env = bench_child::isolated_environment(g_dir);
     // A 22050 Hz mono voice of three half-second tones, with its work folder.
     const fixtures::Voice v = voice_folder::tone_voice(3, wav::Format::Pcm16);
     fixtures::write_file(voice_path(), v.build());
