@@ -5,6 +5,7 @@
 #include "convert/read_audio.h"
 #include "convert/sample_survey.h"
 #include "convert/take_bounds.h"
+#include "convert/voice_format.h"
 #include "voice/names.h"
 #include "voice/voice_set.h"
 
@@ -69,7 +70,7 @@ wxString problem_text(SampleProblem problem) {
 std::vector<SampleCheck> check_voice(const VoiceSet& set) {
     const std::vector<SampleFacts> samples = survey_samples(set);
     WavFormat voice;
-    const bool haveFormat = shared_format(samples, 0, voice);
+    const bool haveFormat = voice_format(set, samples, 0, voice);
     const double median = median_loudness(samples, 0);
     std::vector<SampleCheck> rows;
     rows.reserve(samples.size());
@@ -79,11 +80,11 @@ std::vector<SampleCheck> check_voice(const VoiceSet& set) {
 
 namespace {
 
-// The voice's format and the samples that differ from it; false when no sample has a
-// readable format.
-bool differing_samples(const std::vector<SampleFacts>& samples, WavFormat& voice, std::vector<long>& numbers) {
+// The voice's format and the samples that differ from it; false when the format is unknown.
+bool differing_samples(const VoiceSet& set, const std::vector<SampleFacts>& samples, WavFormat& voice,
+                       std::vector<long>& numbers) {
     numbers.clear();
-    if (!shared_format(samples, 0, voice)) return false;
+    if (!voice_format(set, samples, 0, voice)) return false;
     for (const SampleFacts& s : samples)
         if (s.hasFormat && s.format != voice) numbers.push_back(s.number);
     return true;
@@ -94,7 +95,7 @@ bool differing_samples(const std::vector<SampleFacts>& samples, WavFormat& voice
 std::vector<long> samples_to_convert(const VoiceSet& set) {
     WavFormat voice;
     std::vector<long> numbers;
-    differing_samples(survey_samples(set), voice, numbers);
+    differing_samples(set, survey_samples(set), voice, numbers);
     return numbers;
 }
 
@@ -105,7 +106,7 @@ Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, st
     std::vector<long> numbers;
     if (done) done->clear();
     if (failed) failed->clear();
-    if (!differing_samples(samples, voice, numbers)) return Result();
+    if (!differing_samples(set, samples, voice, numbers)) return Result();
     Result first;
     for (long n : numbers) {
         const wxString path = set.SamplePath(n);

@@ -6,6 +6,7 @@
 #include "convert/read_audio.h"
 #include "convert/sample_survey.h"
 #include "convert/take_bounds.h"
+#include "convert/voice_format.h"
 #include "io/byte_source.h"
 #include "io/safe_replace.h"
 #include "lang/language.h"
@@ -26,7 +27,7 @@ Result check_number(const VoiceSet& set, long n) {
 // The format and loudness sample n is to get, from a survey of the voice.
 Result target_of(const VoiceSet& set, long n, WavFormat& format, double& lufs) {
     const std::vector<SampleFacts> samples = survey_samples(set);
-    if (!shared_format(samples, n, format))
+    if (!voice_format(set, samples, n, format))
         return fail(Failure::Refused, set.SampleBase(),
                     "no sample of the voice is a readable WAV file, so its format is unknown");
     lufs = median_loudness(samples, n);
@@ -45,6 +46,9 @@ Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, c
                             wxString::Format("has a sample rate of %d Hz, outside %d..%d Hz", take.rate, kMinInputRate,
                                              kMaxInputRate));
     if (take.frames() == 0) return fail(Failure::Malformed, subject, "holds no audio frames");
+    // A take from a device or a decoder may hold NaN or infinity: levelled, it would be written as silence.
+    for (float v : take.samples)
+        if (!std::isfinite(v)) return fail(Failure::Malformed, subject, "holds samples that are not numbers");
     // One frame over: resampling a take of exactly the cap may round up by one.
     if (take.seconds() > kMaxInputSeconds + 1.0 / take.rate)
         return fail(Failure::Refused, subject,
@@ -61,7 +65,7 @@ Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, c
         const Error& e = r.error();
         return Error(e.kind(), e.subject().empty() ? subject.utf8_string() : e.subject(), e.detail(), e.sysError());
     }
-    r = safe_replace_contents(path, converted.wav.data(), converted.wav.size());
+    r = safe_replace_contents(path, converted.wav.data(), converted.wav.size(), work_folder_file());
     if (!r) return r;
 
     if (report) {

@@ -66,7 +66,7 @@ Result revert_sample(const VoiceSet& set, long n) {
             return fail(Failure::CannotRead, set.OriginalVoicePath(), wxString::Format("cannot read sample %ld", n),
                         copy.readError);
         return Result();
-    });
+    }, work_folder_file());
 }
 
 std::vector<long> changed_samples(const VoiceSet& set) {

@@ -419,6 +419,44 @@ TEST_F(ConfigurationTest, AStoreWritesItsOwnPictureUnlessTheFileBecameUnreadable
     EXPECT_EQ(fixtures::read_text(configIni()), damaged);
 }
 
+// config.ini removed while two editors run: the one that writes it anew knows only
+// its own picture. What the file then lacks of the other's sentences was never
+// deleted, and the other's next save brings it back.
+TEST_F(ConfigurationTest, AFileWrittenAnewIsNotReadAsTheOtherEditorsDeletions) {
+    writeConfigIni("[Languages/de]\nUserSentenceCount=2\nUserSentence_001=001\nUserSentence_002=002\n");
+    Editor a(dataDir()), b(dataDir());
+    a.config->Write("/Languages/de/UserSentenceCount", 1L);  // a deletes 001
+    a.config->Write("/Languages/de/UserSentence_001", wxString("002"));
+    ASSERT_TRUE(a.store->Save());
+    b.config->Write("/Languages/de/UserSentenceCount", 3L);  // b adds 099
+    b.config->Write("/Languages/de/UserSentence_003", wxString("099"));
+    ASSERT_TRUE(b.store->Save());
+    ASSERT_EQ(b.Read("/Languages/de/UserSentence_002"), "099");
+
+    fs::remove(configIni());
+    a.config->Write("/Languages/de/UserSentenceCount", 2L);  // a adds 077: the file comes back without 099
+    a.config->Write("/Languages/de/UserSentence_002", wxString("077"));
+    ASSERT_TRUE(a.store->Save());
+    b.config->Write("/Languages/de/UserSentenceCount", 3L);  // b adds 055
+    b.config->Write("/Languages/de/UserSentence_003", wxString("055"));
+    ASSERT_TRUE(b.store->Save());
+
+    const std::string expected = "[Languages/de]\nUserSentenceCount=4\nUserSentence_001=002\nUserSentence_002=077\n"
+                                 "UserSentence_003=099\nUserSentence_004=055\n";
+    EXPECT_EQ(fixtures::read_text(configIni()), expected);
+    EXPECT_EQ(b.Read("/Languages/de/UserSentence_003"), "099");
+    // From now on a deletion is a deletion again.
+    b.config->Write("/Languages/de/UserSentenceCount", 3L);
+    b.config->Write("/Languages/de/UserSentence_003", wxString("055"));
+    ASSERT_TRUE(b.store->Save());
+    a.config->Write("/Languages/de/UserSentenceCount", 3L);
+    a.config->Write("/Languages/de/UserSentence_003", wxString("011"));
+    ASSERT_TRUE(a.store->Save());
+    EXPECT_EQ(fixtures::read_text(configIni()),
+              "[Languages/de]\nUserSentenceCount=4\nUserSentence_001=002\nUserSentence_002=077\n"
+              "UserSentence_003=055\nUserSentence_004=011\n");
+}
+
 // The window keeps only the user sentences of config.ini: what the list reads from
 // them (each entry, and the numbered entries a deletion visits) is what it would
 // read from the whole file through wxFileConfig.

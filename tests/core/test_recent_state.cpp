@@ -2,8 +2,14 @@
 // per kind of file, in the user's state folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -160,6 +166,28 @@ TEST_F(RecentState, FoldersFileKeepsKeysItDoesNotKnow) {
     EXPECT_EQ(folders.Get(FolderKind::Voice), "");
     ASSERT_TRUE(folders.SetFromFile(FolderKind::Voice, dir / "German.vpm"));
     EXPECT_EQ(fixtures::read_text(foldersFile.ToStdString()), "images=/pics\nvoice=" + dir.path() + "\n");
+}
+
+// A FIFO in place of a state file would hold the window at its start (an open for
+// reading waits for a writer): it reads as no entries, at once, and stays a FIFO.
+TEST_F(RecentState, AFifoInPlaceOfAStateFileReadsAsEmptyWithoutWaiting) {
+    fs::create_directories(stateDir);
+    for (const wxString& file : {recentFile, foldersFile}) {
+        SCOPED_TRACE(file.ToStdString());
+        ASSERT_EQ(::mkfifo(file.fn_str(), 0600), 0);
+        std::future<size_t> read = std::async(std::launch::async, [&] { return read_state_lines(file).size(); });
+        const bool waited = read.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+        // A writer that comes and goes ends a wait, so that the test can end.
+        if (waited) ::close(::open(file.fn_str(), O_WRONLY | O_NONBLOCK));
+        EXPECT_FALSE(waited) << "the read waits on the FIFO";
+        EXPECT_EQ(read.get(), 0u);
+        if (!waited) {
+            EXPECT_TRUE(RecentFiles(recentFile).Entries().empty());
+            EXPECT_EQ(RecentFolders(foldersFile).Get(FolderKind::Voice), "");
+        }
+        EXPECT_TRUE(fs::is_fifo(file.ToStdString()));
+        fs::remove(file.ToStdString());
+    }
 }
 
 }  // namespace

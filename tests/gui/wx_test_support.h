@@ -90,6 +90,8 @@ public:
     wxWindow* choiceParent = nullptr;
     // The last context menu's items: "Label" or "Label (disabled)".
     std::vector<wxString> menuItems;
+    // Runs when a file dialog would open (a test makes it fail as memory running out would).
+    std::function<void()> onFileDialog;
 
     wxString PickOpenFile(wxWindow*, const wxString& title, const wxString& filter,
                           const wxString& startFolder) override {
@@ -133,6 +135,7 @@ public:
 private:
     wxString NextFile(const wxString& title, const wxString& filter, const wxString& startFolder,
                       const wxString& proposed) {
+        if (onFileDialog) onFileDialog();
         wildcard = filter;
         folder = startFolder;
         name = proposed;
