@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 mode=${1:-run}
 build=${TEMBRIX_BUILD_DIR:-build}
 
-packages="build-essential cmake pkg-config ccache libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libsoxr-dev
+packages="build-essential cmake pkg-config ccache libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libmpg123-dev libsoxr-dev
   libebur128-dev libcli11-dev libspeexdsp-dev"
 tests="googletest libgtest-dev libgmock-dev xvfb xauth sox"
 case $mode in

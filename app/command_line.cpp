@@ -7,6 +7,7 @@
 #include <wx/msgout.h>
 
 #include "version.h"
+#include "io/file_names.h"
 
 namespace {
 constexpr const char kProgram[] = "tembrix";
@@ -26,12 +27,8 @@ const wxCmdLineEntryDesc kOptions[] = {
     wxCMD_LINE_DESC_END,
 };
 
-// An argument as text. File names are UTF-8 on today's systems, and the C library's
-// conversion is not set up yet when the command line is read; other bytes go through it.
-std::wstring argument_text(const char* arg) {
-    const wxString utf8 = wxString::FromUTF8(arg);
-    return (utf8.empty() && *arg ? wxString(arg, wxConvLocal) : utf8).ToStdWstring();
-}
+// An argument as text: a file name as the file system gives it, UTF-8 or not.
+std::wstring argument_text(const char* arg) { return file_name_text(arg).ToStdWstring(); }
 }  // namespace
 
 CommandLine parse_command_line(int argc, char** argv) {

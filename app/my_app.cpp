@@ -11,6 +11,7 @@
 #include "gui/dialog_service.h"
 #include "gui/main_frame.h"
 #include "gui/startup.h"
+#include "io/file_names.h"
 
 namespace {
 // The file named on the command line, read before the toolkit starts.
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
 bool MyApp::OnInit() {
     // The command line was read in main(), so wxApp::OnInit's parsing is skipped.
     SetAppName("Tembrix");
+    // After the toolkit's own set-up, which chose a conversion of its own.
+    use_file_system_names();
     Tembrix* frame = start_up(g_languages, m_dialogs, m_config, g_fileToOpen);
     frame->Show(true);
     SetTopWindow(frame);

@@ -15,13 +15,10 @@
 #include "base/byte_source.h"
 #include "base/regular_file.h"
 #include "base/riff_chunks.h"
+#include "base/sample_rates.h"
 
 namespace {
 
-// Rates a real recording can have; a corrupt header claiming 1 Hz would make the
-// conversion to kRate ask for gigabytes.
-constexpr int kMinRate = 4000;
-constexpr int kMaxRate = 192000;
 // Device buffer: 10 ms at 48 kHz. A new sound starts at the device's next buffer,
 // so this bounds how long a click waits to be heard. A whole number of
 // milliseconds: devices that pace themselves by a millisecond timer (SDL's disk
@@ -210,7 +207,7 @@ Result ReadPlayable(const ByteSource& in, std::vector<uint8_t>& out) {
         if (!f.u16(kFmtTag, tag) || !f.u16(kFmtChannels, channels) || !f.u32(kFmtRate, rate) ||
             !f.u16(kFmtBlockAlign, blockAlign) || !f.u16(kFmtBits, bits))
             return Malformed("fmt chunk too short");
-        if (rate < uint32_t(kMinRate) || rate > uint32_t(kMaxRate))
+        if (rate < uint32_t(kMinSampleRate) || rate > uint32_t(kMaxSampleRate))
             return Malformed("unsupported sample rate " + std::to_string(rate) + " Hz");
         // SDL 2.26 decodes a cut IMA ADPCM block wrongly unless it ends on a whole
         // group of 4 bytes a channel: drop the last few bytes of such a block.
@@ -327,7 +324,7 @@ Result Decode(const ByteSource& in, std::vector<int16_t>& pcm) {
     if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &buf, &len))
         return Malformed(SDL_GetError());
     bytes = std::vector<uint8_t>();
-    if (spec.freq < kMinRate || spec.freq > kMaxRate) {
+    if (spec.freq < kMinSampleRate || spec.freq > kMaxSampleRate) {
         SDL_FreeWAV(buf);
         return Malformed("unsupported sample rate " + std::to_string(spec.freq) + " Hz");
     }

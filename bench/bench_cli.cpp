@@ -10,10 +10,6 @@
 //                           1.15); build_max_rss_mb, the tool's peak memory (goal: under 16 MB)
 // No config.ini: HOME and XDG_CONFIG_HOME point into the run's own folder.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 
-extern char** environ;
 
 namespace {
 
@@ -45,25 +41,10 @@ std::vector<std::string> g_env;
 double g_lastMaxRssMb = 0;
 
 double run_ms(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<char*> env;
-    for (const std::string& e : g_env) env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const auto t = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int status = -1;
-    struct rusage usage {};
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) == 0) wait4(pid, &status, 0, &usage);
-    g_lastMaxRssMb = double(usage.ru_maxrss) / 1024;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-    return ms;
+    const bench_child::Run r = bench_child::run(argv, g_env);
+    g_lastMaxRssMb = r.maxRssMb;
+    if (!r.ok) std::abort();
+    return r.ms;
 }
 
 double median(std::vector<double> v) {
@@ -182,13 +163,7 @@ BENCHMARK(BM_BuildAgainstCatSync)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     g_dir = fs::temp_directory_path() / ("tembrix-bench-startup-" + std::to_string(::getpid()));
-    fs::create_directories(g_dir / "home");
-    for (char** e = environ; *e; ++e) {
-        const std::string v = *e;
-        if (v.rfind("HOME=", 0) != 0 && v.rfind("XDG_CONFIG_HOME=", 0) != 0) g_env.push_back(v);
-    }
-    g_env.push_back("HOME=" + (g_dir / "home").string());
-    g_env.push_back("XDG_CONFIG_HOME=" + (g_dir / "xdg").string());
+    g_env = bench_child::isolated_environment(g_dir);
 
     write_voice(voice(), kSamples, kSampleBytes);
     write_voice(big_voice(), kBigSamples, kBigSampleBytes);

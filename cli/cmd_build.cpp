@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "io/file_names.h"
 #include "voice/identify.h"
 #include "lang/language.h"
 #include "io/byte_source.h"
@@ -10,13 +11,13 @@
 #include "voice/names.h"
 
 int cmd_build(const Args& args) {
-    Expected<VoiceSet> set = open_voice_set(from_utf8(args.text("FILE")));
+    Expected<VoiceSet> set = open_voice_set(file_name_text(args.text("FILE")));
     if (!set) return fail(set.error());
     if (!set->Language())
         return fail("the sample set '" + set->SampleBase() +
                     "' matches no catalogue language (header size, sample count and stamp); nothing written");
 
-    const Result r = export_voice(*set, from_utf8(args.text("OUT.vpm")));
+    const Result r = export_voice(*set, file_name_text(args.text("OUT.vpm")));
     if (!r) return fail(r.error());
     return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "io/file_names.h"
 #include "convert/check_voice.h"
 #include "convert/measure_text.h"
 #include "convert/replace_sample.h"
@@ -33,13 +34,13 @@ wxString row_text(const SampleCheck& row, const language_t* language) {
 
 int cmd_check(const Args& args) {
     const bool strict = args.has("--strict"), fix = args.has("--fix");
-    Expected<VoiceSet> set = open_voice_set(from_utf8(args.text("FILE")));
+    Expected<VoiceSet> set = open_voice_set(file_name_text(args.text("FILE")));
     if (!set) return fail(set.error());
     // The texts come from the catalogue when it knows the voice fully, as in the window.
     const language_t* language = set->Language();
 
-    Result fixed;
-    if (fix) fixed = fix_sample_formats(*set, ConvertOptions(), nullptr);
+    std::vector<Error> failed;
+    if (fix) (void)fix_sample_formats(*set, ConvertOptions(), nullptr, &failed);
     const std::vector<SampleCheck> rows = check_voice(*set);
     long withProblems = 0;
     for (const SampleCheck& row : rows) {
@@ -48,7 +49,9 @@ int cmd_check(const Args& args) {
     }
     print_line(wxString::Format("%zu samples, %ld with problems", rows.size(), withProblems));
     flush_output();
-    if (!fixed) return fail(fixed.error());
+    // Every sample that could not be converted, one line each.
+    for (const Error& e : failed) fail(e);
+    if (!failed.empty()) return kExitFailed;
     if (strict && withProblems > 0)
         return fail(wxString::Format("%ld of %zu samples have problems", withProblems, rows.size()));
     return kExitOk;

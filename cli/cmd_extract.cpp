@@ -3,13 +3,14 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "io/file_names.h"
 #include "voice/identify.h"
 #include "io/byte_source.h"
 #include "voice/import.h"
 #include "voice/names.h"
 
 int cmd_extract(const Args& args) {
-    const wxString voice = from_utf8(args.text("VOICE.vpm"));
+    const wxString voice = file_name_text(args.text("VOICE.vpm"));
     if (!has_extension(voice, ".vpm")) return usage_error(args, "'" + voice + "' is not a .vpm file");
 
     wxString base;

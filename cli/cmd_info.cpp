@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "io/file_names.h"
 #include "voice/identify.h"
 #include "lang/language.h"
 #include "io/byte_source.h"
@@ -14,7 +15,7 @@ wxString key_or_none(const language_t* r) { return r ? r->key : wxString("none")
 }  // namespace
 
 int cmd_info(const Args& args) {
-    const wxString file = from_utf8(args.text("FILE"));
+    const wxString file = file_name_text(args.text("FILE"));
     VoiceHeader header;
     if (names_voice_file(file)) {
         Expected<std::unique_ptr<FileSource>> voice = FileSource::Open(file);

@@ -7,6 +7,7 @@
 #include "audio/sentence_player.h"
 #include "audio/sound.h"
 #include "cli/commands.h"
+#include "io/file_names.h"
 #include "sentences/sentence_table.h"
 #include "io/byte_source.h"
 #include "voice/header.h"
@@ -45,7 +46,7 @@ public:
     Result Load(long n, Sound& sound) const {
         if (m_set) {
             const wxString path = m_set->SamplePath(n);
-            if (Result r = sound.Create(std::string(path.utf8_str())); !r)
+            if (Result r = sound.Create(file_name_bytes(path)); !r)
                 return refuse(wxString::Format("sample %ld ('%s')", n, path), r);
             return Result();
         }
@@ -57,7 +58,7 @@ public:
         SampleEntry e;
         if (!read_sample_entry(*m_voice, m_header, uint32_t(n - 1), e))
             return fail(Failure::CannotRead, wxString(), wxString::Format("cannot read sample %ld of '%s'", n, m_path));
-        if (Result r = sound.Create(std::string(m_path.utf8_str()), e.offset, e.length); !r)
+        if (Result r = sound.Create(file_name_bytes(m_path), e.offset, e.length); !r)
             return refuse(wxString::Format("sample %ld of '%s'", n, m_path), r);
         return Result();
     }
@@ -97,7 +98,7 @@ int cmd_play(const Args& args) {
     const bool sentence = args.has("--sentence");
     const long n = sentence ? args.whole("--sentence") : args.whole("--sample");
     SampleSource samples;
-    if (Result r = samples.Open(from_utf8(args.text("FILE"))); !r) return fail(r.error());
+    if (Result r = samples.Open(file_name_text(args.text("FILE"))); !r) return fail(r.error());
     if (!sentence) {
         Sound sound;
         if (Result r = samples.Load(n, sound); !r) return fail(r.error());

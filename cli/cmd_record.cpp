@@ -8,6 +8,7 @@
 
 #include "audio/capture.h"
 #include "cli/commands.h"
+#include "io/file_names.h"
 #include "convert/measure_text.h"
 #include "convert/replace_sample.h"
 #include "convert/take_analysis.h"
@@ -38,7 +39,7 @@ int cmd_record(const Args& args) {
     const long n = args.whole("N");
     const double seconds = args.number("--seconds");
     const std::string& device = args.text("--device");
-    Expected<VoiceSet> set = open_voice_set(from_utf8(args.text("FILE")));
+    Expected<VoiceSet> set = open_voice_set(file_name_text(args.text("FILE")));
     if (!set) return fail(set.error());
     // A wrong number is refused before anyone speaks.
     if (n > set->SampleCount())

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "io/file_names.h"
 #include "convert/replace_sample.h"
 #include "edit/edit_texts.h"
 
@@ -11,10 +12,10 @@ int cmd_replace(const Args& args) {
     options.matchLoudness = !args.has("--no-loudness");
     options.denoise = args.has("--denoise");
     const long n = args.whole("N");
-    Expected<VoiceSet> set = open_voice_set(from_utf8(args.text("FILE")));
+    Expected<VoiceSet> set = open_voice_set(file_name_text(args.text("FILE")));
     if (!set) return fail(set.error());
     ReplaceReport report;
-    const Result r = replace_sample(*set, n, from_utf8(args.text("AUDIO")), options, &report);
+    const Result r = replace_sample(*set, n, file_name_text(args.text("AUDIO")), options, &report);
     if (!r) return fail(r.error());
     print_line(replace_status(report));
     return kExitOk;

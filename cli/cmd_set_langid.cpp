@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "io/file_names.h"
 #include "lang/language.h"
 #include "voice/lang_id.h"
 #include "voice/names.h"
@@ -12,7 +13,7 @@ int cmd_set_langid(const Args& args) {
     if (!language)
         return usage_error(args, "unknown language key '" + key + "' (see 'tembrix-vpm languages')");
 
-    const wxString file = from_utf8(args.text("FILE"));
+    const wxString file = file_name_text(args.text("FILE"));
     const uint8_t langId = uint8_t(language->LangId & 0xFF);
     Result r;
     if (names_voice_file(file)) {

@@ -10,9 +10,16 @@
 #include "lang/builtin_table.h"
 #include "lang/language.h"
 #include "voice/names.h"
+#include "io/file_names.h"
+
+namespace {
+// Text as UTF-8, with the bytes of a file name that is not UTF-8 given back as the
+// file system has them.
+std::string output_bytes(const wxString& text) { return file_name_bytes(text); }
+}  // namespace
 
 int fail(const wxString& message) {
-    std::fprintf(stderr, "tembrix-vpm: %s\n", static_cast<const char*>(message.utf8_str()));
+    std::fprintf(stderr, "tembrix-vpm: %s\n", output_bytes(message).c_str());
     return kExitFailed;
 }
 
@@ -21,7 +28,7 @@ int g_stdoutError = 0;  // errno of the first failed write to standard output
 }  // namespace
 
 void print_line(const wxString& line) {
-    if (std::fputs(static_cast<const char*>(line.utf8_str()), stdout) == EOF || std::fputc('\n', stdout) == EOF) {
+    if (std::fputs(output_bytes(line).c_str(), stdout) == EOF || std::fputc('\n', stdout) == EOF) {
         if (!g_stdoutError) g_stdoutError = errno;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "cli/common.h"
+#include "io/file_names.h"
 
 int run_program(const std::vector<Command>& table, int argc, char** argv, HandOver handOver) {
     Args args;
@@ -23,6 +24,7 @@ int run_program(const std::vector<Command>& table, int argc, char** argv, HandOv
         std::fprintf(stderr, "tembrix-vpm: cannot initialise wxWidgets\n");
         return kExitFailed;
     }
+    use_file_system_names();
     // The readers allocate nothing a file only claims; should memory still run out,
     // the command fails with one line instead of an abort.
     try {

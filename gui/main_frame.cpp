@@ -19,6 +19,7 @@
 #include "gui/sample_drop.h"
 #include "gui/sample_list.h"
 #include "version.h"
+#include "io/file_names.h"
 
 namespace {
 // GTK's list controls ask for 400 x 170 pixels each; three of them side by side
@@ -209,7 +210,7 @@ void Tembrix::PlaySample(int number) {
     StopSound();
     const VoiceSet* set = m_document.Set();
     if (!set) return;
-    auto sound = std::make_unique<Sound>(set->SamplePath(number).utf8_string());
+    auto sound = std::make_unique<Sound>(file_name_bytes(set->SamplePath(number)));
     if (!sound->IsOk()) return;
     (void)sound->Play(Sound::ASYNC);  // without a device the button stays silent, as a missing sample does
     m_sound = std::move(sound);

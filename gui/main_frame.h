@@ -51,6 +51,10 @@ public:
     // What opened joins the recent files: the voice file, or the work folder. True when
     // a voice is loaded afterwards.
     bool OpenFile(const wxString& path);
+    // Opens the file the program was started with, as OpenFile does; when that opens
+    // nothing and says nothing (a folder without a voice, a name that is no file of a
+    // voice), the status line says why in place of the start-up text.
+    void OpenStartFile(const wxString& path);
     // Asks for a file to open, starting in the folder last used for `kind`, and
     // remembers the folder of the file chosen. Empty when cancelled.
     wxString PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard,

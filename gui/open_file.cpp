@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 
 #include "gui/dialog_service.h"
 #include "voice/names.h"
@@ -36,6 +37,14 @@ bool Tembrix::OpenFile(const wxString& path) {
     // The next dialog starts in the folder of the file picked, or in the folder picked.
     if (opened) NoteOpened(entry, folder ? entry : path);
     return opened;
+}
+
+void Tembrix::OpenStartFile(const wxString& path) {
+    const wxString before = GetStatusBar()->GetStatusText(0);
+    if (OpenFile(path) || GetStatusBar()->GetStatusText(0) != before) return;
+    const Expected<VoiceSet> set = VoiceSet::Open(path, m_catalogue);
+    const wxString why = set ? path + ": no language Tembrix knows matches this voice" : message_of(set.error());
+    SetStatusText("Nothing opened: " + why, 0);
 }
 
 wxString Tembrix::PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard,

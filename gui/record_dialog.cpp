@@ -23,6 +23,7 @@
 #include "gui/level_meter.h"
 #include "gui/waveform_view.h"
 #include "lang/language.h"
+#include "io/file_names.h"
 
 namespace {
 
@@ -388,7 +389,7 @@ void RecordDialog::OnPlayTake(wxCommandEvent&) {
 bool RecordDialog::PlayCurrentSampleFile() {
     const wxString path = SamplePath(m_session.Current());
     auto sound = std::make_unique<Sound>();
-    if (Result r = sound->Create(path.utf8_string()); !r) {
+    if (Result r = sound->Create(file_name_bytes(path)); !r) {
         SetStatus(wxString::Format("Sample %03ld cannot be played: ", m_session.Current()) + message_of(r), true);
         return false;
     }

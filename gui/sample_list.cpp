@@ -4,6 +4,7 @@
 #include "lang/language.h"
 #include "voice/names.h"
 #include "voice/voice_set.h"
+#include "io/file_names.h"
 
 wxBEGIN_EVENT_TABLE(SampleList, wxListCtrl)
     EVT_SIZE(SampleList::OnSize)
@@ -52,7 +53,7 @@ void SampleList::OnSize(wxSizeEvent& event) {
 }
 
 void SampleList::OnItemActivated(wxListEvent& event) {
-    const Sound sound(sample_file_path(m_sampleBase, event.GetIndex() + 1).utf8_string());
+    const Sound sound(file_name_bytes(sample_file_path(m_sampleBase, event.GetIndex() + 1)));
     if (sound.IsOk()) (void)sound.Play(Sound::SYNC);  // silent without a device
     event.Skip();  // the main window appends the sample number
 }

@@ -25,6 +25,6 @@ Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogServi
     }
     config = std::move(startup.config);
     auto* frame = new Tembrix(catalogue, config.get(), savePath, dialogs);
-    if (!file.empty()) frame->CallAfter([frame, file] { frame->OpenFile(file); });
+    if (!file.empty()) frame->CallAfter([frame, file] { frame->OpenStartFile(file); });
     return frame;
 }

@@ -4,6 +4,7 @@
 
 #include "convert/read_audio.h"
 #include "convert/sample_survey.h"
+#include "convert/take_bounds.h"
 #include "convert/voice_format.h"
 #include "voice/names.h"
 #include "voice/voice_set.h"
@@ -19,6 +20,11 @@ SampleCheck row_of(const SampleFacts& s, bool haveVoiceFormat, const WavFormat& 
     auto flag = [&row](SampleProblem p) { row.problems.push_back(p); };
     if (!s.present) {
         flag(SampleProblem::Missing);
+        return row;
+    }
+    // Nothing to measure or to hear: that says more than "unreadable" or "only silence".
+    if (s.empty) {
+        flag(SampleProblem::Empty);
         return row;
     }
     if (s.hasFormat && haveVoiceFormat && s.format != voiceFormat) flag(SampleProblem::FormatDiffers);
@@ -52,6 +58,7 @@ SampleCheck row_of(const SampleFacts& s, bool haveVoiceFormat, const WavFormat& 
 wxString problem_text(SampleProblem problem) {
     switch (problem) {
         case SampleProblem::Missing: return "missing";
+        case SampleProblem::Empty: return wxString::Format("empty (shorter than %.0f ms)", kMinTakeSeconds * 1000);
         case SampleProblem::Unreadable: return "unreadable";
         case SampleProblem::FormatDiffers: return "format differs from the voice's";
         case SampleProblem::Clipped: return "clipped";
@@ -75,23 +82,48 @@ std::vector<SampleCheck> check_voice(const VoiceSet& set) {
     return rows;
 }
 
-Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, std::vector<ReplaceReport>* done) {
+namespace {
+
+// The voice's format and the samples that differ from it; false when the format is unknown.
+bool differing_samples(const VoiceSet& set, const std::vector<SampleFacts>& samples, WavFormat& voice,
+                       std::vector<long>& numbers) {
+    numbers.clear();
+    if (!voice_format(set, samples, 0, voice)) return false;
+    for (const SampleFacts& s : samples)
+        if (s.hasFormat && s.format != voice) numbers.push_back(s.number);
+    return true;
+}
+
+}  // namespace
+
+std::vector<long> samples_to_convert(const VoiceSet& set) {
+    WavFormat voice;
+    std::vector<long> numbers;
+    differing_samples(set, survey_samples(set), voice, numbers);
+    return numbers;
+}
+
+Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, std::vector<ReplaceReport>* done,
+                          std::vector<Error>* failed) {
     const std::vector<SampleFacts> samples = survey_samples(set);
     WavFormat voice;
+    std::vector<long> numbers;
     if (done) done->clear();
-    if (!voice_format(set, samples, 0, voice)) return Result();
+    if (failed) failed->clear();
+    if (!differing_samples(set, samples, voice, numbers)) return Result();
     Result first;
-    for (const SampleFacts& s : samples) {
-        if (!s.hasFormat || s.format == voice) continue;
-        const wxString path = set.SamplePath(s.number);
+    for (long n : numbers) {
+        const wxString path = set.SamplePath(n);
         AudioFrames audio;
-        Result r = read_audio(path, audio);
+        Result r = read_audio(path, audio, nullptr, ReadTarget{voice.channels, voice.rate});
         ReplaceReport report;
         ConvertOptions own = options;
-        own.margins = median_margins(samples, s.number);
-        if (r) r = replace_sample_as(set, s.number, audio, path, voice, median_loudness(samples, s.number), own, &report);
+        own.margins = median_margins(samples, n);
+        if (r) r = replace_sample_as(set, n, audio, path, voice, median_loudness(samples, n), own, &report);
         if (r && done) done->push_back(report);
-        if (!r && first.ok()) first = r;
+        if (r) continue;
+        if (failed) failed->push_back(r.error());
+        if (first.ok()) first = r;
     }
     return first;
 }

@@ -19,6 +19,7 @@ constexpr double kLoudnessToleranceLu = 3.0;
 
 enum class SampleProblem {
     Missing,
+    Empty,
     Unreadable,
     FormatDiffers,
     Clipped,
@@ -48,7 +49,14 @@ class VoiceSet;
 // One row for each of the set's samples.
 std::vector<SampleCheck> check_voice(const VoiceSet& set);
 
+// The samples whose format is known and differs from the voice's: those that
+// fix_sample_formats() converts, ascending.
+std::vector<long> samples_to_convert(const VoiceSet& set);
+
 // Converts every sample whose format differs from the voice's with the chain of a
-// replace (each sample its own input). Converts all it can; the first failure is
-// returned, and `done` (may be null) lists what was converted.
-Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, std::vector<ReplaceReport>* done);
+// replace (each sample its own input). Converts all it can: one that cannot be read
+// or written does not stop the others. `done` (may be null) lists what was converted
+// and `failed` (may be null) every failure, in sample order; the first failure is
+// returned.
+Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, std::vector<ReplaceReport>* done,
+                          std::vector<Error>* failed = nullptr);

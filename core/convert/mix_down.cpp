@@ -6,11 +6,14 @@ AudioFrames mix_down(const AudioFrames& in, int channels) {
     out.rate = in.rate;
     out.channels = channels;
     const size_t frames = in.frames();
-    const size_t src = size_t(in.channels), dst = size_t(channels);
-    out.samples.resize(frames * dst);
-    for (size_t f = 0; f < frames; ++f) {
-        const float* from = &in.samples[f * src];
-        float* to = &out.samples[f * dst];
+    out.samples.resize(frames * size_t(channels));
+    mix_frames(in.samples.data(), frames, in.channels, out.samples.data(), channels);
+    return out;
+}
+
+void mix_frames(const float* from, size_t frames, int inChannels, float* to, int outChannels) {
+    const size_t src = size_t(inChannels), dst = size_t(outChannels);
+    for (size_t f = 0; f < frames; ++f, from += src, to += dst) {
         for (size_t c = 0; c < dst; ++c) {
             // Output channel c gathers input channels c, c + dst, ...; from mono it is channel 0.
             double sum = 0;
@@ -22,5 +25,4 @@ AudioFrames mix_down(const AudioFrames& in, int channels) {
             to[c] = n ? float(sum / n) : from[0];
         }
     }
-    return out;
 }

@@ -7,28 +7,43 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/regular_file.h"
+#include "convert/ima_adpcm.h"
+#include "convert/mix_down.h"
+#include "convert/mpeg_audio.h"
+#include "convert/resample.h"
 #include "convert/wav_reader.h"
 #include "io/byte_source.h"
-#include "io/file_io.h"
 
 namespace {
 
-// Files up to this size are read whole, in one call, and decoded from memory;
-// larger ones are streamed by libsndfile.
-constexpr uint64_t kWholeFileLimit = 32 * 1024 * 1024;
-// Frames read per call: large enough to keep libsndfile's per-call cost small.
-constexpr sf_count_t kChunkFrames = 16384;
+// Samples (frames times channels) decoded per piece: large enough to keep the
+// per-call cost small, small enough that a piece is a few hundred kilobytes
+// whatever the channel count (a file may have a thousand).
+constexpr size_t kPieceSamples = 65536;
+
+size_t piece_frames(int channels) { return std::max<size_t>(1, kPieceSamples / size_t(channels)); }
 
 struct SndfileCloser {
     void operator()(SNDFILE* f) const { sf_close(f); }
 };
 using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 
+// Why libsndfile could not open a file, in its words, without its full stop. For a
+// file it could not make sense of (a few bytes of an MP3) it blames the file's
+// existence or a pipe: the file was opened here and is a regular one, so that text
+// is put right.
+wxString open_failure_reason() {
+    wxString why = wxString::FromUTF8(sf_strerror(nullptr)).Trim();
+    if (why.EndsWith(".")) why.RemoveLast();
+    if (why.Contains("regular file") || why.Contains("does not exist")) return "too short or damaged to be read";
+    return why;
+}
 
-// libsndfile's own words, without the full stop it ends them with.
+// libsndfile's own words for a failure while reading, without its full stop.
 wxString library_reason(SNDFILE* file) {
     wxString why = wxString::FromUTF8(sf_strerror(file)).Trim();
     if (why.EndsWith(".")) why.RemoveLast();
@@ -37,79 +52,178 @@ wxString library_reason(SNDFILE* file) {
 
 Result too_long(const wxString& path, double seconds) {
     return fail(Failure::Refused, path,
-                        wxString::Format("longer than %.0f s (%.1f s); pick a shorter file", kMaxInputSeconds,
-                                         seconds));
+                wxString::Format("longer than %.0f s (%.1f s); pick a shorter file", kMaxInputSeconds, seconds));
 }
 
 Result check_rate(const wxString& path, int rate) {
     if (rate >= kMinInputRate && rate <= kMaxInputRate) return Result();
     return fail(Failure::Malformed, path,
-                        wxString::Format("states a sample rate of %d Hz, outside %d..%d Hz", rate, kMinInputRate,
-                                         kMaxInputRate));
+                wxString::Format("states a sample rate of %d Hz, outside %d..%d Hz", rate, kMinInputRate,
+                                 kMaxInputRate));
 }
 
-// libsndfile reading from a file held in memory.
-struct MemoryFile {
-    const uint8_t* data;
-    sf_count_t size;
-    sf_count_t pos = 0;
+// The file being read, for the WAV header reader.
+class DescriptorSource : public ByteSource {
+public:
+    DescriptorSource(int fd, uint64_t size) : m_fd(fd), m_size(size) {}
+    uint64_t size() const override { return m_size; }
+    bool read_at(uint64_t offset, void* dst, size_t n) const override {
+        return offset <= m_size && n <= m_size - offset && read_all_at(m_fd, offset, dst, n);
+    }
+
+private:
+    int m_fd;
+    uint64_t m_size;
 };
 
-SF_VIRTUAL_IO memory_io() {
-    SF_VIRTUAL_IO io{};
-    io.get_filelen = [](void* user) { return static_cast<MemoryFile*>(user)->size; };
-    io.seek = [](sf_count_t offset, int whence, void* user) {
-        MemoryFile* m = static_cast<MemoryFile*>(user);
-        const sf_count_t base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? m->size : 0;
-        m->pos = std::clamp<sf_count_t>(base + offset, 0, m->size);
-        return m->pos;
-    };
-    io.read = [](void* to, sf_count_t n, void* user) {
-        MemoryFile* m = static_cast<MemoryFile*>(user);
-        const sf_count_t got = std::clamp<sf_count_t>(m->size - m->pos, 0, n);
-        std::memcpy(to, m->data + m->pos, size_t(got));
-        m->pos += got;
-        return got;
-    };
-    io.write = [](const void*, sf_count_t, void*) { return sf_count_t(0); };
-    io.tell = [](void* user) { return static_cast<MemoryFile*>(user)->pos; };
-    return io;
+// Takes decoded audio a piece at a time: refuses values that are not numbers and
+// audio past the length cap, mixes down and resamples, and keeps only the result.
+class FrameSink {
+public:
+    FrameSink(const wxString& path, int rate, int channels, const ReadTarget& target)
+        : m_path(path), m_rate(rate), m_channels(channels),
+          m_maxFrames(kMaxInputSeconds * rate) {
+        m_out.channels = target.channels > 0 ? target.channels : channels;
+        m_out.rate = target.rate > 0 ? target.rate : rate;
+    }
+
+    Result Start() {
+        if (m_out.rate == m_rate) return Result();
+        Result r = m_resampler.Start(m_rate, m_out.rate, m_out.channels);
+        if (!r) return fail(Failure::Refused, m_path, reason_of(r.error()));
+        return r;
+    }
+
+    // `count` interleaved frames of the file's channels.
+    Result Add(const float* in, size_t count) {
+        if (count == 0) return Result();
+        for (size_t i = 0; i < count * size_t(m_channels); ++i)
+            if (!std::isfinite(in[i])) return fail(Failure::Malformed, m_path, "holds samples that are not numbers");
+        m_inFrames += count;
+        if (double(m_inFrames) > m_maxFrames) return too_long(m_path, double(m_inFrames) / m_rate);
+        const float* mixed = in;
+        if (m_out.channels != m_channels) {
+            m_mixed.resize(count * size_t(m_out.channels));
+            mix_frames(in, count, m_channels, m_mixed.data(), m_out.channels);
+            mixed = m_mixed.data();
+        }
+        if (m_out.rate == m_rate) {
+            m_out.samples.insert(m_out.samples.end(), mixed, mixed + count * size_t(m_out.channels));
+            return Result();
+        }
+        return Resampled(m_resampler.Add(mixed, count, m_out.samples));
+    }
+
+    Result Finish(AudioFrames& out) {
+        if (m_inFrames == 0) return fail(Failure::Malformed, m_path, "holds no audio frames");
+        if (m_out.rate != m_rate) {
+            Result r = Resampled(m_resampler.Finish(m_out.samples));
+            if (!r) return r;
+        }
+        m_out.samples.shrink_to_fit();
+        out = std::move(m_out);
+        return Result();
+    }
+
+private:
+    Result Resampled(const Result& r) const {
+        if (r) return r;
+        return fail(Failure::Refused, m_path, reason_of(r.error()));
+    }
+
+    wxString m_path;
+    int m_rate, m_channels;
+    double m_maxFrames;
+    size_t m_inFrames = 0;
+    std::vector<float> m_mixed;
+    StreamResampler m_resampler;
+    AudioFrames m_out;
+};
+
+// The data chunk of a WAV file that decode_wav_piece() reads, a piece at a time.
+Result read_wav_data(const wxString& path, int fd, const WavLayout& layout, FrameSink& sink) {
+    const WavFormat& f = layout.format;
+    const bool ima = f.codec == WavCodec::ImaAdpcm;
+    // Whole frames, or whole blocks of IMA ADPCM, per piece.
+    const size_t unitFrames = ima ? size_t(ima_samples_per_block(f.blockAlign, f.channels)) : 1;
+    const size_t units = std::max<size_t>(1, piece_frames(f.channels) / unitFrames);
+    const uint64_t pieceBytes = uint64_t(units) * uint64_t(f.blockAlign);
+    std::vector<uint8_t> bytes;
+    std::vector<float> frames;
+    size_t left = ima ? layout.factFrames : 0;  // frames the "fact" count still allows; 0 for no count
+    for (uint64_t at = 0; at < layout.dataSize;) {
+        const size_t n = size_t(std::min<uint64_t>(pieceBytes, layout.dataSize - at));
+        bytes.resize(n);
+        if (!read_all_at(fd, layout.dataOffset + at, bytes.data(), n))
+            return fail_errno(Failure::CannotRead, path, "cannot be read to its end");
+        at += n;
+        frames.clear();
+        decode_wav_piece(bytes.data(), n, f, left, frames);
+        const size_t got = frames.size() / size_t(f.channels);
+        Result r = sink.Add(frames.data(), got);
+        if (!r) return r;
+        if (left) {
+            left -= std::min(left, got);
+            if (!left) break;
+        }
+    }
+    return Result();
 }
 
-Result read_with_libsndfile(const wxString& path, SNDFILE* opened, const SF_INFO& info, AudioFrames& out) {
-    SndfilePtr file(opened);
+// libsndfile's part: every other kind of file, decoded a piece at a time.
+Result read_with_libsndfile(const wxString& path, int fd, const ReadTarget& target, AudioFrames& out) {
+    SF_INFO info{};
+    SndfilePtr file(sf_open_fd(fd, SFM_READ, &info, SF_FALSE));
     if (!file)
         return fail(Failure::Malformed, path,
-                            "not an audio file Tembrix can read (" + library_reason(nullptr) + ")");
+                    "not an audio file Tembrix can read (" + open_failure_reason() + ")");
     if (info.channels < 1) return fail(Failure::Malformed, path, "the file names no channels");
     Result r = check_rate(path, info.samplerate);
     if (!r) return r;
-    const double maxFrames = kMaxInputSeconds * info.samplerate;
-    if (info.frames > 0 && double(info.frames) > maxFrames) return too_long(path, double(info.frames) / info.samplerate);
-
-    AudioFrames frames;
-    frames.rate = info.samplerate;
-    frames.channels = info.channels;
+    // The length a WAV or AIFF header states is the data there; a streamed FLAC states
+    // none, and an Ogg or MP3 one is a guess, so those are measured while decoding.
+    const int container = info.format & SF_FORMAT_TYPEMASK;
+    const bool lengthKnown = container != SF_FORMAT_FLAC && container != SF_FORMAT_OGG &&
+                             container != SF_FORMAT_MPEG && info.frames != SF_COUNT_MAX;
+    if (lengthKnown && double(info.frames) > kMaxInputSeconds * info.samplerate)
+        return too_long(path, double(info.frames) / info.samplerate);
     // A float file may hold values past full scale; they are kept and levelled later.
     sf_command(file.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-    if (info.frames > 0) frames.samples.reserve(size_t(info.frames) * size_t(info.channels));
-    std::vector<float> chunk(size_t(kChunkFrames) * size_t(info.channels));
+    FrameSink sink(path, info.samplerate, info.channels, target);
+    r = sink.Start();
+    if (!r) return r;
+    const size_t frames = piece_frames(info.channels);
+    std::vector<float> piece(frames * size_t(info.channels));
     for (;;) {
-        const sf_count_t got = sf_readf_float(file.get(), chunk.data(), kChunkFrames);
+        const sf_count_t got = sf_readf_float(file.get(), piece.data(), sf_count_t(frames));
         if (got <= 0) break;
-        frames.samples.insert(frames.samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
-        if (double(frames.frames()) > maxFrames) return too_long(path, double(frames.frames()) / info.samplerate);
+        r = sink.Add(piece.data(), size_t(got));
+        if (!r) return r;
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-        return fail(Failure::CannotRead, path,
-                            "cannot be read to its end (" + library_reason(file.get()) + ")");
-    out = std::move(frames);
-    return Result();
+        return fail(Failure::CannotRead, path, "cannot be read to its end (" + library_reason(file.get()) + ")");
+    return sink.Finish(out);
+}
+
+// MPEG audio, through libmpg123 itself.
+Result read_mpeg(const wxString& path, int fd, const ReadTarget& target, AudioFrames& out) {
+    std::optional<FrameSink> sink;
+    MpegAudioSink to;
+    to.start = [&](int rate, int channels) {
+        Result r = check_rate(path, rate);
+        if (!r) return r;
+        sink.emplace(path, rate, channels, target);
+        return sink->Start();
+    };
+    to.add = [&](const float* frames, size_t count) { return sink->Add(frames, count); };
+    Result r = read_mpeg_audio(fd, path, to);
+    if (!r) return r;
+    return sink->Finish(out);
 }
 
 }  // namespace
 
-Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info) {
+Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info, const ReadTarget& target) {
     AudioFileInfo localInfo;
     AudioFileInfo& learnt = info ? *info : localInfo;
     learnt = AudioFileInfo();
@@ -127,40 +241,31 @@ Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info) {
     }
     learnt.opened = true;
     const int fd = opened->fd();
-    const uint64_t fileSize = opened->size();
-
-    AudioFrames frames;
-    Result r;
-    if (fileSize <= kWholeFileLimit) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(fileSize));
-        if (!read_all_at(fd, 0, bytes.data(), bytes.size()))
-            return fail_errno(Failure::CannotRead, path, "cannot be read to its end");
-        WavLayout layout;
-        learnt.isWav = read_wav_layout(MemorySource(bytes.data(), bytes.size()), layout).ok();
-        learnt.format = layout.format;
-        if (learnt.isWav && can_decode_wav(layout.format)) {
-            r = check_rate(path, layout.format.rate);
-            if (!r) return r;
-            const double count = wav_frame_count(layout);
-            if (count > kMaxInputSeconds * layout.format.rate) return too_long(path, count / layout.format.rate);
-            decode_wav(bytes.data(), bytes.size(), layout, frames);
-        } else {
-            MemoryFile memory{bytes.data(), sf_count_t(bytes.size())};
-            SF_VIRTUAL_IO io = memory_io();
-            SF_INFO sfinfo{};
-            SNDFILE* opened = sf_open_virtual(&io, SFM_READ, &sfinfo, &memory);
-            r = read_with_libsndfile(path, opened, sfinfo, frames);
-        }
-    } else {
-        SF_INFO sfinfo{};
-        SNDFILE* opened = sf_open_fd(fd, SFM_READ, &sfinfo, SF_FALSE);
-        r = read_with_libsndfile(path, opened, sfinfo, frames);
+    if (opened->size() == 0) {
+        learnt.empty = true;
+        return fail(Failure::Malformed, path, "is empty");
     }
+
+    WavLayout layout;
+    learnt.isWav = read_wav_layout(DescriptorSource(fd, opened->size()), layout).ok();
+    learnt.format = layout.format;
+    if (!learnt.isWav) {
+        uint8_t head[4] = {};
+        const size_t got = size_t(std::min<uint64_t>(sizeof head, opened->size()));
+        if (read_all_at(fd, 0, head, got) && looks_like_mpeg_audio(head, got))
+            return read_mpeg(path, fd, target, out);
+    }
+    if (!learnt.isWav || !can_decode_wav(layout.format)) return read_with_libsndfile(path, fd, target, out);
+
+    Result r = check_rate(path, layout.format.rate);
     if (!r) return r;
-    if (frames.frames() == 0) return fail(Failure::Malformed, path, "holds no audio frames");
-    for (float v : frames.samples)
-        if (!std::isfinite(v))
-            return fail(Failure::Malformed, path, "holds samples that are not numbers");
-    out = std::move(frames);
-    return Result();
+    // A WAV header's length is the data there (cut to the file): a long file is refused unread.
+    const double count = wav_frame_count(layout);
+    if (count > kMaxInputSeconds * layout.format.rate) return too_long(path, count / layout.format.rate);
+    learnt.empty = count < 1;
+    FrameSink sink(path, layout.format.rate, layout.format.channels, target);
+    r = sink.Start();
+    if (r) r = read_wav_data(path, fd, layout, sink);
+    if (!r) return r;
+    return sink.Finish(out);
 }

@@ -2,6 +2,7 @@
 // FLAC, Ogg Vorbis, Opus, MP3) into float frames.
 #pragma once
 #include <wx/string.h>
+#include "base/sample_rates.h"
 #include "convert/audio_frames.h"
 #include "convert/wav_format.h"
 #include "io/result.h"
@@ -9,19 +10,32 @@
 // Longest input taken: a voice sample is a word or a phrase, and the cap keeps a
 // mistaken pick (an album track) from filling memory.
 constexpr double kMaxInputSeconds = 60.0;
-// Sample rates a recording can have; outside them a file's header is taken as broken
-// (a claimed 2 GHz would make resampling spin on a filter for seconds).
-constexpr int kMinInputRate = 1000, kMaxInputRate = 768000;
+// Sample rates a recording can have: those that playing accepts, so that a file
+// check or replace takes is one that can be heard.
+constexpr int kMinInputRate = kMinSampleRate, kMaxInputRate = kMaxSampleRate;
 
 // What was learnt of the file on the way, also when its audio could not be read.
 struct AudioFileInfo {
     bool opened = false;  // the file could be opened
     bool isWav = false;   // it is a WAV file whose format could be read
     WavFormat format;     // that format
+    bool empty = false;   // the file holds no bytes, or its audio no frame
 };
 
-// Reads the whole of `path`. Fails with one line naming the file and saying why:
-// it cannot be opened, it is not audio libsndfile reads, its rate is outside
-// kMinInputRate..kMaxInputRate, it holds no frames, or it lasts longer than kMaxInputSeconds (known before the audio is decoded, or found
-// while decoding, so a long file is never held whole). `info` may be null.
-Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info = nullptr);
+// What the audio is wanted as: 0 keeps the file's own channel count or rate.
+struct ReadTarget {
+    int channels = 0;
+    int rate = 0;
+};
+
+// Reads the whole of `path`, a piece at a time, mixing down to `target.channels` and
+// resampling to `target.rate` on the way: memory follows the audio kept, never the
+// file (a 768 kHz, 8-channel minute needs no more than the mono 22050 Hz one it becomes).
+// Fails with one line naming the file and saying why: it cannot be opened, it is not
+// audio Tembrix reads, its rate is outside kMinInputRate..kMaxInputRate, it holds no
+// frames or values that are not numbers, or it lasts longer than kMaxInputSeconds
+// (refused before decoding when a WAV header says so, else once decoding passes the
+// cap; a length other formats state is not trusted: a FLAC written to a pipe states
+// none). `info` may be null.
+Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info = nullptr,
+                  const ReadTarget& target = ReadTarget());

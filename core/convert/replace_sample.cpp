@@ -5,6 +5,7 @@
 
 #include "convert/read_audio.h"
 #include "convert/sample_survey.h"
+#include "convert/take_bounds.h"
 #include "convert/voice_format.h"
 #include "io/byte_source.h"
 #include "io/safe_replace.h"
@@ -23,18 +24,16 @@ Result check_number(const VoiceSet& set, long n) {
     return Result();
 }
 
-// Surveys the voice for the format and loudness sample n is to get, then converts
-// and writes `take`.
-Result replace_in_voice(const VoiceSet& set, long n, const AudioFrames& take, const wxString& subject,
-                        const ConvertOptions& options, ReplaceReport* report) {
+// The format, loudness and silence around the sound that sample n is to get, from a
+// survey of the voice.
+Result target_of(const VoiceSet& set, long n, WavFormat& format, double& lufs, SilenceMargins& margins) {
     const std::vector<SampleFacts> samples = survey_samples(set);
-    WavFormat target;
-    if (!voice_format(set, samples, n, target))
+    if (!voice_format(set, samples, n, format))
         return fail(Failure::Refused, set.SampleBase(),
                     "no sample of the voice is a readable WAV file, so its format is unknown");
-    ConvertOptions own = options;
-    own.margins = median_margins(samples, n);
-    return replace_sample_as(set, n, take, subject, target, median_loudness(samples, n), own, report);
+    lufs = median_loudness(samples, n);
+    margins = median_margins(samples, n);
+    return Result();
 }
 
 }  // namespace
@@ -43,7 +42,8 @@ Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, c
                          const WavFormat& target, double targetLufs, const ConvertOptions& options,
                          ReplaceReport* report) {
     if (take.channels < 1) return fail(Failure::Malformed, subject, "has no channels");
-    if (take.rate < kMinInputRate || take.rate > kMaxInputRate)
+    // A take read for this voice is at the voice's rate already, whatever that is.
+    if (take.rate != target.rate && (take.rate < kMinInputRate || take.rate > kMaxInputRate))
         return fail(Failure::Malformed, subject,
                             wxString::Format("has a sample rate of %d Hz, outside %d..%d Hz", take.rate, kMinInputRate,
                                              kMaxInputRate));
@@ -51,15 +51,18 @@ Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, c
     // A take from a device or a decoder may hold NaN or infinity: levelled, it would be written as silence.
     for (float v : take.samples)
         if (!std::isfinite(v)) return fail(Failure::Malformed, subject, "holds samples that are not numbers");
-    if (take.seconds() > kMaxInputSeconds)
+    // One frame over: resampling a take of exactly the cap may round up by one.
+    if (take.seconds() > kMaxInputSeconds + 1.0 / take.rate)
         return fail(Failure::Refused, subject,
                             wxString::Format("longer than %.0f s (%.1f s)", kMaxInputSeconds, take.seconds()));
+    Result r = check_take_has_sound(take, subject);
+    if (!r) return r;
     const wxString path = set.SamplePath(n);
     if (!can_write(target))
         return fail(Failure::Refused, path,
                             "the voice's samples are " + format_text(target) + ", which Tembrix cannot write");
     Converted converted;
-    Result r = convert_take(take, target, targetLufs, options, converted);
+    r = convert_take(take, target, targetLufs, options, converted);
     if (!r) {
         const Error& e = r.error();
         return Error(e.kind(), e.subject().empty() ? subject.utf8_string() : e.subject(), e.detail(), e.sysError());
@@ -87,15 +90,26 @@ Result replace_sample(const VoiceSet& set, long n, const wxString& audioPath, co
     // The cheap checks first: a wrong number is refused before a long file is read.
     Result r = check_number(set, n);
     if (!r) return r;
-    AudioFrames take;
-    r = read_audio(audioPath, take);
+    WavFormat target;
+    double lufs = 0;
+    ConvertOptions own = options;
+    r = target_of(set, n, target, lufs, own.margins);
     if (!r) return r;
-    return replace_in_voice(set, n, take, audioPath, options, report);
+    // Read already mixed down and resampled: memory follows the sample made, not the file.
+    AudioFrames take;
+    r = read_audio(audioPath, take, nullptr, ReadTarget{target.channels, target.rate});
+    if (!r) return r;
+    return replace_sample_as(set, n, take, audioPath, target, lufs, own, report);
 }
 
 Result replace_sample_from_frames(const VoiceSet& set, long n, const AudioFrames& take,
                                   const ConvertOptions& options, ReplaceReport* report) {
-    const Result r = check_number(set, n);
+    Result r = check_number(set, n);
     if (!r) return r;
-    return replace_in_voice(set, n, take, "the take", options, report);
+    WavFormat target;
+    double lufs = 0;
+    ConvertOptions own = options;
+    r = target_of(set, n, target, lufs, own.margins);
+    if (!r) return r;
+    return replace_sample_as(set, n, take, "the take", target, lufs, own, report);
 }

@@ -32,3 +32,66 @@ Result resample(const AudioFrames& in, int rate, AudioFrames& out) {
     out = std::move(result);
     return Result();
 }
+
+namespace {
+// Output frames made per call to soxr while the filter empties.
+constexpr size_t kFlushFrames = 4096;
+}  // namespace
+
+StreamResampler::~StreamResampler() {
+    if (m_soxr) soxr_delete(m_soxr);
+}
+
+Result StreamResampler::Start(int fromRate, int toRate, int channels) {
+    if (m_soxr) soxr_delete(m_soxr);
+    m_soxr = nullptr;
+    m_fromRate = fromRate;
+    m_toRate = toRate;
+    m_channels = channels;
+    if (toRate < 1 || fromRate < 1 || channels < 1)
+        return fail(Failure::Refused, wxString(), wxString::Format("cannot resample %d Hz to %d Hz", fromRate, toRate));
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
+    soxr_error_t error = nullptr;
+    m_soxr = soxr_create(double(fromRate), double(toRate), unsigned(channels), &error, &io, &quality, nullptr);
+    if (error || !m_soxr)
+        return fail(Failure::Refused, wxString(),
+                    wxString::Format("cannot resample %d Hz to %d Hz (%s)", fromRate, toRate,
+                                     error ? error : "no resampler"));
+    return Result();
+}
+
+Result StreamResampler::Process(const float* in, size_t frames, std::vector<float>& out) {
+    const size_t channels = size_t(m_channels);
+    // Room for this piece at the new rate, and for what the filter held back before.
+    const size_t room = in ? size_t(std::ceil(double(frames) * m_toRate / m_fromRate)) + kFlushFrames : kFlushFrames;
+    for (;;) {
+        const size_t at = out.size();
+        out.resize(at + room * channels);
+        size_t used = 0, made = 0;
+        const soxr_error_t error =
+            soxr_process(m_soxr, in, frames, in ? &used : nullptr, out.data() + at, room, &made);
+        out.resize(at + made * channels);
+        if (error)
+            return fail(Failure::Refused, wxString(),
+                        wxString::Format("cannot resample %d Hz to %d Hz (%s)", m_fromRate, m_toRate, error));
+        if (in) {
+            in += used * channels;
+            frames -= used;
+            if (frames == 0 && made < room) return Result();
+        } else if (made == 0) {
+            return Result();
+        }
+    }
+}
+
+Result StreamResampler::Add(const float* in, size_t frames, std::vector<float>& out) {
+    if (!m_soxr) return fail(Failure::Refused, wxString(), "the resampler was not started");
+    if (frames == 0) return Result();
+    return Process(in, frames, out);
+}
+
+Result StreamResampler::Finish(std::vector<float>& out) {
+    if (!m_soxr) return fail(Failure::Refused, wxString(), "the resampler was not started");
+    return Process(nullptr, 0, out);
+}

@@ -13,6 +13,7 @@
 
 #include "convert/loudness.h"
 #include "convert/read_audio.h"
+#include "convert/take_bounds.h"
 #include "voice/names.h"
 #include "voice/voice_set.h"
 
@@ -101,6 +102,7 @@ SampleFacts measure(const wxString& path, long number) {
     s.present = info.opened || r.error().sysError() != ENOENT;
     s.hasFormat = info.isWav;
     s.format = info.format;
+    s.empty = info.empty;
     if (!s.present) return s;
     if (!info.isWav) {
         // Whatever else it is, a device plays only WAV samples.
@@ -114,6 +116,7 @@ SampleFacts measure(const wxString& path, long number) {
     s.decoded = true;
     s.frames = audio.frames();
     s.seconds = audio.seconds();
+    s.empty = s.seconds < kMinTakeSeconds;
     s.loudnessLufs = integrated_loudness(audio);
     s.peak = from_dbfs(peak_dbfs(audio));
     s.clipped = s.peak >= clip_level(s.format) && has_clipped_run(audio, clip_level(s.format));

@@ -12,6 +12,7 @@ struct SampleFacts {
     bool present = false;     // the file is there
     bool hasFormat = false;   // its "fmt " chunk was read
     bool decoded = false;     // its audio was read (then the values below are set)
+    bool empty = false;       // no bytes, no frame, or too few to be heard (under kMinTakeSeconds)
     wxString why;             // why it could not be read, when present but not decoded
     WavFormat format;
     size_t frames = 0;

@@ -39,24 +39,22 @@ double wav_frame_count(const WavLayout& layout) {
     return layout.factFrames ? std::min(frames, double(layout.factFrames)) : frames;
 }
 
-void decode_wav(const uint8_t* file, size_t size, const WavLayout& layout, AudioFrames& out) {
-    const WavFormat& f = layout.format;
-    out = AudioFrames();
-    out.rate = f.rate;
-    out.channels = f.channels;
-    if (!layout.hasData || layout.dataOffset > size || !can_decode_wav(f)) return;
-    const uint8_t* data = file + layout.dataOffset;
-    const size_t bytes = size_t(std::min<uint64_t>(layout.dataSize, size - layout.dataOffset));
+void decode_wav_piece(const uint8_t* data, size_t bytes, const WavFormat& f, size_t maxFrames,
+                      std::vector<float>& out) {
+    if (!can_decode_wav(f)) return;
     if (f.codec == WavCodec::ImaAdpcm) {
-        const std::vector<int16_t> pcm = ima_adpcm_decode(data, bytes, f.channels, f.blockAlign, layout.factFrames);
-        out.samples.resize(pcm.size());
-        for (size_t i = 0; i < pcm.size(); ++i) out.samples[i] = float(pcm[i]) / 32768.0f;
+        const std::vector<int16_t> pcm = ima_adpcm_decode(data, bytes, f.channels, f.blockAlign, maxFrames);
+        out.reserve(out.size() + pcm.size());
+        for (int16_t v : pcm) out.push_back(float(v) / 32768.0f);
         return;
     }
+    size_t frames = bytes / size_t(f.blockAlign);  // whole frames only
+    if (maxFrames) frames = std::min(frames, maxFrames);
+    const size_t count = frames * size_t(f.channels);
     const size_t width = size_t(f.bits / 8);
-    const size_t count = bytes / size_t(f.blockAlign) * size_t(f.channels);  // whole frames only
-    out.samples.resize(count);
-    float* to = out.samples.data();
+    const size_t at = out.size();
+    out.resize(at + count);
+    float* to = out.data() + at;
     if (f.codec == WavCodec::Float) {
         std::memcpy(to, data, count * 4);  // little-endian floats on a little-endian machine
         return;

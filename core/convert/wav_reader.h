@@ -1,5 +1,5 @@
 // Decoding the WAV kinds voices use (PCM of 8 to 32 bits, 32-bit float, IMA ADPCM)
-// straight from memory, as the sound layer decodes them. Other kinds are left to
+// from their bytes, as the sound layer decodes them. Other kinds are left to
 // libsndfile.
 #pragma once
 #include <cstddef>
@@ -7,14 +7,15 @@
 #include "convert/audio_frames.h"
 #include "convert/wav_format.h"
 
-// True for the formats decode_wav() handles.
+// True for the formats decode_wav_piece() handles.
 bool can_decode_wav(const WavFormat& format);
 
 // Frames the data of `layout` holds (for IMA ADPCM: up to the "fact" count).
 double wav_frame_count(const WavLayout& layout);
 
-// Decodes the data chunk of the WAV file `file` (whole in memory) into `out`, with
-// full scale at 1.0. An IMA ADPCM file stops at its "fact" count, and its last block,
-// when cut short, decodes as far as its whole groups go. Empty `out` when the data
-// holds no whole frame.
-void decode_wav(const uint8_t* file, size_t size, const WavLayout& layout, AudioFrames& out);
+// Decodes `bytes` bytes of a data chunk in `format`, starting at a frame (PCM) or a
+// block (IMA ADPCM) boundary, into interleaved floats appended to `out`; at most
+// `maxFrames` frames (0: no limit; for IMA ADPCM the "fact" count still left). A
+// piece that ends inside a frame or a group decodes as far as its whole ones go.
+void decode_wav_piece(const uint8_t* data, size_t bytes, const WavFormat& format, size_t maxFrames,
+                      std::vector<float>& out);

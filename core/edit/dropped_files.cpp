@@ -12,28 +12,15 @@ namespace {
 // Longer runs of digits are no sample numbers (a date, a take id).
 constexpr size_t kMaxNumberDigits = 4;
 
-struct DigitRun {
-    size_t start, length;
-};
-
 bool is_digit(wxUniChar c) { return c >= '0' && c <= '9'; }
 
-std::vector<DigitRun> digit_runs(const wxString& s) {
-    std::vector<DigitRun> runs;
-    for (size_t i = 0; i < s.length();) {
-        if (!is_digit(s[i])) { ++i; continue; }
-        size_t j = i;
-        while (j < s.length() && is_digit(s[j])) ++j;
-        runs.push_back({i, j - i});
-        i = j;
-    }
-    return runs;
-}
-
-long run_value(const wxString& s, const DigitRun& run) {
-    if (run.length > kMaxNumberDigits) return 0;
+// The run of digits at `at` and its length; 0 when it is no number (none, or too long).
+long number_at(const wxString& s, size_t at, size_t& length) {
+    length = 0;
+    while (at + length < s.length() && is_digit(s[at + length])) ++length;
+    if (length == 0 || length > kMaxNumberDigits) return 0;
     long v = 0;
-    s.Mid(run.start, run.length).ToLong(&v);
+    s.Mid(at, length).ToLong(&v);
     return v;
 }
 
@@ -41,12 +28,25 @@ wxString three_digits(long n) { return wxString::Format("%03ld", n); }
 }  // namespace
 
 long sample_number_in_name(const wxString& path) {
+    // Only the three forms a user is told of count: a number in any other place of a
+    // name ("Kilometer (2)", "take 12 v2") is part of the words, not a sample number.
     const wxString stem = wxFileName(path).GetName();
-    const std::vector<DigitRun> runs = digit_runs(stem);
-    if (runs.empty()) return 0;
-    if (runs.front().start == 0) return run_value(stem, runs.front());
-    if (runs.back().start + runs.back().length == stem.length()) return run_value(stem, runs.back());
-    if (runs.size() == 1) return run_value(stem, runs.front());
+    size_t length = 0;
+    // "042"
+    long n = number_at(stem, 0, length);
+    if (n && length == stem.length()) return n;
+    // "042 - text"
+    if (n) {
+        const wxString rest = stem.Mid(length).Trim(false);
+        return rest.StartsWith("-") ? n : 0;
+    }
+    // "sample_042", as the files of a work folder are named
+    const wxString prefix = "sample";
+    if (stem.length() > prefix.length() + 1 && stem.Left(prefix.length()).Lower() == prefix &&
+        (stem[prefix.length()] == '_' || stem[prefix.length()] == ' ')) {
+        n = number_at(stem, prefix.length() + 1, length);
+        if (n && prefix.length() + 1 + length == stem.length()) return n;
+    }
     return 0;
 }
 

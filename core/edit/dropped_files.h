@@ -5,10 +5,9 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-// The sample number a file name carries: "042.wav", "sample_042.flac", "042 - text.mp3"
-// give 42. The digits that begin the name win, else those that end it (before the
-// extension), else the only run of digits in it; 0 when there is none, or several
-// and neither rule picks one.
+// The sample number a file name carries in one of the forms a user is told of:
+// "042.wav", "sample_042.flac" (or "Sample 042"), "042 - text.mp3" give 42. 0 for any
+// other name, whatever digits it holds ("Kilometer (2).wav", "take 12 v2.wav").
 long sample_number_in_name(const wxString& path);
 
 // True for a file Open would open: a voice file (".vpm"), or what names a set whose

@@ -1,6 +1,5 @@
 #include "edit/voice_document.h"
 
-#include <numeric>
 
 #include "convert/check_voice.h"
 #include "convert/replace_sample.h"
@@ -102,16 +101,19 @@ Result VoiceDocument::UndoSampleChange() {
 }
 
 Result VoiceDocument::FixSampleFormats() {
-    // Every sample is kept for Undo: which ones the conversion touches is its own decision.
-    std::vector<long> all(size_t(m_set ? m_set->SampleCount() : 0));
-    std::iota(all.begin(), all.end(), 1L);
+    if (!m_set) return nothing_open();
+    // Only the samples the conversion may touch are kept for Undo: one that cannot be
+    // kept (a FIFO in the folder) must not stop the conversion of the others.
     std::vector<ReplaceReport> done;
-    const Result r = ChangeSamples(all, "Convert samples to the voice's format", [&](const VoiceSet& set) {
-        return fix_sample_formats(set, ConvertOptions(), &done);
-    });
+    std::vector<Error> failed;
+    const Result r =
+        ChangeSamples(samples_to_convert(*m_set), "Convert samples to the voice's format", [&](const VoiceSet& set) {
+            return fix_sample_formats(set, ConvertOptions(), &done, &failed);
+        });
     wxString status = wxString::Format("%zu %s converted to the voice's format", done.size(),
                                        done.size() == 1 ? "sample" : "samples");
-    if (!r) status << "; " << message_of(r);
+    if (failed.empty() && !r) failed.push_back(r.error());
+    for (const Error& e : failed) status << "; " << message_of(e);
     Tell(status);
     return r;
 }

@@ -1,5 +1,11 @@
 #include "voice/names.h"
 
+#include <sys/stat.h>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
 wxString work_folder_of(const wxString& voicePath) {
     const wxString folder = voicePath.BeforeLast('.');
     // ".vpm", "..vpm" and "...vpm" would name the voice's own folder or the one above it.
@@ -40,4 +46,35 @@ bool sample_base_of_extracted(const wxString& path, wxString& sampleBase) {
 
 bool has_extension(const wxString& path, const wxString& ext) {
     return path.length() >= ext.length() && path.Right(ext.length()).Lower() == ext.Lower();
+}
+
+namespace {
+// There, and not a folder: a FIFO or a dangling link counts, and reading it says why it is no voice.
+bool is_there(const wxString& path) {
+    struct stat st;
+    return ::lstat(path.fn_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+wxString voice_file_beside(const wxString& sampleBase) {
+    // The folder by its absolute, normalised name: its own name and its parent are then plain.
+    wxFileName folder(sampleBase);
+    folder.SetFullName(wxString());
+    if (!folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE) || folder.GetDirCount() == 0) return wxString();
+    const wxString name = folder.GetDirs().Last();
+    folder.RemoveLastDir();
+    const wxString parent = folder.GetPath(wxPATH_GET_SEPARATOR);
+    const wxString exact = parent + name + ".vpm";
+    if (is_there(exact)) return exact;
+    wxDir dir;
+    {
+        wxLogNull quiet;  // a parent that cannot be listed only means no voice file found
+        if (!dir.Open(parent)) return wxString();
+    }
+    wxString entry;
+    for (bool more = dir.GetFirst(&entry, wxString(), wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&entry))
+        if (entry.length() == name.length() + 4 && entry.StartsWith(name + ".") && has_extension(entry, ".vpm") &&
+            is_there(parent + entry))
+            return parent + entry;
+    return wxString();
 }

@@ -15,6 +15,12 @@ wxString custom_voice_path(const wxString& sampleBase);
 wxString header_image_path(const wxString& sampleBase);
 // The header image's fallback name, only ever read: base + "_000.wav".
 wxString header_image_fallback_path(const wxString& sampleBase);
+// The voice file a work folder was extracted from: "<work folder>.vpm" beside the
+// folder, its extension in any case ("GERMAN.VPM"), however `sampleBase` spells the
+// folder ("sample" inside it, "./de/sample", "de//sample", "de/./sample"). Anything
+// there by that name that is no folder counts, so that opening it says what it is.
+// Empty when there is none.
+wxString voice_file_beside(const wxString& sampleBase);
 // Sample number n (1-based): base + "_%03d.wav".
 wxString sample_file_path(const wxString& sampleBase, long n);
 // Language description file: base + "_langdesc.ini".

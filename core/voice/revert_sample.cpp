@@ -1,8 +1,10 @@
 #include "voice/revert_sample.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "io/byte_source.h"
+#include "io/file_io.h"
 #include "io/safe_replace.h"
 #include "voice/header.h"
 #include "voice/voice_set.h"
@@ -55,10 +57,16 @@ Result revert_sample(const VoiceSet& set, long n) {
         return fail(Failure::Refused, wxString(),
                     wxString::Format("sample number %ld is outside 1..%zu", n, original.table.size()));
     const SampleEntry& e = original.table[size_t(n - 1)];
-    std::vector<uint8_t> bytes(e.length);
-    if (!bytes.empty() && !original.voice->read_at(e.offset, bytes.data(), bytes.size()))
-        return fail(Failure::CannotRead, set.OriginalVoicePath(), wxString::Format("cannot read sample %ld", n));
-    return safe_replace_contents(set.SamplePath(n), bytes.data(), bytes.size(), work_folder_file());
+    // Copied from file to file as extract does: a sample of any size takes no memory.
+    const int voice = original.voice->fd();
+    return safe_replace(set.SamplePath(n), [&](File& out) -> Result {
+        const CopyOutcome copy = copy_range(voice, e.offset, ::fileno(out.fp()), 0, e.length);
+        if (copy.writeError) return fail(Failure::CannotWrite, set.SamplePath(n), "cannot write", copy.writeError);
+        if (copy.readError || copy.copied != e.length)
+            return fail(Failure::CannotRead, set.OriginalVoicePath(), wxString::Format("cannot read sample %ld", n),
+                        copy.readError);
+        return Result();
+    }, work_folder_file());
 }
 
 std::vector<long> changed_samples(const VoiceSet& set) {

@@ -56,8 +56,7 @@ Expected<VoiceSet> VoiceSet::Load(const wxString& sampleBase, const language_lis
     set.m_langIdLanguage = id.langId;
     set.m_sentences.SetImage(std::move(read->bytes), set.m_language);
 
-    const wxString original = set.WorkFolder() + ".vpm";
-    if (!set.WorkFolder().empty() && wxFileExists(original)) set.m_originalVoice = original;
+    set.m_originalVoice = voice_file_beside(sampleBase);
     return set;
 }
 

@@ -45,8 +45,8 @@ public:
     const language_t* Language() const { return m_language; }
     // The catalogue's entry of the header's language identifier, or null.
     const language_t* LangIdLanguage() const { return m_langIdLanguage; }
-    // The voice file the work folder was extracted from ("<work folder>.vpm"), when
-    // it is there; empty otherwise. Whether its samples may be taken back is revert's
+    // The voice file the work folder was extracted from ("<work folder>.vpm", found
+    // as voice_file_beside() finds it), when it is there; empty otherwise. Whether its samples may be taken back is revert's
     // question (its header must equal the image).
     const wxString& OriginalVoicePath() const { return m_originalVoice; }
 

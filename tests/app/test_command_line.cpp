@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "io/file_names.h"
 #include "version.h"
 
 namespace {
@@ -33,11 +34,16 @@ TEST(CommandLine, FileIsTakenAsAnAbsolutePath) {
         {{"--", "-odd.vpm"}, Cwd() + "/-odd.vpm"},
         {{"file:///v/My%20Voice.vpm"}, "/v/My Voice.vpm"},
         {{"/v/Deutsch \xC3\xA4.vpm"}, wxString::FromUTF8("/v/Deutsch \xC3\xA4.vpm")},
+        // Latin-1 from a FAT device: the same bytes again when the file is opened.
+        {{"/v/caf\xE9.vpm"}, file_name_text("/v/caf\xE9.vpm")},
     };
     for (const Case& c : cases) {
         const CommandLine cl = Parse(c.args);
         EXPECT_EQ(cl.action, CommandLine::Run) << cl.text;
         EXPECT_EQ(cl.file, c.file) << (c.args.empty() ? "(none)" : c.args.back());
+        if (!c.args.empty() && c.args.back()[0] == '/') {
+            EXPECT_EQ(file_name_bytes(cl.file), c.args.back());
+        }
     }
 }
 

@@ -3,7 +3,10 @@
 // voice carries it, and the check finds and fixes a sample put in by hand.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,12 @@ TEST(CliReplace, BadInputFailsWithOneLineAndChangesNothing) {
     const std::string base = tool.extract(wav::Format::Pcm16);
     const std::string take = tool.flac();
     fixtures::write_text(tool.dir / "notes.txt", "not audio\n");
+    // The first 200 bytes of an MP3: the decoder's own warnings stay off stderr.
+    ASSERT_TRUE(audio_files::write(tool.dir / "whole.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1,
+                                   audio_files::tone(44100, 1, 1.0)));
+    Bytes mp3 = fixtures::read_file(tool.dir / "whole.mp3");
+    mp3.resize(200);
+    fixtures::write_file(tool.dir / "short.mp3", mp3);
     const auto before = voice_folder::snapshot(tool.dir / "German");
     struct Case {
         std::vector<std::string> args;
@@ -131,6 +140,8 @@ TEST(CliReplace, BadInputFailsWithOneLineAndChangesNothing) {
         {{"replace", base + "_001.wav", "0", take}, 1, "sample number 0 is outside 1..110"},
         {{"replace", base + "_001.wav", "1", tool.dir / "notes.txt"}, 1, "notes.txt: not an audio file"},
         {{"replace", base + "_001.wav", "1", tool.dir / "gone.mp3"}, 1, "gone.mp3: cannot open the audio file"},
+        {{"replace", base + "_001.wav", "1", tool.dir / "short.mp3"}, 1,
+         "short.mp3: not an audio file Tembrix can read (too short or damaged to be read)"},
         {{"replace", tool.dir / "Other.vpm", "1", take}, 1, "cannot open the header image"},
         {{"replace", base + "_001.wav", "1"}, 2, "missing AUDIO"},
         {{"replace", base + "_001.wav", "one", take}, 2, "N takes a whole number, not 'one'"},
@@ -164,6 +175,64 @@ TEST(CliRevert, TakesTheSampleBackFromTheVoiceFileOnlyWhileItsHeaderMatches) {
     expect_one_line_error(tool({"revert", base + "_000.bin", "5"}), 1,
                           "its header differs from the work folder's header image");
     EXPECT_EQ(fixtures::read_file(voice_folder::sample_path(base, 5)), replaced);
+}
+
+TEST(CliRevert, FindsTheVoiceFileHoweverFileIsSpeltAndSaysWhyWhenItIsNoFile) {
+    Tool tool;
+    const std::string base = tool.extract(wav::Format::Pcm16);
+    const Bytes original = fixtures::read_file(voice_folder::sample_path(base, 5));
+    const std::string folder = tool.dir / "German";
+    const struct {
+        std::string cwd, file;
+    } cases[] = {
+        {folder, "sample_005.wav"},
+        {tool.dir.path(), "./German/sample_005.wav"},
+        {tool.dir.path(), "German//sample_005.wav"},
+        {tool.dir.path(), "German/./sample_005.wav"},
+    };
+    for (const auto& c : cases) {
+        fixtures::write_file(voice_folder::sample_path(base, 5), {1, 2, 3});
+        run_tool::Options in;
+        in.cwd = c.cwd;
+        const run_tool::Result r = run_tool::vpm({"revert", c.file, "5"}, tool.env, in);
+        EXPECT_EQ(r.status, 0) << c.file << ": " << r.err;
+        EXPECT_EQ(fixtures::read_file(voice_folder::sample_path(base, 5)), original) << c.file;
+    }
+
+    // A voice file whose extension was written in capitals, as a FAT device shows it.
+    fixtures::write_file(tool.dir / "LOUD.VPM", fixtures::read_file(tool.dir / "German.vpm"));
+    ASSERT_EQ(tool({"extract", tool.dir / "LOUD.VPM"}).status, 0);
+    fixtures::write_file(tool.dir / "LOUD/sample_005.wav", {1, 2, 3});
+    const run_tool::Result loud = tool({"revert", tool.dir / "LOUD.VPM", "5"});
+    EXPECT_EQ(loud.status, 0) << loud.err;
+    EXPECT_EQ(fixtures::read_file(tool.dir / "LOUD/sample_005.wav"), original);
+
+    // A FIFO in the voice file's place is named as what it is, not waited on.
+    fs::remove(tool.dir / "German.vpm");
+    ASSERT_EQ(::mkfifo((tool.dir / "German.vpm").c_str(), 0644), 0);
+    expect_one_line_error(tool({"revert", base + "_000.bin", "5"}), 1, "German.vpm: not a regular file (a FIFO)");
+}
+
+TEST(CliCheck, FixConvertsWhatItCanAndNamesEverySampleItCannot) {
+    Tool tool;
+    const std::string base = tool.extract(wav::Format::ImaAdpcm);
+    // 12 and 13: 44.1 kHz float holding a value that is not a number; 14: 44.1 kHz stereo.
+    std::vector<float> broken = audio_files::tone(44100, 1, 0.4, 440.0, 0.1);
+    broken[10] = std::numeric_limits<float>::quiet_NaN();
+    for (long n : {12, 13})
+        ASSERT_TRUE(audio_files::write(voice_folder::sample_path(base, n), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1,
+                                       broken));
+    fixtures::write_file(voice_folder::sample_path(base, 14),
+                         wav::encode(wav::Format::Pcm16, 44100, 2, wav::tone(44100, 2, 0.4, 440, 0.1)));
+
+    const run_tool::Result fixed = tool({"check", tool.dir / "German.vpm", "--fix"});
+    EXPECT_EQ(fixed.status, 1);
+    const std::vector<std::string> errors = fixed.err_lines();
+    ASSERT_EQ(errors.size(), 2u) << fixed.err;
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_EQ(errors[k], "tembrix-vpm: " + voice_folder::sample_path(base, long(12 + k)) +
+                                 ": holds samples that are not numbers");
+    EXPECT_EQ(fields(fixed.out_lines()[13])[2], "IMA ADPCM 22050 Hz mono (512-byte blocks)");
 }
 
 TEST(CliCheck, FlagsASampleReplacedByHandAndFixConvertsIt) {
@@ -201,4 +270,34 @@ TEST(CliCheck, FlagsASampleReplacedByHandAndFixConvertsIt) {
     Sound sound;
     const Result soundLoaded = sound.Create(voice_folder::sample_path(base, 12));
     ASSERT_TRUE(soundLoaded) << soundLoaded.message();
+}
+
+// A Latin-1 name copied from a FAT device: every command takes it as the file system
+// gives it, and says it back the same way.
+TEST(CliFileNames, ANameThatIsNotUtf8IsTakenAsTheFileSystemGivesIt) {
+    Tool tool;
+    const std::string voice = tool.dir / "caf\xE9.vpm";
+    fixtures::write_file(voice, voice_folder::tone_voice(110, wav::Format::Pcm16, 22050, 0.4, 0.1).build());
+    const std::string take = tool.dir / "t\xEAte.flac";
+    fs::rename(tool.flac(), take);
+
+    const run_tool::Result extracted = tool({"extract", voice});
+    ASSERT_EQ(extracted.status, 0) << extracted.err;
+    EXPECT_EQ(extracted.out, tool.dir / "caf\xE9/sample\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", voice},
+        {"sentences", voice, "--sample", "3"},
+        {"replace", voice, "5", take},
+        {"revert", tool.dir / "caf\xE9/sample_005.wav", "5"},
+        {"check", voice},
+        {"build", voice, tool.dir / "caf\xE9-2.vpm"},
+    };
+    for (const auto& args : commands) {
+        const run_tool::Result r = tool(args);
+        EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
+        EXPECT_EQ(r.err, "") << args[0];
+    }
+    EXPECT_TRUE(fs::exists(tool.dir / "caf\xE9-2.vpm"));
+    expect_one_line_error(tool({"replace", voice, "5", tool.dir / "gone\xE9.wav"}), 1,
+                          tool.dir / "gone\xE9.wav: cannot open the audio file");
 }

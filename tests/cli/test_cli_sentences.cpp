@@ -85,8 +85,7 @@ TEST(CliSentences, SampleFilterKeepsTheRowsUsingThatSampleNumber) {
     } cases[] = {
         {"3", {"#001: (001) abbieden (003) acht ", "#194: (003) acht (003) acht "}},
         {"20", {"#005: (020) dem n\xC3\xA4" "chst (111?) (32769?) ", "#057: (110) zw\xC3\xB6lf (020) dem n\xC3\xA4" "chst "}},
-        {"2", {}},    // no sentence uses it
-        {"111", {}},  // names no sample: the filter choice does not offer it
+        {"2", {}},  // no sentence uses it
     };
     for (const Case& c : cases) {
         const run_tool::Result r = Sentences(dir, {dir / "German.vpm", "--sample", c.sample});
@@ -130,6 +129,9 @@ TEST(CliSentences, RefusesBadFilesAndArguments) {
         {{dir / "German.vpm", "--sample"}, 2, "missing N after --sample"},
         {{dir / "German.vpm", "--sample", "0"}, 2, "from 1 up"},
         {{dir / "German.vpm", "--sample", "3x"}, 2, "from 1 up"},
+        // As play refuses it: the voice holds no such sample.
+        {{dir / "German.vpm", "--sample", "111"}, 1, "has no sample 111 (it holds 110)"},
+        {{dir / "German.vpm", "--sample", "999"}, 1, "has no sample 999 (it holds 110)"},
         {{dir / "German.vpm", "--sample", "3", "--sample", "4"}, 2, "more than once"},
         {{dir / "German.vpm", "--frobnicate"}, 2, "unknown option"},
         {{dir / "German.vpm", dir / "German.vpm"}, 2, "unexpected argument"},

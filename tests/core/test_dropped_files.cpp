@@ -20,9 +20,15 @@ TEST(DroppedFiles, SampleNumberFromTheName) {
         {"/a/7.ogg", 7},
         {"/a/Sample 110.WAV", 110},
         {"/a/take2/sample_003.wav", 3},        // digits of the folder do not count
-        {"/a/12 take 3.wav", 12},              // the digits that begin the name win
-        {"/a/turn left (2).opus", 2},          // the only run of digits
-        {"/a/take 2 of 9 (final).wav", 0},     // two runs, neither at an end
+        {"/a/042-Turn left.wav", 42},
+        // A number anywhere else in a name is part of its words.
+        {"/a/12 take 3.wav", 0},
+        {"/a/turn left (2).opus", 0},
+        {"/a/Kilometer (2).wav", 0},
+        {"/a/take 12 v2.wav", 0},
+        {"/a/take 2 of 9 (final).wav", 0},
+        {"/a/sample_042 v2.wav", 0},
+        {"/a/resample_042.wav", 0},
         {"/a/turn left.wav", 0},
         {"/a/20240131.wav", 0},                // a date, not a sample number
         {"/a/042", 42},                        // no extension

@@ -170,6 +170,19 @@ TEST(ReplaceSample, BadInputIsOneLineAndLeavesTheWorkFolderByteIdentical) {
     fixtures::Bytes fast = wav::encode(wav::Format::Pcm16, 8000, 1, wav::tone(8000, 1, 0.5));
     fixtures::put32(fast, 24, 2000000000);  // a broken header's rate
     fixtures::write_file(dir / "fast.wav", fast);
+    // Rates a sample may not have because playing refuses them.
+    ASSERT_TRUE(audio_files::write(dir / "768k.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 768000, 1,
+                                   audio_files::tone(768000, 1, 0.5)));
+    // Two frames, and a second of a level that never moves.
+    fixtures::write_file(dir / "two frames.wav",
+                         wav::encode(wav::Format::Pcm16, 22050, 1, wav::Frames{8000, -8000}));
+    fixtures::write_file(dir / "dc.wav", wav::encode(wav::Format::Pcm16, 22050, 1, wav::Frames(22050, 8000)));
+    // The first 200 bytes of an MP3: libsndfile's own words blame a pipe.
+    ASSERT_TRUE(audio_files::write(dir / "whole.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1,
+                                   audio_files::tone(44100, 1, 1.0)));
+    fixtures::Bytes mp3 = fixtures::read_file(dir / "whole.mp3");
+    mp3.resize(200);
+    fixtures::write_file(dir / "short.mp3", mp3);
     struct Case {
         const char* name;
         std::string input;
@@ -184,7 +197,15 @@ TEST(ReplaceSample, BadInputIsOneLineAndLeavesTheWorkFolderByteIdentical) {
         {"only silence", dir / "silence.flac", 1, Failure::Refused, "silence.flac: only silence"},
         {"over 60 s", dir / "long.wav", 1, Failure::Refused, "long.wav: longer than 60 s (61.0 s)"},
         {"absurd rate", dir / "fast.wav", 1, Failure::Malformed,
-         "fast.wav: states a sample rate of 2000000000 Hz, outside 1000..768000 Hz"},
+         "fast.wav: states a sample rate of 2000000000 Hz, outside 4000..192000 Hz"},
+        {"768 kHz", dir / "768k.wav", 1, Failure::Malformed,
+         "768k.wav: states a sample rate of 768000 Hz, outside 4000..192000 Hz"},
+        {"two frames", dir / "two frames.wav", 1, Failure::Refused,
+         "two frames.wav: too short to make a sample (0.1 ms; at least 10 ms)"},
+        {"only a DC offset", dir / "dc.wav", 1, Failure::Refused,
+         "dc.wav: holds no sound, only a constant level (a DC offset)"},
+        {"200 bytes of an MP3", dir / "short.mp3", 1, Failure::Malformed,
+         "short.mp3: not an audio file Tembrix can read (too short or damaged to be read)"},
         {"number 0", good, 0, Failure::Refused, "sample number 0 is outside 1..3"},
         {"number past the count", good, 4, Failure::Refused, "sample number 4 is outside 1..3"},
     };
@@ -241,4 +262,37 @@ TEST(ReplaceSample, AVoiceInAFormatThatCannotBeWrittenIsRefusedUntouched) {
               wxNOT_FOUND)
         << r.message();
     EXPECT_EQ(voice_folder::snapshot(dir / "Voice"), before);
+}
+
+TEST(ReplaceSample, ALengthTheFileDoesNotStateOrStatesWronglyIsMeasuredWhileDecoding) {
+    TempDir dir;
+    const std::string base = voice_folder::make(dir, voice_folder::tone_voice(3, wav::Format::Pcm16));
+    // A FLAC written to a pipe: STREAMINFO's total of samples (its last 36 bits) is 0.
+    ASSERT_TRUE(audio_files::write(dir / "take.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1,
+                                   audio_files::tone(44100, 1, 1.0, kToneHz, 0.3)));
+    fixtures::Bytes flac = fixtures::read_file(dir / "take.flac");
+    ASSERT_EQ(std::string(flac.begin(), flac.begin() + 4), "fLaC");
+    flac[21] &= 0xF0;
+    std::fill(flac.begin() + 22, flac.begin() + 26, 0);
+    fixtures::write_file(dir / "piped.flac", flac);
+    // A 10 s Ogg Vorbis file cut after 70 %: the length it states is a guess.
+    ASSERT_TRUE(audio_files::write(dir / "take.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 1,
+                                   audio_files::tone(44100, 1, 10.0, kToneHz, 0.3)));
+    fixtures::Bytes ogg = fixtures::read_file(dir / "take.ogg");
+    ogg.resize(ogg.size() * 7 / 10);
+    fixtures::write_file(dir / "cut.ogg", ogg);
+
+    ConvertOptions untrimmed;
+    untrimmed.trim = false;
+    const struct {
+        std::string input;
+        double low, high;  // seconds written
+    } cases[] = {{dir / "piped.flac", 0.99, 1.01}, {dir / "cut.ogg", 3.0, 9.0}};
+    for (const auto& c : cases) {
+        ReplaceReport report;
+        const Result r = replace_sample(voice_sets::at(base), 2, c.input, untrimmed, &report);
+        ASSERT_TRUE(r.ok()) << c.input << ": " << r.message();
+        EXPECT_GE(report.seconds, c.low) << c.input;
+        EXPECT_LE(report.seconds, c.high) << c.input;
+    }
 }

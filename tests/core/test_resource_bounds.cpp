@@ -17,6 +17,12 @@
 #include "io/byte_source.h"
 #include "voice/header.h"
 #include "voice/import.h"
+#include "voice/revert_sample.h"
+#include "convert/replace_sample.h"
+#include "support/audio_files.h"
+#include "support/voice_folder.h"
+#include "support/voice_sets.h"
+#include "support/wav.h"
 #include "support/voice_checks.h"
 
 using fixtures::Bytes;
@@ -220,4 +226,51 @@ TEST(ResourceBounds, ConfigIniTextsCostWhatIsGivenNotWhatIsClaimed) {
     EXPECT_EQ(c7->sample_texts.size(), 65536u);
     EXPECT_EQ(c7->SampleText(65535), "last");
     EXPECT_EQ(c7->SampleText(0), "");
+}
+
+// A replace keeps the sample it makes, never the input: every input is mixed down and
+// resampled while it is read, whatever its channels, rate and kind.
+TEST(ResourceBounds, ReplaceFromALargeInputHoldsTheSampleMadeNotTheInput) {
+    fixtures::TempDir dir;
+    const std::string base = voice_folder::make(dir, voice_folder::tone_voice(3, wav::Format::Pcm16));
+    const std::vector<float> tone = audio_files::tone(96000, 8, 10.0, 440.0, 0.3);  // 30 MB as floats
+    const struct {
+        const char* name;
+        int format;
+    } inputs[] = {{"take.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16}, {"take.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}};
+    for (const auto& in : inputs) {
+        ASSERT_TRUE(audio_files::write(dir / in.name, in.format, 96000, 8, tone));
+        const VoiceSet set = voice_sets::at(base);
+        Result r;
+        const size_t peak = alloc_meter::peak_of(
+            [&] { r = replace_sample(set, 2, dir / in.name, ConvertOptions(), nullptr); });
+        ASSERT_TRUE(r.ok()) << in.name << ": " << r.message();
+        // The 10 s mono 22050 Hz sample made is under 1 MB as floats; the input is 15 MB on disk.
+        EXPECT_LT(peak, 8 * 1024 * KiB) << in.name;
+    }
+}
+
+// revert copies a sample from file to file: a sample of 64 MB (a hole in the voice
+// file) costs no memory of its size.
+TEST(ResourceBounds, RevertOfAHugeSampleCopiesItWithoutHoldingIt) {
+    constexpr uint32_t kHuge = 64u * 1024 * 1024;
+    fixtures::TempDir dir;
+    const fixtures::Voice v = voice_folder::tone_voice(3, wav::Format::Pcm16);
+    const std::string base = voice_folder::make(dir, v);
+    // The last sample's table entry lies past the header bytes compared with the image.
+    Bytes file = v.build();
+    const size_t entry = size_t(v.headerSize) + kSampleEntrySize * 2;
+    const uint32_t offset = uint32_t(file[entry]) | uint32_t(file[entry + 1]) << 8 | uint32_t(file[entry + 2]) << 16 |
+                            uint32_t(file[entry + 3]) << 24;
+    put32(file, entry + 4, kHuge);
+    file.resize(offset);
+    fixtures::write_file(dir / "Voice.vpm", file);
+    std::filesystem::resize_file(dir / "Voice.vpm", uint64_t(offset) + kHuge);
+
+    const VoiceSet set = voice_sets::at(base);
+    Result r;
+    const size_t peak = alloc_meter::peak_of([&] { r = revert_sample(set, 3); });
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(std::filesystem::file_size(voice_folder::sample_path(base, 3)), kHuge);
+    EXPECT_LT(peak, 1024 * KiB);
 }

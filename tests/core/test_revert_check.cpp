@@ -233,3 +233,61 @@ TEST(CheckVoice, JudgesSilenceAgainstTheVoicesOwnSamplesAndSeesItInEightBits) {
             EXPECT_EQ(problems_of(rows, n), n == 3 ? c.odd : std::vector<P>{}) << "sample " << n;
     }
 }
+
+TEST(RevertSample, FindsTheVoiceFileHoweverTheFolderIsSpeltAndWhateverTheCaseOfItsExtension) {
+    TempDir dir;
+    const fixtures::Voice voice = voice_folder::tone_voice(2, wav::Format::Pcm16);
+    voice_folder::make(dir, voice, "de");
+    voice_folder::make(dir, voice, "GERMAN");
+    std::filesystem::rename(dir / "GERMAN.vpm", dir / "GERMAN.VPM");
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    const struct {
+        std::string from;  // the current folder
+        std::string file;  // FILE as the user gives it
+        std::string sample;
+    } cases[] = {
+        {dir.path(), "de/sample_001.wav", dir / "de/sample_001.wav"},
+        {dir / "de", "sample_001.wav", dir / "de/sample_001.wav"},
+        {dir.path(), "./de/sample_001.wav", dir / "de/sample_001.wav"},
+        {dir.path(), "de//sample_001.wav", dir / "de/sample_001.wav"},
+        {dir.path(), "de/./sample_001.wav", dir / "de/sample_001.wav"},
+        {dir / "de", "../de/sample_001.wav", dir / "de/sample_001.wav"},
+        {dir.path(), dir / "./de/", dir / "de/sample_001.wav"},
+        {dir.path(), "GERMAN.VPM", dir / "GERMAN/sample_001.wav"},
+        {dir / "GERMAN", "./sample_000.bin", dir / "GERMAN/sample_001.wav"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::current_path(c.from);
+        fixtures::write_file(c.sample, {1, 2, 3});
+        const Expected<VoiceSet> set = VoiceSet::Open(wxString::FromUTF8(c.file), voice_sets::builtin());
+        ASSERT_TRUE(set) << c.file << ": " << set.error().message();
+        const Result r = revert_sample(*set, 1);
+        EXPECT_TRUE(r.ok()) << c.file << " from " << c.from << ": " << r.message();
+        EXPECT_EQ(fixtures::read_file(c.sample), voice.samples[0]) << c.file << " from " << c.from;
+    }
+    std::filesystem::current_path(cwd);
+}
+
+TEST(CheckVoice, AnEmptySampleOrOneOfAFewFramesIsFlaggedEmptyAndWorkBesideItGoesOn) {
+    TempDir dir;
+    fixtures::Voice v = voice_folder::tone_voice(3, wav::Format::Pcm16);
+    v.samples[1] = fixtures::Bytes();  // a sample length of 0 in the voice file
+    v.samples[2] = wav::encode(wav::Format::Pcm16, 22050, 1, wav::Frames{8000, -8000});
+    const std::string base = voice_folder::make(dir, v);
+    ASSERT_EQ(std::filesystem::file_size(voice_folder::sample_path(base, 2)), 0u);
+
+    const std::vector<SampleCheck> rows = check_voice(voice_sets::at(base));
+    EXPECT_EQ(problems_of(rows, 1), std::vector<SampleProblem>{});
+    for (long n : {2, 3}) {
+        const std::vector<SampleProblem> problems = problems_of(rows, n);
+        ASSERT_EQ(problems.size(), 1u) << n;
+        EXPECT_EQ(problem_text(problems[0]), "empty (shorter than 10 ms)") << n;
+    }
+
+    const Result replaced = replace_sample(voice_sets::at(base), 1, tone_file(dir), ConvertOptions(), nullptr);
+    EXPECT_TRUE(replaced.ok()) << replaced.message();
+    fixtures::write_file(voice_folder::sample_path(base, 2), {1});
+    const Result reverted = revert_sample(voice_sets::at(base), 2);
+    EXPECT_TRUE(reverted.ok()) << reverted.message();
+    EXPECT_EQ(std::filesystem::file_size(voice_folder::sample_path(base, 2)), 0u);
+}

@@ -3,6 +3,8 @@
 // no set is open.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -163,6 +165,35 @@ TEST_F(Document, FixConvertsTheForeignFormatsAsOneStep) {
     EXPECT_EQ(document.UndoLabel(), "Convert samples to the voice's format");
     ASSERT_TRUE(document.UndoSampleChange());
     EXPECT_EQ(Sample(2), foreign);
+}
+
+TEST_F(Document, ConvertGoesPastWhatItCannotReadOrKeepAndNamesEveryFailure) {
+    // 1: a FIFO, which can be neither read nor kept for Undo; 2 and 4: 8-bit PCM, which
+    // converts; 3 and 5: 44.1 kHz float holding values that are not numbers.
+    const std::string nine = voice_folder::make(tmp, voice_folder::tone_voice(9, wav::Format::Pcm16), "Nine");
+    std::filesystem::remove(voice_folder::sample_path(nine, 1));
+    ASSERT_EQ(::mkfifo(voice_folder::sample_path(nine, 1).c_str(), 0644), 0);
+    std::vector<float> broken = audio_files::tone(44100, 1, 0.5);
+    broken[100] = std::numeric_limits<float>::quiet_NaN();
+    for (long n : {3, 5})
+        ASSERT_TRUE(audio_files::write(voice_folder::sample_path(nine, n), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1,
+                                       broken));
+    for (long n : {2, 4})
+        fixtures::write_file(voice_folder::sample_path(nine, n),
+                             wav::encode(wav::Format::Pcm8, 22050, 1, wav::tone(22050, 1, 0.5, 340.0, 0.2)));
+    const Bytes eightBit = fixtures::read_file(voice_folder::sample_path(nine, 2));
+    document.Open(Load(nine));
+
+    EXPECT_FALSE(document.FixSampleFormats());
+    const wxString said = LastSaid();
+    EXPECT_TRUE(said.StartsWith("2 samples converted to the voice's format; ")) << said;
+    for (long n : {3, 5})
+        EXPECT_NE(said.Find(wxString::Format("sample_%03ld.wav: holds samples that are not numbers", n)), wxNOT_FOUND)
+            << said;
+    EXPECT_EQ(said.Find('\n'), wxNOT_FOUND);
+    EXPECT_NE(fixtures::read_file(voice_folder::sample_path(nine, 2)), eightBit);
+    ASSERT_TRUE(document.UndoSampleChange());
+    EXPECT_EQ(fixtures::read_file(voice_folder::sample_path(nine, 2)), eightBit);
 }
 
 // A take as the recording window's Keep hands it over: 48 kHz mono floats.

@@ -1,5 +1,9 @@
 // Replacing, reverting and undoing samples in the window, by menu, context menu and
 // drag and drop, and the check table: events sent straight to the controls.
+#include <sys/stat.h>
+
+#include <limits>
+
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -284,6 +288,34 @@ TEST_F(SampleEdits, FilesDroppedOnTheWindowReplaceTheSamplesTheirNamesCarryWithO
     EXPECT_FALSE(frame->GetDocument().History().CanUndo(base));
 }
 
+TEST_F(SampleEdits, ANumberElsewhereInADroppedFilesNameIsNoSampleNumber) {
+    const std::vector<std::string> files = {Recording("Kilometer (2).wav", 500, SF_FORMAT_WAV | SF_FORMAT_PCM_16),
+                                            Recording("take 12 v2.wav", 600, SF_FORMAT_WAV | SF_FORMAT_PCM_16),
+                                            Recording("003 - Kilometer.flac", 700)};
+    dialogs.answers = {wxOK};
+    Drop(frame, files);
+    EXPECT_EQ(Sample(2), Original(2));
+    EXPECT_EQ(Sample(12), Original(12));
+    EXPECT_TRUE(ShownChanged(3));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_TRUE(dialogs.asked[0].Contains("\n\n2 files skipped:\nKilometer (2).wav: no sample number in its name\n"
+                                          "take 12 v2.wav: no sample number in its name"))
+        << dialogs.asked[0];
+    EXPECT_EQ(Status(), "1 of 3 dropped files replaced samples");
+}
+
+TEST_F(SampleEdits, RevertFindsAVoiceFileWhoseExtensionIsInCapitals) {
+    std::filesystem::rename(tmp / "German.vpm", tmp / "German.VPM");
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    ASSERT_TRUE(frame->GetDocument().ReplaceSampleFromFile(7, Recording("take.flac", 660)));
+    ASSERT_TRUE(ShownChanged(7));
+    dialogs.menuChoices = {ID_REVERT_SAMPLE};
+    RightClickRow(6);
+    EXPECT_EQ(Sample(7), Original(7));
+    EXPECT_EQ(Status(), "Sample 007 reverted to the original");
+    EXPECT_FALSE(ShownChanged(7));
+}
+
 TEST_F(SampleEdits, OneFileDroppedOnAPlayButtonReplacesThatSample) {
     ASSERT_TRUE(frame->GetSampleButton(19)->GetRect().GetWidth() > 0);
     DropOnButton(20, {Recording("my take 3.flac", 500)});
@@ -295,7 +327,7 @@ TEST_F(SampleEdits, OneFileDroppedOnAPlayButtonReplacesThatSample) {
 
     // A button without a sample takes no drop: the file goes by its name, as on the window.
     ASSERT_FALSE(frame->GetSampleButton(119)->IsEnabled());
-    DropOnButton(120, {Recording("my take 3.flac", 500)});
+    DropOnButton(120, {Recording("003 - my take.flac", 500)});
     EXPECT_TRUE(ShownChanged(3));
 }
 
@@ -371,6 +403,23 @@ TEST_F(SampleEdits, CheckTableFlagsAForeignFormatAndItsButtonConvertsIt) {
     Menu(ID_UNDO);
     EXPECT_EQ(Sample(5), handMade);
     EXPECT_EQ(table->GetItemText(4, 2), "PCM 16-bit 44100 Hz stereo");  // the table follows the files
+
+    // A FIFO among the samples, and a foreign sample that cannot be read: the others are
+    // converted all the same and every failure is named.
+    ASSERT_EQ(::mkfifo(gui::SampleFile(base, 8).c_str(), 0644), 0);
+    std::vector<float> broken = audio_files::tone(44100, 1, 0.5);
+    broken[100] = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(audio_files::write(gui::SampleFile(base, 9), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1, broken));
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    Menu(ID_CHECK_VOICE);
+    check = frame->GetCheckWindow();
+    ASSERT_TRUE(check->GetFixButton()->IsEnabled());
+    wxCommandEvent again(wxEVT_BUTTON, check->GetFixButton()->GetId());
+    again.SetEventObject(check->GetFixButton());
+    check->GetFixButton()->GetEventHandler()->ProcessEvent(again);
+    EXPECT_EQ(FormatOf(5), FormatOf(1));
+    EXPECT_TRUE(Status().StartsWith("1 sample converted to the voice's format; ")) << Status();
+    EXPECT_TRUE(Status().Contains("sample_009.wav: holds samples that are not numbers")) << Status();
 
     // Closing the set empties the window's reason to be.
     Menu(ID_CLOSE);

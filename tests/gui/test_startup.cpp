@@ -12,6 +12,7 @@
 #include "gui/user_sentence_list.h"
 #include "support/voice_ops.h"
 #include "gui/startup.h"
+#include "io/file_names.h"
 #include "wx_test_support.h"
 
 namespace {
@@ -183,6 +184,40 @@ TEST_F(Startup, FileOnTheCommandLineOpensTheVoice) {
     ASSERT_EQ(frame->GetRecentFiles().GetCount(), 1u);
     EXPECT_EQ(frame->GetRecentFiles().GetHistoryFile(0), voice);
     EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// A path that names no voice, or a folder without one, says why; the start-up text does not stay.
+TEST_F(Startup, FileOnTheCommandLineThatNamesNoVoiceSaysWhy) {
+    std::filesystem::create_directory(tmp / "empty");
+    const struct {
+        std::string file;
+        const char* says;
+    } cases[] = {
+        {tmp / "empty", "Nothing opened: "},
+        {tmp / "--bogus", "Nothing opened: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Start(c.file);
+        ASSERT_TRUE(WaitFor([&] { return Status() != "Starting Tembrix!"; })) << Status();
+        EXPECT_TRUE(Status().StartsWith(c.says)) << Status();
+        EXPECT_NE(Status().Find(wxString(c.file)), wxNOT_FOUND) << Status();
+        EXPECT_EQ(frame->GetDocument().Language(), nullptr);
+        Exit();
+    }
+}
+
+// A Latin-1 name, as the command line hands it over, opens as the file system has it.
+TEST_F(Startup, FileOnTheCommandLineWhoseNameIsNotUtf8OpensTheVoice) {
+    use_file_system_names();  // as the application's start does
+    const std::string voice = tmp / "caf\xE9.vpm";
+    fixtures::write_file(voice, gui::GermanVoice().build());
+    catalogue = std::make_unique<language_list_t>();
+    frame = start_up(*catalogue, dialogs, config, file_name_text(voice));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitFor([this] { return frame->GetDocument().Language() != nullptr; })) << Status();
+    EXPECT_EQ(file_name_bytes(frame->GetDocument().Set()->SampleBase()), tmp / "caf\xE9/sample");
+    EXPECT_TRUE(std::filesystem::exists(tmp / "caf\xE9/sample_001.wav"));
 }
 
 // A file that cannot be opened says what Open says about it, and the window stays empty.

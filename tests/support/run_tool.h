@@ -47,6 +47,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 struct Options {
     std::string stdoutTo;         // a file to take standard output ("/dev/full"); empty: captured
     unsigned timeoutSeconds = 0;  // ends the run with SIGALRM after this long (0: no limit)
+    std::string cwd;              // the folder to run in; empty: this process's
 };
 
 namespace detail {
@@ -82,6 +83,7 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
             dup2(outFd, 1);
         }
         if (options.timeoutSeconds) alarm(options.timeoutSeconds);
+        if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
         dup2(errFd, 2);
         FILE* devnull = std::fopen("/dev/null", "rb");
         if (devnull) dup2(fileno(devnull), 0);
