@@ -95,7 +95,8 @@ TEST_F(SampleEdits, ContextMenuOfAPlayButtonReplacesThatSampleInTheVoicesFormat)
     dialogs.files = {flac};
     RightClickButton(4);
 
-    EXPECT_EQ(dialogs.menuItems, (std::vector<wxString>{"Play", "Replace...", "Revert to original"}));
+    // Sample 4 is the voice file's own yet: nothing to revert.
+    EXPECT_EQ(dialogs.menuItems, (std::vector<wxString>{"Play", "Replace...", "Revert to original (disabled)"}));
     EXPECT_EQ(dialogs.asked.at(1), "file: Replace sample 004 with...");
     for (const char* pattern : {"*.wav", "*.aiff", "*.flac", "*.ogg", "*.opus", "*.mp3"})
         EXPECT_TRUE(dialogs.wildcard.Contains(pattern)) << pattern;
@@ -136,7 +137,7 @@ TEST_F(SampleEdits, EditMenuActsOnTheSelectedRowOnTheEditPageElseOnTheLastButton
     Click(5);
     frame->UpdateMenus();
     ASSERT_TRUE(Enabled(ID_REPLACE_SAMPLE));
-    ASSERT_TRUE(Enabled(ID_REVERT_SAMPLE));
+    ASSERT_FALSE(Enabled(ID_REVERT_SAMPLE));  // sample 5 is the voice file's own yet
     dialogs.files = {Recording("five.flac", 500)};
     Menu(ID_REPLACE_SAMPLE);
     EXPECT_NE(Sample(5), Original(5));
@@ -227,7 +228,29 @@ TEST_F(SampleEdits, UndoTakesBackEveryStepNewestFirstForAsLongAsTheProgramRuns) 
     EXPECT_FALSE(Enabled(ID_UNDO));
 }
 
+// Revert is offered only where a sample differs from the voice file, and refuses
+// (changing nothing) an unchanged one.
+TEST_F(SampleEdits, RevertOnlyWhereASampleDiffers) {
+    Click(2);
+    frame->UpdateMenus();
+    EXPECT_FALSE(Enabled(ID_REVERT_SAMPLE));
+    dialogs.menuChoices = {wxID_NONE};
+    RightClickButton(2);
+    EXPECT_EQ(dialogs.menuItems.back(), "Revert to original (disabled)");
+    EXPECT_FALSE(frame->GetDocument().RevertSample(2));
+    EXPECT_EQ(Status(), "Sample 002 not reverted: it is as the voice file holds it");
+    EXPECT_FALSE(Enabled(ID_UNDO));
+
+    // Changed by an outside tool since the set was opened: the file as it is counts.
+    fixtures::write_file(gui::SampleFile(base, 2), gui::WavTone(0.3, 999));
+    ASSERT_TRUE(frame->GetDocument().RevertSample(2));
+    EXPECT_EQ(Sample(2), Original(2));
+    EXPECT_EQ(Status(), "Sample 002 reverted to the original");
+}
+
 TEST_F(SampleEdits, RevertNeedsTheOriginalVoiceFileWithTheSameHeader) {
+    fixtures::write_file(gui::SampleFile(base, 2), gui::WavTone(0.3, 999));
+    ASSERT_TRUE(frame->LoadSampleSet(base));
     Click(2);
     frame->UpdateMenus();
     EXPECT_TRUE(Enabled(ID_REVERT_SAMPLE));
