@@ -60,7 +60,6 @@ wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
     EVT_MENU(ID_ABOUT, Tembrix::OnAbout)
     // Before the catch-all below, which takes every button it is asked about.
     EVT_BUTTON(ID_DELETE_SENTENCE, Tembrix::OnDeleteSentence)
-    EVT_BUTTON(ID_OPEN_UNKNOWN_AS, Tembrix::OnOpenUnknownAs)
     EVT_BUTTON(wxID_ANY, Tembrix::OnButton)
     EVT_CHOICE(ID_FILTER, Tembrix::OnFilter)
     EVT_TEXT_ENTER(ID_SENTENCE_TEXT, Tembrix::OnSentenceEnter)
@@ -100,6 +99,9 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_infoBar = new wxInfoBar(this);
+    // The bar's own table takes every button of it (and hides the bar): only a handler
+    // bound to the bar itself comes first.
+    m_infoBar->Bind(wxEVT_BUTTON, &Tembrix::OnOpenUnknownAs, this, ID_OPEN_UNKNOWN_AS);
     sizer->Add(m_infoBar, 0, wxEXPAND);
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     m_notebook->AddPage(CreatePlayPage(m_notebook), "Play", true);

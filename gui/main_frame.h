@@ -56,6 +56,8 @@ public:
     // The bar above the pages that says why a voice the catalogue does not know was
     // not opened; shown while such a voice is the last one loaded.
     wxInfoBar* GetInfoBar() const { return m_infoBar; }
+    // What the info bar says; empty while it is hidden.
+    const wxString& GetInfoText() const { return m_infoText; }
     // Opens `path` (absolute) as File > Open does: a voice file is imported, a file of a
     // work folder, or the folder itself, loads its set. Failures show as Open shows them.
     // What opened joins the recent files: the voice file, or the work folder. True when
@@ -175,6 +177,7 @@ private:
     wxWeakRef<wxDialog> m_recordDialog;
     wxInfoBar* m_infoBar = nullptr;
     std::optional<VoiceSet> m_unknownSet;  // the voice the info bar speaks of
+    wxString m_infoText;
     wxString m_configPath;
 
     RecentFiles m_recent;

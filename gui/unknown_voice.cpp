@@ -31,11 +31,13 @@ void Tembrix::ShowUnknownVoice(std::optional<VoiceSet> set) {
     if (m_infoBar->HasButtonId(ID_OPEN_UNKNOWN_AS)) m_infoBar->RemoveButton(ID_OPEN_UNKNOWN_AS);
     if (!m_unknownSet) {
         if (m_infoBar->IsShown()) m_infoBar->Dismiss();
+        m_infoText.clear();
         return;
     }
     const size_t layouts = languages_of_layout(m_catalogue, m_unknownSet->Header()).size();
     if (layouts > 0) m_infoBar->AddButton(ID_OPEN_UNKNOWN_AS, "Open as...");
-    m_infoBar->ShowMessage(unknown_voice_text(*m_unknownSet, m_configPath, layouts), wxICON_INFORMATION);
+    m_infoText = unknown_voice_text(*m_unknownSet, m_configPath, layouts);
+    m_infoBar->ShowMessage(m_infoText, wxICON_INFORMATION);
 }
 
 void Tembrix::OnOpenUnknownAs(wxCommandEvent&) {

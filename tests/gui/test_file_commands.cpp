@@ -1,6 +1,7 @@
 // Save as and Change language ID at event level, through the scripted dialogs.
 #include <wx/button.h>
 #include <wx/fileconf.h>
+#include <wx/infobar.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -538,6 +539,51 @@ TEST_F(ReopenVoice, ALanguageChangeKeepsTheChangedMarksAndRevert) {
     ASSERT_TRUE(frame->GetDocument().RevertSample(5));
     EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 5)), gui::GermanVoice().samples[4]);
     EXPECT_FALSE(Marked(5));
+}
+
+}  // namespace
+
+namespace {
+
+// A voice the catalogue does not know says why in the info bar above the pages, and
+// opens as a known language of the same layout when the user picks one.
+TEST_F(OpenCommand, AnUnknownVoiceSaysWhyInTheInfoBarAndOpensAsAKnownLanguageOfItsLayout) {
+    fixtures::Voice stranger = gui::GermanVoice();
+    stranger.tatoo = 4242;
+    stranger.langId = 99;
+    const std::string voice = tmp / "Stranger.vpm";
+    fixtures::write_file(voice, stranger.build());
+    dialogs.files.push_back(voice);
+    Menu(ID_OPEN);
+    EXPECT_EQ(frame->GetDocument().Language(), nullptr);
+    EXPECT_TRUE(frame->GetInfoBar()->IsShown());
+    const wxString text = frame->GetInfoText();
+    for (const wxString& part : {wxString("header size 1356, 110 samples, language ID 99"),
+                                 wxString(tmp / "Stranger/sample_langdesc.ini"), ConfigPath()})
+        EXPECT_TRUE(text.Contains(part)) << text << "\nlacks " << part;
+    ASSERT_TRUE(frame->GetInfoBar()->HasButtonId(ID_OPEN_UNKNOWN_AS));
+
+    dialogs.indices.push_back(0);
+    wxCommandEvent press(wxEVT_BUTTON, ID_OPEN_UNKNOWN_AS);  // what the bar's button sends
+    press.SetEventObject(frame->GetInfoBar());
+    frame->GetInfoBar()->ProcessWindowEvent(press);
+    EXPECT_TRUE(dialogs.choices.Index("Deutsch") != wxNOT_FOUND);
+    // Only the languages of its layout are offered.
+    size_t sameLayout = 0;
+    for (const language_t* l : TestCatalogue()) sameLayout += l->HeaderSize == 1356 && l->SampleCount == 110;
+    EXPECT_EQ(dialogs.choices.size(), sameLayout);
+    ASSERT_NE(frame->GetDocument().Language(), nullptr);
+    EXPECT_EQ(frame->GetDocument().Language()->SampleCount, 110);
+    EXPECT_TRUE(frame->GetSampleButton(0)->IsEnabled());
+    EXPECT_EQ(frame->GetInfoText(), "");
+
+    // A voice of no known layout: the bar says what to do, with no button.
+    stranger.samples.resize(7);
+    fixtures::write_file(tmp / "Odd.vpm", stranger.build());
+    dialogs.files.push_back(tmp / "Odd.vpm");
+    Menu(ID_OPEN);
+    EXPECT_TRUE(frame->GetInfoText().Contains("7 samples")) << frame->GetInfoText();
+    EXPECT_FALSE(frame->GetInfoBar()->HasButtonId(ID_OPEN_UNKNOWN_AS));
 }
 
 }  // namespace
