@@ -1,5 +1,6 @@
 // Replacing, reverting and undoing samples in the window, by menu, context menu and
 // drag and drop, and the check table: events sent straight to the controls.
+#include <wx/checkbox.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -343,6 +344,51 @@ TEST_F(SampleEdits, AReplacedSamplePlaysAtOnceAndSentencesUseTheNewTake) {
         frame->GetVPMSentences()->PlaySentence(0);  // slot 0 says 1 2
         EXPECT_TRUE(audio.Holds(gui::Joined(gui::Decoded(gui::SampleFile(base, 1)), two)));
     }
+}
+
+// The check table sorts by any column (a second click turns the order round), shows
+// only the samples with problems when asked, and the whole problem text.
+TEST_F(SampleEdits, CheckTableSortsFiltersAndShowsTheWholeProblemText) {
+    const std::string foreign = Recording("foreign.wav", 500, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    std::filesystem::copy_file(foreign, gui::SampleFile(base, 5), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(gui::SampleFile(base, 8));
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    Menu(ID_CHECK_VOICE);
+    CheckWindow* check = frame->GetCheckWindow();
+    wxListCtrl* table = check->GetTable();
+    auto clickTitle = [&](int column) {
+        wxListEvent event(wxEVT_LIST_COL_CLICK, table->GetId());
+        event.SetEventObject(table);
+        event.m_col = column;
+        table->GetEventHandler()->ProcessEvent(event);
+    };
+
+    clickTitle(0);  // already by number: now from the last
+    EXPECT_EQ(table->GetItemText(0, 0), "110");
+    clickTitle(3);  // by duration: the missing sample has none and comes first, the long take last
+    EXPECT_EQ(table->GetItemText(0, 0), "008");
+    EXPECT_EQ(table->GetItemText(table->GetItemCount() - 1, 0), "005");
+    clickTitle(3);
+    EXPECT_EQ(table->GetItemText(0, 0), "005");
+    // Double-click plays the sample of the row, wherever it has gone.
+    {
+        gui::DiskAudio audio(tmp);
+        Activate(table, 0);
+        EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 5))); }));
+    }
+
+    check->GetOnlyProblems()->SetValue(true);
+    wxCommandEvent only(wxEVT_CHECKBOX, check->GetOnlyProblems()->GetId());
+    only.SetEventObject(check->GetOnlyProblems());
+    only.SetInt(1);
+    check->GetOnlyProblems()->GetEventHandler()->ProcessEvent(only);
+    ASSERT_EQ(table->GetItemCount(), 2);
+    clickTitle(0);
+    EXPECT_EQ(table->GetItemText(0, 0), "005");
+    EXPECT_EQ(table->GetItemText(1, 0), "008");
+    EXPECT_EQ(check->GetSummary()->GetLabel(), "110 samples, 2 with problems");
+    const wxString problems = table->GetItemText(0, 6);
+    EXPECT_GE(table->GetColumnWidth(6), table->GetTextExtent(problems).x) << problems;
 }
 
 TEST_F(SampleEdits, CheckTableFlagsAForeignFormatAndItsButtonConvertsIt) {
