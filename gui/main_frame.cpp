@@ -66,6 +66,9 @@ wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_USER_SENTENCES, Tembrix::OnUserSentenceRightClick)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_VPM_SENTENCES, Tembrix::OnVPMSentenceRightClick)
     EVT_LIST_ITEM_ACTIVATED(ID_SAMPLE_LIST, Tembrix::OnSampleActivated)
+    EVT_LIST_ITEM_SELECTED(ID_SAMPLE_LIST, Tembrix::OnSampleSelected)
+    EVT_LIST_ITEM_DESELECTED(ID_SAMPLE_LIST, Tembrix::OnSampleSelected)
+    EVT_NOTEBOOK_PAGE_CHANGED(wxID_ANY, Tembrix::OnPageChanged)
     EVT_MENU(ID_PLAY_SAMPLE, Tembrix::OnSampleCommand)
     EVT_MENU(ID_REPLACE_SAMPLE, Tembrix::OnSampleCommand)
     EVT_MENU(ID_REVERT_SAMPLE, Tembrix::OnSampleCommand)
@@ -113,7 +116,12 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     // The layout's own size where the screen has room for it; the Play page scrolls
     // on a smaller screen, so that the status line stays in sight.
     sizer->SetSizeHints(this);
-    m_naturalSize = GetMinSize();
+    // A scrolled page asks for little of its own: the window's own size is what it
+    // would be with the whole grid in sight.
+    const wxSize book = m_notebook->GetBestSize();
+    wxSize wanted = m_notebook->CalcSizeFromPage(m_notebook->GetPage(0)->GetSizer()->GetMinSize());
+    wanted.IncTo(book);
+    m_naturalSize = GetMinSize() + (wanted - book);
     const int display = wxDisplay::GetFromWindow(this);
     FitInto(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea());
 
@@ -245,6 +253,7 @@ void Tembrix::OnButton(wxCommandEvent& event) {
     if (id >= 1 && id <= kSampleButtons) {
         m_lastButton = id;
         PlaySample(id);
+        UpdateMenus();  // the accelerators of the sample commands act on it now
     }
 }
 

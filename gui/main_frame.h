@@ -28,6 +28,7 @@ class wxButton;
 class wxChoice;
 class wxFileConfig;
 class wxContextMenuEvent;
+class wxBookCtrlEvent;
 class wxKeyEvent;
 class wxListEvent;
 class wxMenuEvent;
@@ -156,6 +157,10 @@ private:
     bool ShowContextMenuOf(wxWindow* focus);
     void OnCharHook(wxKeyEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
+    // The sample the Edit menu acts on may have changed: its items' state (and so what
+    // their accelerators do) follows.
+    void OnSampleSelected(wxListEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
     void OnRecordSamples(wxCommandEvent& event);
     void CloseRecordDialog();
 

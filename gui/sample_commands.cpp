@@ -40,6 +40,16 @@ long Tembrix::GetCurrentSample() const {
     return m_lastButton <= SampleCount() ? m_lastButton : 0;
 }
 
+void Tembrix::OnSampleSelected(wxListEvent& event) {
+    UpdateMenus();
+    event.Skip();
+}
+
+void Tembrix::OnPageChanged(wxBookCtrlEvent& event) {
+    UpdateMenus();
+    event.Skip();
+}
+
 void Tembrix::OnMenuOpen(wxMenuEvent& event) {
     UpdateMenus();
     event.Skip();
