@@ -23,6 +23,7 @@
 
 #include "support/fixtures.h"
 #include "support/voice_file.h"
+#include "x11_bench.h"
 
 extern char** environ;
 
@@ -31,38 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-Display* g_display = nullptr;
 fs::path g_dir;
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-bool is_main_window(Window w) {
-    char* name = nullptr;
-    bool found = false;
-    if (XFetchName(g_display, w, &name) && name) {
-        found = std::strncmp(name, "Tembrix", 7) == 0;
-        XFree(name);
-    }
-    return found;
-}
-
-// The main window once mapped; 0 after `limitMs`.
-Window wait_for_main_window(double limitMs) {
-    const auto start = Clock::now();
-    const int fd = ConnectionNumber(g_display);
-    for (;;) {
-        while (XPending(g_display)) {
-            XEvent e;
-            XNextEvent(g_display, &e);
-            if (e.type == MapNotify && is_main_window(e.xmap.window)) return e.xmap.window;
-        }
-        const double left = limitMs - ms_since(start);
-        if (left <= 0) return 0;
-        pollfd p{fd, POLLIN, 0};
-        poll(&p, 1, int(left) + 1);
-    }
 }
 
 // What the window manager sends when the close box is pressed.
@@ -70,12 +43,12 @@ void send_close(Window w) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(g_display, "WM_PROTOCOLS", False);
+    e.xclient.message_type = XInternAtom(x11_bench::display(), "WM_PROTOCOLS", False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = long(XInternAtom(g_display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[0] = long(XInternAtom(x11_bench::display(), "WM_DELETE_WINDOW", False));
     e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(g_display, w, False, NoEventMask, &e);
-    XFlush(g_display);
+    XSendEvent(x11_bench::display(), w, False, NoEventMask, &e);
+    XFlush(x11_bench::display());
 }
 
 // Milliseconds from the close to the end of the process; negative when it failed.
@@ -98,17 +71,18 @@ double exit_once(const std::string& file) {
     if (!file.empty()) argv.push_back(const_cast<char*>(file.c_str()));
     argv.push_back(nullptr);
 
-    XSync(g_display, True);  // drop what earlier runs left
+    XSync(x11_bench::display(), True);  // drop what earlier runs left
     pid_t pid = 0;
     if (posix_spawn(&pid, TEMBRIX_APP, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    const Window w = wait_for_main_window(10000);
+    const Window w = x11_bench::wait_for_main_window(10000);
     if (!w) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         return -1;
     }
-    // Let the start-up finish its idle work, as a user's first look would.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Let the start-up (the file opened after the window shows) finish first, as it
+    // has long before a user quits; on a busy machine it can take some 300 ms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const auto start = Clock::now();
     send_close(w);
     int status = 0;
@@ -156,19 +130,6 @@ BENCHMARK(BM_CloseToProcessEndWithVoiceOpen)->Iterations(9)->Unit(benchmark::kMi
 }  // namespace
 
 int main(int argc, char** argv) {
-    g_display = XOpenDisplay(nullptr);
-    if (!g_display) {
-        std::fprintf(stderr, "needs a display: run under tests/gui/with-xvfb.sh\n");
-        return 2;
-    }
-    XSelectInput(g_display, DefaultRootWindow(g_display), SubstructureNotifyMask);
     g_dir = fs::temp_directory_path() / ("tembrix-bench-exit-" + std::to_string(::getpid()));
-    fs::create_directories(g_dir / "home");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::remove_all(g_dir);
-    XCloseDisplay(g_display);
-    return 0;
+    return x11_bench::run(argc, argv, g_dir);
 }

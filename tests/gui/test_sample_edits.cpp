@@ -86,6 +86,18 @@ protected:
         Drop(button->GetParent(), paths, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     }
 
+    // Sample 5 replaced by hand with a 44.1 kHz stereo file, sample 8 gone; then Edit >
+    // Check voice. The check window.
+    CheckWindow* CheckAForeignAndAMissingSample() {
+        const std::string foreign = Recording("foreign.wav", 500, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        std::filesystem::copy_file(foreign, gui::SampleFile(base, 5),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(gui::SampleFile(base, 8));
+        EXPECT_TRUE(frame->LoadSampleSet(base));
+        Menu(ID_CHECK_VOICE);
+        return frame->GetCheckWindow();
+    }
+
     fixtures::Voice voice;
     std::string base;
 };
@@ -349,12 +361,8 @@ TEST_F(SampleEdits, AReplacedSamplePlaysAtOnceAndSentencesUseTheNewTake) {
 // The check table sorts by any column (a second click turns the order round), shows
 // only the samples with problems when asked, and the whole problem text.
 TEST_F(SampleEdits, CheckTableSortsFiltersAndShowsTheWholeProblemText) {
-    const std::string foreign = Recording("foreign.wav", 500, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    std::filesystem::copy_file(foreign, gui::SampleFile(base, 5), std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::remove(gui::SampleFile(base, 8));
-    ASSERT_TRUE(frame->LoadSampleSet(base));
-    Menu(ID_CHECK_VOICE);
-    CheckWindow* check = frame->GetCheckWindow();
+    CheckWindow* check = CheckAForeignAndAMissingSample();
+    ASSERT_NE(check, nullptr);
     wxListCtrl* table = check->GetTable();
     auto clickTitle = [&](int column) {
         wxListEvent event(wxEVT_LIST_COL_CLICK, table->GetId());
@@ -392,14 +400,7 @@ TEST_F(SampleEdits, CheckTableSortsFiltersAndShowsTheWholeProblemText) {
 }
 
 TEST_F(SampleEdits, CheckTableFlagsAForeignFormatAndItsButtonConvertsIt) {
-    // Sample 5 replaced by hand with a 44.1 kHz stereo file.
-    const std::string foreign = Recording("foreign.wav", 500, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    std::filesystem::copy_file(foreign, gui::SampleFile(base, 5), std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::remove(gui::SampleFile(base, 8));
-    ASSERT_TRUE(frame->LoadSampleSet(base));
-
-    Menu(ID_CHECK_VOICE);
-    CheckWindow* check = frame->GetCheckWindow();
+    CheckWindow* check = CheckAForeignAndAMissingSample();
     ASSERT_NE(check, nullptr);
     EXPECT_TRUE(check->IsShown());
     wxListCtrl* table = check->GetTable();
