@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/hostile_files.h"
+#include "x11_bench.h"
 
 extern char** environ;
 
@@ -31,35 +32,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-Display* g_display = nullptr;
 fs::path g_dir;
-
-bool is_main_window(Window w) {
-    char* name = nullptr;
-    bool found = false;
-    if (XFetchName(g_display, w, &name) && name) {
-        found = std::strncmp(name, "Tembrix", 7) == 0;
-        XFree(name);
-    }
-    return found;
-}
 
 // Waits until a top-level window titled "Tembrix..." is mapped; its time in ms
 // from `start`, or a negative value after `limitMs`.
 double wait_for_main_window(Clock::time_point start, double limitMs) {
-    const int fd = ConnectionNumber(g_display);
-    for (;;) {
-        while (XPending(g_display)) {
-            XEvent e;
-            XNextEvent(g_display, &e);
-            if (e.type == MapNotify && is_main_window(e.xmap.window))
-                return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        }
-        const double left = limitMs - std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (left <= 0) return -1;
-        pollfd p{fd, POLLIN, 0};
-        poll(&p, 1, int(left) + 1);
-    }
+    const double left = limitMs - std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!x11_bench::wait_for_main_window(left)) return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // Each run's config.ini; none when empty.
@@ -83,7 +63,7 @@ double start_once(const char* program) {
     envp.push_back(nullptr);
     char* argv[] = {const_cast<char*>(program), nullptr};
 
-    XSync(g_display, True);  // drop what earlier runs left
+    XSync(x11_bench::display(), True);  // drop what earlier runs left
     const auto start = Clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0) return -1;
@@ -127,19 +107,6 @@ BENCHMARK(BM_ExecToMainWindowShownWith40kGroupConfig)->Iterations(9)->Unit(bench
 }  // namespace
 
 int main(int argc, char** argv) {
-    g_display = XOpenDisplay(nullptr);
-    if (!g_display) {
-        std::fprintf(stderr, "needs a display: run under tests/gui/with-xvfb.sh\n");
-        return 2;
-    }
-    XSelectInput(g_display, DefaultRootWindow(g_display), SubstructureNotifyMask);
     g_dir = fs::temp_directory_path() / ("tembrix-bench-window-" + std::to_string(::getpid()));
-    fs::create_directories(g_dir / "home");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::remove_all(g_dir);
-    XCloseDisplay(g_display);
-    return 0;
+    return x11_bench::run(argc, argv, g_dir);
 }

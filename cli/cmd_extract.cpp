@@ -8,11 +8,19 @@
 #include "io/byte_source.h"
 #include "voice/import.h"
 #include "voice/names.h"
+#include "voice/work_changes.h"
 
 int cmd_extract(const Args& args) {
     const wxString voice = file_name_text(args.text("VOICE.vpm"));
     if (!has_extension(voice, ".vpm")) return usage_error(args, "'" + voice + "' is not a .vpm file");
 
+    // A work folder holding changes is someone's work: overwritten only when asked.
+    if (!args.has("--force")) {
+        const Expected<WorkChanges> changes = find_work_changes(voice);
+        if (changes && changes->Any())
+            return fail(work_folder_of(voice) + ": the work folder holds changes an extract would overwrite: " +
+                        work_changes_text(*changes, changes->samples.size()) + " (--force overwrites them)");
+    }
     wxString base;
     const Result r = import_voice(voice, &base);
     if (!r) return fail(message_of(r));

@@ -47,13 +47,16 @@ std::vector<Command> make_table() {
         {"extract", IN_TOOL(cmd_extract), "split a voice file into its work folder",
          "Splits a voice file into its work folder beside it (VOICE/sample_000.bin, the header\n"
          "image, and VOICE/sample_NNN.wav, one file per sample) and prints the sample base path.\n"
-         "An existing work folder is reused: its files of the same names are replaced (a link\n"
-         "there is replaced, never written through), others are left alone. All new files are\n"
+         "An existing work folder whose header image or samples differ from the voice file\n"
+         "holds work: the extract is refused, naming them, unless --force is given. Otherwise\n"
+         "the folder is reused: its files of the same names are replaced (a link there is\n"
+         "replaced, never written through), others are left alone. All new files are\n"
          "written before any takes its place, so a failure leaves the folder as it was.\n"
          "A malformed voice file is refused before anything is created.\n"
          "For a voice the catalogue does not know, VOICE/sample_langdesc.ini describes it, as\n"
          "the editor writes it when it opens the voice.\n",
-         {argument("VOICE.vpm")}},
+         {argument("VOICE.vpm"),
+          flag("--force", "overwrite the work folder's changed header image and samples")}},
         {"build", IN_TOOL(cmd_build), "rebuild a voice file from a work folder",
          "Rebuilds a voice file from a work folder: the header from its header image, a new\n"
          "sample table from the sizes of its sample files, then the sample files themselves.\n"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -11,7 +12,8 @@
 #include "lang/language.h"
 
 namespace {
-enum { ID_CHECK_TABLE = 1, ID_FIX_FORMATS = 2 };
+enum { ID_CHECK_TABLE = 1, ID_FIX_FORMATS = 2, ID_ONLY_PROBLEMS = 3 };
+enum { kProblemsColumn = 6 };
 
 const char kTitle[] = "Check voice";
 const char kFixLabel[] = "Convert samples to the voice's format";
@@ -27,6 +29,21 @@ const struct {
     {"Problems", 70, wxLIST_FORMAT_LEFT},
 };
 const wxColour kProblemColour(160, 0, 0);
+
+// -1, 0 or 1 as `a` orders before, with or after `b` by `column`; unmeasured values
+// (and silence's -inf) first.
+int compare_rows(const SampleCheck& a, const SampleCheck& b, const std::vector<wxString>& ta,
+                 const std::vector<wxString>& tb, int column) {
+    auto by = [](double x, double y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    auto measured = [](const SampleCheck& r, double v) { return r.measured ? v : -HUGE_VAL; };
+    switch (column) {
+        case 0: return by(double(a.number), double(b.number));
+        case 3: return by(measured(a, a.seconds), measured(b, b.seconds));
+        case 4: return by(measured(a, a.loudnessLufs), measured(b, b.loudnessLufs));
+        case 5: return by(measured(a, a.peakDbfs), measured(b, b.peakDbfs));
+        default: return ta[size_t(column)].CmpNoCase(tb[size_t(column)]);
+    }
+}
 
 // The row's cells, in the order of kColumns.
 std::vector<wxString> cells(const SampleCheck& row, const language_t* language) {
@@ -50,6 +67,9 @@ std::vector<wxString> cells(const SampleCheck& row, const language_t* language) 
 
 wxBEGIN_EVENT_TABLE(CheckWindow, wxDialog)
     EVT_LIST_ITEM_ACTIVATED(ID_CHECK_TABLE, CheckWindow::OnActivated)
+    EVT_LIST_COL_CLICK(ID_CHECK_TABLE, CheckWindow::OnColumnClick)
+    EVT_LIST_ITEM_SELECTED(ID_CHECK_TABLE, CheckWindow::OnSelected)
+    EVT_CHECKBOX(ID_ONLY_PROBLEMS, CheckWindow::OnOnlyProblems)
     EVT_BUTTON(ID_FIX_FORMATS, CheckWindow::OnFix)
     EVT_BUTTON(wxID_CLOSE, CheckWindow::OnCloseButton)
 wxEND_EVENT_TABLE()
@@ -59,8 +79,12 @@ CheckWindow::CheckWindow(wxWindow* parent, VoiceDocument& document, PlaySample p
       m_document(document),
       m_play(std::move(play)) {
     auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_summary = new wxStaticText(this, wxID_ANY, "");
-    column->Add(m_summary, 0, wxEXPAND | wxALL, 6);
+    top->Add(m_summary, 1, wxALIGN_CENTER_VERTICAL);
+    m_onlyProblems = new wxCheckBox(this, ID_ONLY_PROBLEMS, "Only samples with problems");
+    top->Add(m_onlyProblems, 0, wxALIGN_CENTER_VERTICAL);
+    column->Add(top, 0, wxEXPAND | wxALL, 6);
 
     m_table = new wxListCtrl(this, ID_CHECK_TABLE, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
     const int charWidth = GetCharWidth();
@@ -87,39 +111,85 @@ CheckWindow::CheckWindow(wxWindow* parent, VoiceDocument& document, PlaySample p
 
 void CheckWindow::ShowVoice() {
     const VoiceSet* set = m_document.Set();
-    const language_t* language = set ? set->Language() : nullptr;
     m_rows = set ? check_voice(*set) : std::vector<SampleCheck>();
 
     size_t withProblems = 0;
     bool formatDiffers = false;
-    // A refresh after a change keeps the row the user was looking at.
-    const long selected = m_table->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    m_table->Freeze();
-    m_table->DeleteAllItems();
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const SampleCheck& row = m_rows[i];
-        const std::vector<wxString> texts = cells(row, language);
-        const long item = m_table->InsertItem(long(i), texts[0]);
-        for (size_t c = 1; c < texts.size(); ++c) m_table->SetItem(item, int(c), texts[c]);
-        if (!row.problems.empty()) {
-            ++withProblems;
-            m_table->SetItemTextColour(item, kProblemColour);
-        }
+    for (const SampleCheck& row : m_rows) {
+        withProblems += !row.problems.empty();
         formatDiffers |= std::count(row.problems.begin(), row.problems.end(), SampleProblem::FormatDiffers) > 0;
     }
-    if (selected >= 0 && selected < m_table->GetItemCount()) {
-        m_table->SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        m_table->EnsureVisible(selected);
-    }
-    m_table->Thaw();
+    ShowRows();
     m_summary->SetLabel(wxString::Format("%zu samples, %zu with problems", m_rows.size(), withProblems));
     m_fix->Enable(formatDiffers);
 }
 
+void CheckWindow::ShowRows() {
+    const VoiceSet* set = m_document.Set();
+    const language_t* language = set ? set->Language() : nullptr;
+    std::vector<std::vector<wxString>> texts;
+    texts.reserve(m_rows.size());
+    for (const SampleCheck& row : m_rows) texts.push_back(cells(row, language));
+
+    // A refresh keeps the sample the user was looking at, wherever its row goes.
+    const long selected = m_table->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const long selectedNumber = selected >= 0 && size_t(selected) < m_shown.size() ? m_rows[m_shown[size_t(selected)]].number : 0;
+    m_shown.clear();
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (!m_onlyProblems->IsChecked() || !m_rows[i].problems.empty()) m_shown.push_back(i);
+    std::stable_sort(m_shown.begin(), m_shown.end(), [&](size_t a, size_t b) {
+        const int c = compare_rows(m_rows[a], m_rows[b], texts[a], texts[b], m_sortColumn);
+        return m_ascending ? c < 0 : c > 0;
+    });
+
+    m_table->Freeze();
+    m_table->DeleteAllItems();
+    int problemsWidth = 0;
+    long reselect = -1;
+    for (size_t k = 0; k < m_shown.size(); ++k) {
+        const SampleCheck& row = m_rows[m_shown[k]];
+        const std::vector<wxString>& t = texts[m_shown[k]];
+        const long item = m_table->InsertItem(long(k), t[0]);
+        for (size_t c = 1; c < t.size(); ++c) m_table->SetItem(item, int(c), t[c]);
+        if (!row.problems.empty()) m_table->SetItemTextColour(item, kProblemColour);
+        problemsWidth = std::max(problemsWidth, m_table->GetTextExtent(t[kProblemsColumn]).x);
+        if (row.number == selectedNumber) reselect = item;
+    }
+    // The whole problem text shows: the column is as wide as its longest text.
+    const int wanted = problemsWidth + 3 * GetCharWidth();
+    if (m_table->GetColumnWidth(kProblemsColumn) < wanted) m_table->SetColumnWidth(kProblemsColumn, wanted);
+    if (reselect >= 0) {
+        m_table->SetItemState(reselect, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        m_table->EnsureVisible(reselect);
+    }
+    m_table->Thaw();
+}
+
+void CheckWindow::SortBy(int column, bool ascending) {
+    if (column < 0 || size_t(column) >= std::size(kColumns)) return;
+    m_sortColumn = column;
+    m_ascending = ascending;
+    ShowRows();
+}
+
+void CheckWindow::OnColumnClick(wxListEvent& event) {
+    const int column = event.GetColumn();
+    SortBy(column, column == m_sortColumn ? !m_ascending : true);
+}
+
+void CheckWindow::OnOnlyProblems(wxCommandEvent&) { ShowRows(); }
+
+void CheckWindow::OnSelected(wxListEvent& event) {
+    // The whole problem text of the row chosen, also where the column is scrolled away.
+    const long row = event.GetIndex();
+    if (row >= 0 && size_t(row) < m_shown.size())
+        m_table->SetToolTip(cells(m_rows[m_shown[size_t(row)]], nullptr)[kProblemsColumn]);
+}
+
 void CheckWindow::OnActivated(wxListEvent& event) {
     const long row = event.GetIndex();
-    if (row >= 0 && size_t(row) < m_rows.size()) m_play(m_rows[size_t(row)].number);
+    if (row >= 0 && size_t(row) < m_shown.size()) m_play(m_rows[m_shown[size_t(row)]].number);
 }
 
 // The main window shows the rows again once the document says the samples changed.

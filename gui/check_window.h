@@ -13,6 +13,7 @@
 
 class VoiceDocument;
 class wxButton;
+class wxCheckBox;
 class wxStaticText;
 
 class CheckWindow : public wxDialog {
@@ -26,12 +27,24 @@ public:
     // Checks every sample of the document's set and shows the rows (none when no set is open).
     void ShowVoice();
 
+    // Orders the rows by `column` (of the table), ascending or not, as a click on its
+    // title does (a second click turns the order round).
+    void SortBy(int column, bool ascending);
+    int GetSortColumn() const { return m_sortColumn; }
+    bool IsSortAscending() const { return m_ascending; }
+
     wxListCtrl* GetTable() const { return m_table; }
+    wxCheckBox* GetOnlyProblems() const { return m_onlyProblems; }
     wxButton* GetFixButton() const { return m_fix; }
     wxStaticText* GetSummary() const { return m_summary; }
 
 private:
+    // Fills the table with the rows to show, in the order chosen.
+    void ShowRows();
     void OnActivated(wxListEvent& event);
+    void OnColumnClick(wxListEvent& event);
+    void OnSelected(wxListEvent& event);
+    void OnOnlyProblems(wxCommandEvent& event);
     void OnFix(wxCommandEvent& event);
     void OnCloseButton(wxCommandEvent& event);
 
@@ -40,7 +53,11 @@ private:
     wxListCtrl* m_table = nullptr;
     wxStaticText* m_summary = nullptr;
     wxButton* m_fix = nullptr;
-    std::vector<SampleCheck> m_rows;
+    std::vector<SampleCheck> m_rows;  // every sample's, in sample order
+    std::vector<size_t> m_shown;      // the table's rows: indices into m_rows
+    wxCheckBox* m_onlyProblems = nullptr;
+    int m_sortColumn = 0;
+    bool m_ascending = true;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,6 +8,8 @@ class language_list_t;
 struct language_t;
 
 // Lists the names of `catalogue` in catalogue order in a single-choice dialog,
-// centred, 200 x 150. The chosen record, or null when the user cancelled.
+// centred, 200 x 150, with `current` (may be null) selected. The chosen record, or
+// null when the user cancelled.
 const language_t* choose_language(DialogService& dialogs, const language_list_t& catalogue,
-                                  const wxString& message, const wxString& caption);
+                                  const wxString& message, const wxString& caption,
+                                  const language_t* current = nullptr);

@@ -9,10 +9,14 @@
 #include "gui/choose_language.h"
 #include "gui/dialog_service.h"
 #include "lang/language.h"
+#include "io/byte_source.h"
 #include "voice/export.h"
+#include "voice/header.h"
+#include "voice/identify.h"
 #include "voice/import.h"
 #include "voice/lang_id.h"
 #include "voice/names.h"
+#include "voice/work_changes.h"
 
 namespace {
 const char kOpenTitle[] = "Open a Voice file or an extracted Wave file";
@@ -30,6 +34,7 @@ const char kExporting[] = "Exporting VPM file...";
 const char kExportDone[] = "Exporting VPM file... Done!";
 const char kExportFailed[] = "Exporting VPM file... Failed";
 const char kLangIdFailed[] = "Changing language ID... Failed";
+const char kExtractAgainCaption[] = "Extract again from voice file";
 
 // The status text that ends an import.
 wxString import_status(const Result& r) {
@@ -49,13 +54,27 @@ wxString import_status(const Result& r) {
 // Asks for a language and writes its LangId through `change` (into byte 18 of a voice
 // file or header image). The status text of the outcome; empty when the user chose
 // none, which changes nothing.
-wxString change_language_of(DialogService& dialogs, const language_list_t& catalogue,
+wxString change_language_of(DialogService& dialogs, const language_list_t& catalogue, const language_t* current,
                             const std::function<Result(uint8_t langId)>& change) {
-    const language_t* language = choose_language(dialogs, catalogue, kLangIdMessage, kLangIdCaption);
+    const language_t* language = choose_language(dialogs, catalogue, kLangIdMessage, kLangIdCaption, current);
     if (!language) return {};
     const Result r = change(uint8_t(language->LangId & 0xFF));
     if (!r) wxLogError("Unable to change the language ID: %s", message_of(r));
     return r ? "Language ID set to " + language->Name : wxString(kLangIdFailed);
+}
+
+// The language a header's ID names: its full match when that has the same ID (several
+// entries may share one), else the entry of the ID; null for an ID no entry has.
+const language_t* current_language(const language_t* full, const language_t* ofLangId, uint8_t langId) {
+    return full && uint8_t(full->LangId & 0xFF) == langId ? full : ofLangId;
+}
+
+const language_t* language_of_voice_file(const language_list_t& catalogue, const wxString& voice) {
+    const Expected<std::unique_ptr<FileSource>> file = FileSource::Open(voice);
+    VoiceHeader header;
+    if (!file || !read_header_summary(**file, header)) return nullptr;
+    const Identification id = match_voice(catalogue, header);
+    return current_language(id.full, id.langId, header.LangId);
 }
 
 void show_status(wxFrame* frame, const wxString& text) {
@@ -69,6 +88,10 @@ void Tembrix::OnOpen(wxCommandEvent&) {
 }
 
 bool Tembrix::ImportVoice(const wxString& path) {
+    // A work folder that holds changes is the user's work: opening the voice again
+    // must not overwrite it. Only File > Extract again does, when asked to.
+    if (const Expected<WorkChanges> changes = find_work_changes(path); changes && changes->Any())
+        return OpenChangedWork(path, *changes);
     int frozen = 0;
     ImportObserver observer;
     observer.started = [this] { SetStatusText(kImporting, 0); };
@@ -87,7 +110,46 @@ bool Tembrix::ImportVoice(const wxString& path) {
     return LoadSampleSet(base);
 }
 
+bool Tembrix::OpenChangedWork(const wxString& voicePath, const WorkChanges& changes) {
+    const wxString name = voicePath.AfterLast('/');
+    if (!changes.headerImageUsable) {
+        SetStatusText("Importing VPM file... Failed (its work folder holds changed " + work_changes_text(changes) +
+                          " but no usable header image; nothing was overwritten)",
+                      0);
+        return false;
+    }
+    const bool opened = LoadSampleSet(sample_base_of_folder(work_folder_of(voicePath)));
+    SetStatusText("Opened the work folder of " + name + " as you left it: " + work_changes_text(changes) +
+                      (changes.samples.size() + changes.headerDiffers > 1 ? " differ" : " differs") +
+                      " from the voice file",
+                  0);
+    return opened;
+}
+
 void Tembrix::OnClose(wxCommandEvent&) { LoadSampleSet(""); }
+
+void Tembrix::OnExtractAgain(wxCommandEvent&) {
+    const VoiceSet* set = m_document.Set();
+    if (!set || set->OriginalVoicePath().empty()) return;
+    const wxString voice = set->OriginalVoicePath();
+    const wxString base = set->SampleBase();
+    const Expected<WorkChanges> changes = find_work_changes(voice);
+    if (!changes) {
+        SetStatusText("Not extracted again: " + message_of(changes), 0);
+        return;
+    }
+    if (changes->Any()) {
+        const wxString question =
+            "Extracting " + voice.AfterLast('/') + " again overwrites " + work_changes_text(*changes, 30) +
+            " with the voice file's own.\n\nUndo takes the samples back. Extract again?";
+        if (m_dialogs.Message(this, question, kExtractAgainCaption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) !=
+            wxYES)
+            return;
+    }
+    (void)m_document.ExtractAgain();  // the outcome goes to the status line, and stays
+    // The header image may be the voice file's again: its language shows anew.
+    LoadSampleSet(base);
+}
 
 void Tembrix::OnSaveAs(wxCommandEvent&) {
     // The menu item is disabled too; a command sent all the same does nothing.
@@ -109,7 +171,9 @@ void Tembrix::OnSaveAs(wxCommandEvent&) {
 
 void Tembrix::OnChangeLangId(wxCommandEvent&) {
     if (const VoiceSet* set = m_document.Set()) {
-        show_status(this, change_language_of(m_dialogs, m_catalogue,
+        // The voice's own language is selected at first.
+        const language_t* current = current_language(set->Language(), set->LangIdLanguage(), set->Header().LangId);
+        show_status(this, change_language_of(m_dialogs, m_catalogue, current,
                                              [set](uint8_t langId) { return change_language_id(*set, langId); }));
         // Whatever happened, the views show the header image as it is now.
         LoadSampleSet(set->SampleBase());
@@ -117,6 +181,6 @@ void Tembrix::OnChangeLangId(wxCommandEvent&) {
     }
     const wxString voice = PickFileToOpen(FolderKind::Voice, kSelectVoiceTitle, kVoiceWildcard);
     if (voice.empty()) return;
-    show_status(this, change_language_of(m_dialogs, m_catalogue,
+    show_status(this, change_language_of(m_dialogs, m_catalogue, language_of_voice_file(m_catalogue, voice),
                                          [&voice](uint8_t langId) { return change_language_id(voice, langId); }));
 }

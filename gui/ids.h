@@ -12,6 +12,13 @@ enum {
     ID_FILTER = 1007,
     ID_SAMPLE_LIST = 1008,
     ID_OPEN_RECENT = 1009,  // the File menu's "Open recent" submenu
+    ID_EXTRACT_AGAIN = 1010,
+    ID_SENTENCE_TEXT = 1011,      // the box where a user sentence is typed
+    ID_DELETE_SENTENCE = 1012,    // the Delete button beside it
+    ID_USER_SENTENCES = 1013,
+    ID_VPM_SENTENCES = 1014,
+    ID_PLAY_SENTENCE = 1106,
+    ID_OPEN_UNKNOWN_AS = 1107,    // the info bar's button for a voice the catalogue does not know      // the sentence lists' context menus
     // Sample commands: the Edit menu's act on the current sample, a context menu's on its own.
     ID_PLAY_SAMPLE = 1100,
     ID_REPLACE_SAMPLE = 1101,

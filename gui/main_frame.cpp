@@ -1,11 +1,16 @@
 // The main window: construction, the event table and the small handlers.
 #include "gui/main_frame.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/display.h>
+#include <wx/infobar.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -25,6 +30,8 @@ namespace {
 // GTK's list controls ask for 400 x 170 pixels each; three of them side by side
 // would make the Edit page, and so the window, wider than the Play page's grid.
 const wxSize kListMinSize(120, 120);
+// The window may be made this small; the Play page scrolls then.
+const wxSize kSmallestWindow(480, 360);
 
 wxString initial_title() {
     return wxString::Format("Tembrix %s, an editor for Garmin VPM voice files", tembrix_version());
@@ -47,18 +54,29 @@ wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, Tembrix::OnOpenRecent)
     EVT_MENU(ID_CLOSE, Tembrix::OnClose)
     EVT_MENU(ID_SAVE_AS, Tembrix::OnSaveAs)
+    EVT_MENU(ID_EXTRACT_AGAIN, Tembrix::OnExtractAgain)
     EVT_MENU(ID_EXIT, Tembrix::OnExit)
+    EVT_CLOSE(Tembrix::OnCloseWindow)
     EVT_MENU(ID_CHANGE_LANGID, Tembrix::OnChangeLangId)
     EVT_MENU(ID_ABOUT, Tembrix::OnAbout)
+    // Before the catch-all below, which takes every button it is asked about.
+    EVT_BUTTON(ID_DELETE_SENTENCE, Tembrix::OnDeleteSentence)
     EVT_BUTTON(wxID_ANY, Tembrix::OnButton)
     EVT_CHOICE(ID_FILTER, Tembrix::OnFilter)
+    EVT_TEXT_ENTER(ID_SENTENCE_TEXT, Tembrix::OnSentenceEnter)
+    EVT_LIST_ITEM_RIGHT_CLICK(ID_USER_SENTENCES, Tembrix::OnUserSentenceRightClick)
+    EVT_LIST_ITEM_RIGHT_CLICK(ID_VPM_SENTENCES, Tembrix::OnVPMSentenceRightClick)
     EVT_LIST_ITEM_ACTIVATED(ID_SAMPLE_LIST, Tembrix::OnSampleActivated)
+    EVT_LIST_ITEM_SELECTED(ID_SAMPLE_LIST, Tembrix::OnSampleSelected)
+    EVT_LIST_ITEM_DESELECTED(ID_SAMPLE_LIST, Tembrix::OnSampleSelected)
+    EVT_NOTEBOOK_PAGE_CHANGED(wxID_ANY, Tembrix::OnPageChanged)
     EVT_MENU(ID_PLAY_SAMPLE, Tembrix::OnSampleCommand)
     EVT_MENU(ID_REPLACE_SAMPLE, Tembrix::OnSampleCommand)
     EVT_MENU(ID_REVERT_SAMPLE, Tembrix::OnSampleCommand)
     EVT_MENU(ID_UNDO, Tembrix::OnUndo)
     EVT_MENU(ID_CHECK_VOICE, Tembrix::OnCheckVoice)
     EVT_CONTEXT_MENU(Tembrix::OnContextMenu)
+    EVT_CHAR_HOOK(Tembrix::OnCharHook)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_SAMPLE_LIST, Tembrix::OnSampleRightClick)
     EVT_MENU_OPEN(Tembrix::OnMenuOpen)
     EVT_MENU(ID_RECORD_SAMPLES, Tembrix::OnRecordSamples)
@@ -74,6 +92,7 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
                       ShowSampleStates();
                       UpdateMenus();
                   }}),
+      m_configPath(configPath),
       m_recent(recent_files_path(user_state_dir())),
       m_folders(recent_folders_path(user_state_dir())),
       m_recentMenu(RecentFiles::kMaxEntries, wxID_FILE1) {
@@ -83,6 +102,11 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     SetIcon(tembrix_icon());
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_infoBar = new wxInfoBar(this);
+    // The bar's own table takes every button of it (and hides the bar): only a handler
+    // bound to the bar itself comes first.
+    m_infoBar->Bind(wxEVT_BUTTON, &Tembrix::OnOpenUnknownAs, this, ID_OPEN_UNKNOWN_AS);
+    sizer->Add(m_infoBar, 0, wxEXPAND);
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     m_notebook->AddPage(CreatePlayPage(m_notebook), "Play", true);
     m_notebook->AddPage(CreateEditPage(m_notebook, config, configPath), "Edit", false);
@@ -90,13 +114,31 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     SetSizer(sizer);
     // Files dropped anywhere else than on a Play button.
     SetDropTarget(new SampleDropTarget(*this, drops_to(this), 0));
-    // Open at the smallest size the layout allows, and never smaller.
+    // The layout's own size where the screen has room for it; the Play page scrolls
+    // on a smaller screen, so that the status line stays in sight.
     sizer->SetSizeHints(this);
-    Layout();
-    SetSize(GetMinSize());
+    // A scrolled page asks for little of its own: the window's own size is what it
+    // would be with the whole grid in sight.
+    const wxSize book = m_notebook->GetBestSize();
+    wxSize wanted = m_notebook->CalcSizeFromPage(m_notebook->GetPage(0)->GetSizer()->GetMinSize());
+    wanted.IncTo(book);
+    m_naturalSize = GetMinSize() + (wanted - book);
+    const int display = wxDisplay::GetFromWindow(this);
+    FitInto(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea());
 
     UpdateMenus();
     ShowRecentFiles();
+}
+
+void Tembrix::FitInto(const wxRect& workArea) {
+    const wxSize size(std::min(m_naturalSize.x, workArea.width), std::min(m_naturalSize.y, workArea.height));
+    wxSize smallest = FromDIP(kSmallestWindow);
+    smallest.DecTo(size);
+    SetMinSize(smallest);
+    SetSize(size);
+    if (GetPosition().x + size.x > workArea.GetRight() || GetPosition().y + size.y > workArea.GetBottom())
+        Move(workArea.GetPosition());
+    Layout();
 }
 
 Tembrix::~Tembrix() {
@@ -106,21 +148,22 @@ Tembrix::~Tembrix() {
 
 void Tembrix::CreateMenus() {
     auto* file = new wxMenu;
-    file->Append(ID_OPEN, "&Open", "", wxITEM_NORMAL);
+    file->Append(ID_OPEN, "&Open\tCtrl+O", "", wxITEM_NORMAL);
     auto* recent = new wxMenu;
     file->Append(ID_OPEN_RECENT, "Open &recent", recent);
     m_recentMenu.UseMenu(recent);
-    file->Append(ID_CLOSE, "&Close", "", wxITEM_NORMAL);
-    file->Append(ID_SAVE_AS, "&Save as...", "", wxITEM_NORMAL);
+    file->Append(ID_CLOSE, "&Close\tCtrl+W", "", wxITEM_NORMAL);
+    file->Append(ID_SAVE_AS, "&Save as...\tCtrl+Shift+S", "", wxITEM_NORMAL);
+    file->Append(ID_EXTRACT_AGAIN, "&Extract again from voice file...", "", wxITEM_NORMAL);
     file->AppendSeparator();
-    file->Append(ID_EXIT, "E&xit", "", wxITEM_NORMAL);
+    file->Append(ID_EXIT, "E&xit\tCtrl+Q", "", wxITEM_NORMAL);
     auto* edit = new wxMenu;
-    edit->Append(ID_UNDO, "&Undo", "", wxITEM_NORMAL);
+    edit->Append(ID_UNDO, undo_label(wxString()), "", wxITEM_NORMAL);
     edit->AppendSeparator();
-    edit->Append(ID_REPLACE_SAMPLE, "&Replace sample...", "", wxITEM_NORMAL);
+    edit->Append(ID_REPLACE_SAMPLE, "&Replace sample...\tCtrl+R", "", wxITEM_NORMAL);
     edit->Append(ID_REVERT_SAMPLE, "Re&vert sample", "", wxITEM_NORMAL);
-    edit->Append(ID_CHECK_VOICE, "Chec&k voice...", "", wxITEM_NORMAL);
-    edit->Append(ID_RECORD_SAMPLES, "Rec&ord samples...", "", wxITEM_NORMAL);
+    edit->Append(ID_CHECK_VOICE, "Chec&k voice...\tCtrl+K", "", wxITEM_NORMAL);
+    edit->Append(ID_RECORD_SAMPLES, "Rec&ord samples...\tCtrl+Shift+R", "", wxITEM_NORMAL);
     edit->AppendSeparator();
     edit->Append(ID_CHANGE_LANGID, "&Change language ID", "", wxITEM_NORMAL);
     auto* help = new wxMenu;
@@ -134,8 +177,8 @@ void Tembrix::CreateMenus() {
 }
 
 wxWindow* Tembrix::CreatePlayPage(wxWindow* parent) {
-    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                              wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* panel = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxTAB_TRAVERSAL | wxNO_BORDER | wxVSCROLL | wxHSCROLL);
     auto* grid = new wxGridSizer(kSampleColumns, 0, 0);
     for (int k = 1; k <= kSampleButtons; ++k) {
         auto* button = new wxButton(panel, k, wxString::Format("%03d - Sample is not available !!", k));
@@ -144,6 +187,7 @@ wxWindow* Tembrix::CreatePlayPage(wxWindow* parent) {
         button->Disable();
     }
     panel->SetSizer(grid);
+    panel->SetScrollRate(FromDIP(8), FromDIP(8));
     panel->SetDropTarget(new PlayPageDropTarget(*this, drops_to(this), m_sampleButtons));
     return panel;
 }
@@ -161,11 +205,12 @@ wxWindow* Tembrix::CreateEditPage(wxWindow* parent, wxFileConfig* config, const 
 
     auto* user = new wxStaticBoxSizer(wxVERTICAL, panel, "User sentences");
     auto* entry = new wxBoxSizer(wxHORIZONTAL);
-    m_sentenceText = new wxTextCtrl(panel, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0);
+    m_sentenceText = new wxTextCtrl(panel, ID_SENTENCE_TEXT, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     entry->Add(m_sentenceText, 1, wxEXPAND | wxALL, 2);
     entry->Add(new wxButton(panel, ID_ADD_SENTENCE, "Add"), 0, wxALL, 2);
+    entry->Add(new wxButton(panel, ID_DELETE_SENTENCE, "Delete"), 0, wxALL, 2);
     user->Add(entry, 0, wxEXPAND, 0);
-    m_userSentences = new UserSentenceList(panel, wxID_ANY, config, configPath);
+    m_userSentences = new UserSentenceList(panel, ID_USER_SENTENCES, config, configPath);
     m_userSentences->SetMinSize(panel->FromDIP(kListMinSize));
     user->Add(m_userSentences, 1, wxEXPAND | wxALL, 2);
     row->Add(user, 2, wxEXPAND | wxALL, 2);
@@ -177,7 +222,7 @@ wxWindow* Tembrix::CreateEditPage(wxWindow* parent, wxFileConfig* config, const 
     m_filterChoice = new wxChoice(panel, ID_FILTER);
     filter->Add(m_filterChoice, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     column->Add(filter, 0, wxEXPAND | wxALL, 0);
-    m_vpmSentences = new VPMSentenceList(panel, wxID_ANY);
+    m_vpmSentences = new VPMSentenceList(panel, ID_VPM_SENTENCES);
     m_vpmSentences->SetMinSize(panel->FromDIP(kListMinSize));
     column->Add(m_vpmSentences, 1, wxEXPAND | wxALL, 2);
     vpm->Add(column, 1, wxEXPAND | wxALL, 0);
@@ -189,6 +234,13 @@ wxWindow* Tembrix::CreateEditPage(wxWindow* parent, wxFileConfig* config, const 
 
 void Tembrix::OnExit(wxCommandEvent&) { Close(true); }
 
+void Tembrix::OnCloseWindow(wxCloseEvent& event) {
+    // Unmapped first: destroying a shown window lays out and redraws it again for
+    // every one of its hundreds of controls that goes, which held the exit.
+    Hide();
+    event.Skip();  // the frame's own handler destroys it
+}
+
 void Tembrix::OnAbout(wxCommandEvent&) {
     m_dialogs.Message(this, about_text(), "About Tembrix", wxOK | wxICON_INFORMATION);
 }
@@ -196,12 +248,13 @@ void Tembrix::OnAbout(wxCommandEvent&) {
 void Tembrix::OnButton(wxCommandEvent& event) {
     const int id = event.GetId();
     if (id == ID_ADD_SENTENCE) {
-        if (m_userSentences->AddSentence(m_sentenceText->GetValue())) m_sentenceText->SetValue("");
+        AddTypedSentence();
         return;
     }
     if (id >= 1 && id <= kSampleButtons) {
         m_lastButton = id;
         PlaySample(id);
+        UpdateMenus();  // the accelerators of the sample commands act on it now
     }
 }
 

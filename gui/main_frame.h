@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
 #include <wx/frame.h>
@@ -27,10 +28,17 @@ class wxButton;
 class wxChoice;
 class wxFileConfig;
 class wxContextMenuEvent;
+class wxBookCtrlEvent;
+class wxKeyEvent;
 class wxListEvent;
 class wxMenuEvent;
 class wxNotebook;
+class wxInfoBar;
 class wxTextCtrl;
+
+// The Edit menu's Undo item: "&Undo <what>" with its accelerator; "&Undo" alone
+// when there is nothing to undo.
+wxString undo_label(const wxString& what);
 
 class Tembrix : public wxFrame {
 public:
@@ -46,6 +54,11 @@ public:
     // Loads the sample set of `base` into every view; true when its voice was identified
     // (a voice the catalogue does not know is not opened: every view shows none).
     bool LoadSampleSet(const wxString& base);
+    // The bar above the pages that says why a voice the catalogue does not know was
+    // not opened; shown while such a voice is the last one loaded.
+    wxInfoBar* GetInfoBar() const { return m_infoBar; }
+    // What the info bar says; empty while it is hidden.
+    const wxString& GetInfoText() const { return m_infoText; }
     // Opens `path` (absolute) as File > Open does: a voice file is imported, a file of a
     // work folder, or the folder itself, loads its set. Failures show as Open shows them.
     // What opened joins the recent files: the voice file, or the work folder. True when
@@ -59,6 +72,9 @@ public:
     // remembers the folder of the file chosen. Empty when cancelled.
     wxString PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard,
                             wxWindow* parent = nullptr);
+    // Sizes the window to the layout's own size, or to `workArea` where that is
+    // smaller (the Play page then scrolls), and moves it inside the area.
+    void FitInto(const wxRect& workArea);
     // The menu items' state: Close, Save as and the sample commands need a voice,
     // Revert its original voice file, Undo a step of this set.
     void UpdateMenus();
@@ -95,8 +111,15 @@ private:
     wxWindow* CreatePlayPage(wxWindow* parent);
     wxWindow* CreateEditPage(wxWindow* parent, wxFileConfig* config, const wxString& configPath);
     void SetSampleButton(int index, const wxString& label, bool enable);
+    // Shows `set` (none: empties every view); true when one is shown.
+    bool ShowVoiceSet(std::optional<VoiceSet> set);
+    // Says in the info bar why `set` (none: hides the bar) is not opened (unknown_voice.cpp).
+    void ShowUnknownVoice(std::optional<VoiceSet> set);
+    void OnOpenUnknownAs(wxCommandEvent& event);
     void RebuildFilterChoice();
     bool ImportVoice(const wxString& path);
+    // Opens the work folder of `voicePath` as it is, since it holds `changes`.
+    bool OpenChangedWork(const wxString& voicePath, const struct WorkChanges& changes);
     // The recent files and folders: shown in the menu, kept in the state folder.
     void ShowRecentFiles();
     // `entry` joins the recent files; the folder of `path` is the one last used for voices.
@@ -114,18 +137,34 @@ private:
     void OnOpenRecent(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
+    void OnExtractAgain(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
     void OnChangeLangId(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnButton(wxCommandEvent& event);
     void OnFilter(wxCommandEvent& event);
+    // The user-sentence box and the sentence lists (sentence_commands.cpp).
+    void AddTypedSentence();
+    void OnSentenceEnter(wxCommandEvent& event);
+    void OnDeleteSentence(wxCommandEvent& event);
+    void OnUserSentenceRightClick(wxListEvent& event);
+    void OnVPMSentenceRightClick(wxListEvent& event);
     void OnSampleActivated(wxListEvent& event);
     void OnSampleCommand(wxCommandEvent& event);
     void OnUndo(wxCommandEvent& event);
     void OnCheckVoice(wxCommandEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnSampleRightClick(wxListEvent& event);
+    // Shift+F10 and the Menu key: the context menu of the sample `focus` shows (a Play
+    // button or the sample list's row); false when it shows none.
+    bool ShowContextMenuOf(wxWindow* focus);
+    void OnCharHook(wxKeyEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
+    // The sample the Edit menu acts on may have changed: its items' state (and so what
+    // their accelerators do) follows.
+    void OnSampleSelected(wxListEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
     void OnRecordSamples(wxCommandEvent& event);
     void CloseRecordDialog();
 
@@ -134,6 +173,7 @@ private:
 
     VoiceDocument m_document;
     std::array<wxButton*, kSampleButtons> m_sampleButtons{};
+    wxSize m_naturalSize;              // what the layout asks for, the Play page unscrolled
     long m_lastButton = 0;             // the last Play button used (1-based), 0 for none
     CheckWindow* m_checkWindow = nullptr;
     std::unique_ptr<Sound> m_sound;  // the sound the last sample button started
@@ -144,6 +184,10 @@ private:
     wxChoice* m_filterChoice = nullptr;
     VPMSentenceList* m_vpmSentences = nullptr;
     wxWeakRef<wxDialog> m_recordDialog;
+    wxInfoBar* m_infoBar = nullptr;
+    std::optional<VoiceSet> m_unknownSet;  // the voice the info bar speaks of
+    wxString m_infoText;
+    wxString m_configPath;
 
     RecentFiles m_recent;
     RecentFolders m_folders;

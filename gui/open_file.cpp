@@ -23,6 +23,8 @@ bool Tembrix::OpenFile(const wxString& path) {
     if (!folder && has_extension(path, ".vpm")) {
         entry = path;
         opened = ImportVoice(path);
+        // The work folder is the same voice: listed once, as its voice file.
+        if (opened) ReportStateFailure(m_recent.Remove(work_folder_of(path)));
     } else {
         // A work folder (as the recent files keep it) or one of its files: the set it
         // names. A path that names none opens nothing, and the loaded set stays.
@@ -33,6 +35,12 @@ bool Tembrix::OpenFile(const wxString& path) {
         Freeze();
         opened = LoadSampleSet(*base);
         Thaw();
+        // A work folder whose voice file is beside it is listed as that voice file,
+        // which opens the work as it is: one entry per voice.
+        if (opened && !m_document.Set()->OriginalVoicePath().empty()) {
+            ReportStateFailure(m_recent.Remove(entry));
+            entry = m_document.Set()->OriginalVoicePath();
+        }
     }
     // The next dialog starts in the folder of the file picked, or in the folder picked.
     if (opened) NoteOpened(entry, folder ? entry : path);

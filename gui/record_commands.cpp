@@ -12,7 +12,7 @@ RecordDialog* Tembrix::OpenRecordDialog() {
     if (!GetRecordDialog()) {
         // Start on the sample the Edit menu's commands would act on, if any.
         const long current = GetCurrentSample();
-        m_recordDialog = new RecordDialog(this, m_document, current > 0 ? current : 1);
+        m_recordDialog = new RecordDialog(this, m_document, current > 0 ? current : 1, m_dialogs);
     }
     m_recordDialog->Show();
     m_recordDialog->Raise();

@@ -20,6 +20,7 @@
 #include "convert/wav_writer.h"
 #include "edit/edit_texts.h"
 #include "edit/voice_document.h"
+#include "gui/dialog_service.h"
 #include "gui/level_meter.h"
 #include "gui/waveform_view.h"
 #include "lang/language.h"
@@ -80,10 +81,11 @@ wxBEGIN_EVENT_TABLE(RecordDialog, wxDialog)
     EVT_CLOSE(RecordDialog::OnCloseWindow)
 wxEND_EVENT_TABLE()
 
-RecordDialog::RecordDialog(wxWindow* parent, VoiceDocument& document, long first)
+RecordDialog::RecordDialog(wxWindow* parent, VoiceDocument& document, long first, DialogService& dialogs)
     : wxDialog(parent, wxID_ANY, "Record samples", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_document(document),
+      m_dialogs(dialogs),
       m_session(sample_count(document), changed_samples(document)),
       m_timer(this, ID_TIMER) {
     SetSizer(CreateControls());
@@ -180,7 +182,12 @@ void RecordDialog::FillDevices() {
 wxString RecordDialog::ListRow(long n) const {
     const language_t* language = m_document.Language();
     wxString row = wxString::Format("%03ld - ", n) + (language ? language->SampleText(n - 1) : wxString());
-    if (m_session.IsRecorded(n)) row += "  (recorded)";
+    // "(recorded)" only for what the microphone gave; a sample replaced or converted
+    // otherwise is "(changed)", and neither is asked for again.
+    if (m_session.IsKept(n))
+        row += "  (recorded)";
+    else if (m_session.IsRecorded(n))
+        row += "  (changed)";
     return row;
 }
 
@@ -189,7 +196,7 @@ wxString RecordDialog::SamplePath(long n) const {
     return set ? set->SamplePath(n) : wxString();
 }
 
-wxString RecordDialog::GetStatus() const { return m_status->GetLabel(); }
+wxString RecordDialog::GetStatus() const { return m_statusText; }
 wxString RecordDialog::GetProgress() const { return m_progress->GetLabel(); }
 wxString RecordDialog::GetSampleText() const { return m_text->GetLabel(); }
 wxString RecordDialog::GetRecordLabel() const { return m_record->GetLabel(); }
@@ -205,7 +212,19 @@ void RecordDialog::OnReduceNoise(wxCommandEvent&) {
 
 void RecordDialog::SetStatus(const wxString& text, bool error) {
     m_status->SetForegroundColour(error ? wxColour(190, 0, 0) : GetForegroundColour());
+    m_statusText = text;
     m_status->SetLabelText(text);  // an "&" in a reason is text
+    // A long reason (the sound system's own words) wraps to the window's width
+    // rather than being cut off; the window grows to show every line.
+    const int width = m_status->GetSize().x > 0 ? m_status->GetSize().x : GetClientSize().x - 12;
+    if (width > 0) m_status->Wrap(width);
+    m_status->InvalidateBestSize();
+    m_status->SetMinSize(wxSize(-1, m_status->GetBestSize().y));
+    if (GetSizer()) {
+        const int need = GetSizer()->GetMinSize().y + (GetSize().y - GetClientSize().y);
+        if (need > GetSize().y) SetSize(wxSize(GetSize().x, need));
+        Layout();
+    }
 }
 
 void RecordDialog::ShowSample() {
@@ -470,10 +489,26 @@ void RecordDialog::OnCharHook(wxKeyEvent& event) {
         ToggleRecording();
         return;
     }
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        Close();  // asks, as the Close button does
+        return;
+    }
     event.Skip();
 }
 
-void RecordDialog::OnCloseWindow(wxCloseEvent&) {
+bool RecordDialog::MayDropTake() {
+    if (!HasTake() || IsRecording() || m_countingIn) return true;
+    const wxString question =
+        wxString::Format("The take of sample %03ld was not kept. Close and discard it?", m_session.Current());
+    return m_dialogs.Message(this, question, "Record samples", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES;
+}
+
+void RecordDialog::OnCloseWindow(wxCloseEvent& event) {
+    // Closing by the user (not with the voice) asks before a finished take goes.
+    if (event.CanVeto() && !MayDropTake()) {
+        event.Veto();
+        return;
+    }
     // A take running or not kept is dropped; only Keep ever writes.
     m_timer.Stop();
     m_countingIn = false;

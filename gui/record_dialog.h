@@ -12,6 +12,7 @@
 #include "convert/take_analysis.h"
 #include "record/record_session.h"
 
+class DialogService;
 class LevelMeter;
 class Sound;
 class VoiceDocument;
@@ -44,8 +45,9 @@ public:
     // How often the window looks at the take while it runs.
     static constexpr int kPollMs = 30;
 
-    // Opens on sample `first` of the set open in `document`, which outlives the window.
-    RecordDialog(wxWindow* parent, VoiceDocument& document, long first);
+    // Opens on sample `first` of the set open in `document`, which outlives the window;
+    // `dialogs` (outlives it too) asks before a take not kept is dropped.
+    RecordDialog(wxWindow* parent, VoiceDocument& document, long first, DialogService& dialogs);
     ~RecordDialog() override;
 
     // Starts or ends a take (the Record / Stop button and the space bar).
@@ -100,7 +102,11 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 
+    // False when the user wants to keep the finished take that closing would drop.
+    bool MayDropTake();
+
     VoiceDocument& m_document;
+    DialogService& m_dialogs;
     RecordSession m_session;
     Capture m_capture;
     AudioFrames m_take;
@@ -114,6 +120,7 @@ private:
     wxStaticText* m_text = nullptr;
     wxStaticText* m_progress = nullptr;
     wxStaticText* m_status = nullptr;
+    wxString m_statusText;  // the status as said, before it is wrapped
     wxButton* m_record = nullptr;
     LevelMeter* m_meter = nullptr;
     WaveformView* m_waveform = nullptr;

@@ -5,7 +5,9 @@
 #include <wx/button.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
+#include <wx/control.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include "convert/replace_sample.h"
 #include "edit/dropped_files.h"
@@ -38,6 +40,16 @@ long Tembrix::GetCurrentSample() const {
     return m_lastButton <= SampleCount() ? m_lastButton : 0;
 }
 
+void Tembrix::OnSampleSelected(wxListEvent& event) {
+    UpdateMenus();
+    event.Skip();
+}
+
+void Tembrix::OnPageChanged(wxBookCtrlEvent& event) {
+    UpdateMenus();
+    event.Skip();
+}
+
 void Tembrix::OnMenuOpen(wxMenuEvent& event) {
     UpdateMenus();
     event.Skip();
@@ -57,13 +69,38 @@ void Tembrix::OnSampleRightClick(wxListEvent& event) {
     if (event.GetIndex() >= 0) ShowSampleMenu(event.GetIndex() + 1);
 }
 
+void Tembrix::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool menuKey = key == WXK_MENU || key == WXK_WINDOWS_MENU ||
+                         (key == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT);
+    if (menuKey && ShowContextMenuOf(FindFocus())) return;
+    event.Skip();
+}
+
+bool Tembrix::ShowContextMenuOf(wxWindow* focus) {
+    if (!focus) return false;
+    const int id = focus->GetId();
+    if (id >= 1 && id <= kSampleButtons && focus == m_sampleButtons[size_t(id - 1)]) {
+        m_lastButton = id;
+        ShowSampleMenu(id);
+        return true;
+    }
+    if (focus == m_sampleList) {
+        long row = m_sampleList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (row < 0) row = m_sampleList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (row >= 0) ShowSampleMenu(row + 1);
+        return row >= 0;
+    }
+    return false;
+}
+
 void Tembrix::ShowSampleMenu(long n) {
     if (n < 1 || n > SampleCount()) return;
     wxMenu menu;
     menu.Append(ID_PLAY_SAMPLE, "Play");
     menu.Append(ID_REPLACE_SAMPLE, "Replace...");
     menu.Append(ID_REVERT_SAMPLE, "Revert to original");
-    menu.Enable(ID_REVERT_SAMPLE, m_document.CanRevert());
+    menu.Enable(ID_REVERT_SAMPLE, m_document.IsSampleChanged(n) && m_document.CanRevert());
     const int chosen = m_dialogs.PopupMenu(this, menu);
     if (chosen != wxID_NONE) RunSampleCommand(chosen, n);
 }
@@ -85,7 +122,19 @@ void Tembrix::ReplaceSampleFromDialog(long n) {
     if (!path.empty()) (void)m_document.ReplaceSampleFromFile(n, path);  // reported in the status line
 }
 
-void Tembrix::OnUndo(wxCommandEvent&) { (void)m_document.UndoSampleChange(); }  // reported in the status line
+wxString undo_label(const wxString& what) {
+    // A dropped file's name may hold an "&": text, not a mnemonic.
+    return (what.empty() ? "&Undo" : "&Undo " + wxControl::EscapeMnemonics(what)) + "\tCtrl+Z";
+}
+
+void Tembrix::OnUndo(wxCommandEvent&) {
+    // Ctrl+Z in a text box is the box's own: the menu's accelerator comes first in GTK.
+    if (auto* text = dynamic_cast<wxTextCtrl*>(FindFocus())) {
+        if (text->CanUndo()) text->Undo();
+        return;
+    }
+    (void)m_document.UndoSampleChange();  // reported in the status line
+}
 
 void Tembrix::OnCheckVoice(wxCommandEvent&) {
     if (!m_document.Set()) return;

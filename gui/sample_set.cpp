@@ -39,23 +39,32 @@ void set_button_text(wxButton* button, const wxString& text) {
 }  // namespace
 
 bool Tembrix::LoadSampleSet(const wxString& base) {
-    wxString title = "Tembrix";
-    // The recording window belongs to the voice it was opened on.
-    CloseRecordDialog();
-    Freeze();
-
     // An empty base (Close) names no set: "_000.bin" would be read from the current folder.
     // A header image that cannot be read, or is malformed, opens no set either.
     std::optional<VoiceSet> opened;
+    std::optional<VoiceSet> unknown;
     if (!base.empty()) {
         if (Expected<VoiceSet> set = VoiceSet::Load(base, m_catalogue)) {
             const Result described = describe_unknown_voice(*set);
             if (!described) wxLogError("Unable to write the language description: %s", message_of(described));
             // A voice the catalogue does not know is not opened: its samples have no texts.
-            if (set->Language()) opened = std::move(*set);
+            // The info bar says why, and what to do.
+            if (set->Language())
+                opened = std::move(*set);
+            else
+                unknown = std::move(*set);
         }
     }
-    // `base` may name the set open now: it is not read past this point.
+    const bool shown = ShowVoiceSet(std::move(opened));
+    ShowUnknownVoice(std::move(unknown));
+    return shown;
+}
+
+bool Tembrix::ShowVoiceSet(std::optional<VoiceSet> opened) {
+    wxString title = "Tembrix";
+    // The recording window belongs to the voice it was opened on.
+    CloseRecordDialog();
+    Freeze();
     if (opened)
         m_document.Open(std::move(*opened));
     else
@@ -139,11 +148,14 @@ void Tembrix::UpdateMenus() {
     const bool loaded = m_document.Set() != nullptr;
     bar->Enable(ID_CLOSE, loaded);
     bar->Enable(ID_SAVE_AS, loaded);
+    bar->Enable(ID_EXTRACT_AGAIN, loaded && !m_document.Set()->OriginalVoicePath().empty());
     const bool sample = GetCurrentSample() > 0;
     bar->Enable(ID_REPLACE_SAMPLE, sample);
-    bar->Enable(ID_REVERT_SAMPLE, sample && m_document.CanRevert());
+    // Only a sample that differs from the voice file has something to take back.
+    bar->Enable(ID_REVERT_SAMPLE, sample && m_document.IsSampleChanged(GetCurrentSample()) && m_document.CanRevert());
     bar->Enable(ID_UNDO, m_document.CanUndo());
     bar->SetHelpString(ID_UNDO, m_document.UndoLabel());
+    bar->SetLabel(ID_UNDO, undo_label(m_document.UndoLabel()));
     bar->Enable(ID_CHECK_VOICE, loaded);
     bar->Enable(ID_RECORD_SAMPLES, loaded);
 }

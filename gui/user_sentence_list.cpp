@@ -6,6 +6,7 @@
 
 #include "config/config_store.h"
 #include "gui/sentence_playback.h"
+#include "lang/language.h"
 #include "voice/voice_set.h"
 
 wxBEGIN_EVENT_TABLE(UserSentenceList, wxListCtrl)
@@ -32,14 +33,20 @@ void UserSentenceList::SetVoice(const VoiceSet* set) {
     ShowCount(m_sentences.Count());
 }
 
-bool UserSentenceList::AddSentence(const wxString& text) {
+bool UserSentenceList::AddSentence(const wxString& text, wxString* why) {
     if (!m_config) return false;
+    if (!m_sentences.Language()) {
+        if (why) *why = "no voice is loaded";
+        return false;
+    }
     if (m_sentences.Language() && m_sentences.IsFull()) {
         wxLogError("The sentence is not added: this language has %ld user sentences, and the list shows no more "
                    "than %ld.",
                    m_sentences.StoredCount(), kMaxUserSentences);
         return false;
     }
+    wxString normalised;
+    if (!UserSentences::Normalise(text, m_sentences.Language()->SampleCount, normalised, why)) return false;
     if (!m_sentences.AddSentence(text)) return false;
     Save();  // a crash later must not lose the sentence
     ShowCount(m_sentences.Count());  // with what another window saved meanwhile

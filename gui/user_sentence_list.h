@@ -24,7 +24,8 @@ public:
     void SetVoice(const VoiceSet* set);
     // Checks, normalises and stores `text`; false (nothing stored) when refused
     // or when no voice is loaded.
-    bool AddSentence(const wxString& text);
+    // `why` (may be null) receives why a text was refused.
+    bool AddSentence(const wxString& text, wxString* why = nullptr);
     void PlaySentence(long row);
     // Deletes the selected rows; the rest are renumbered from 1.
     void DeleteSelected();

@@ -1,9 +1,12 @@
 #include "edit/voice_document.h"
 
+#include <cerrno>
+#include <numeric>
 
 #include "convert/check_voice.h"
 #include "convert/replace_sample.h"
 #include "edit/edit_texts.h"
+#include "voice/import.h"
 #include "voice/revert_sample.h"
 
 namespace {
@@ -81,9 +84,30 @@ Result VoiceDocument::ReplaceSampleFromFrames(long n, const AudioFrames& take, c
 }
 
 Result VoiceDocument::RevertSample(long n) {
+    // The files may have changed outside since the last comparison.
+    CompareSamples();
+    if (m_set && n >= 1 && n <= m_set->SampleCount() && !IsSampleChanged(n)) {
+        const wxString why = "it is as the voice file holds it";
+        Tell(sample_name(n) + " not reverted: " + why);
+        return fail(Failure::Refused, wxString(), why);
+    }
     const Result r = ChangeSamples({n}, with_number("Revert sample %03ld", n),
                                    [n](const VoiceSet& set) { return revert_sample(set, n); });
     Tell(r ? sample_name(n) + " reverted to the original" : sample_name(n) + " not reverted: " + message_of(r));
+    return r;
+}
+
+Result VoiceDocument::ExtractAgain() {
+    if (!m_set) return nothing_open();
+    const wxString voice = m_set->OriginalVoicePath();
+    std::vector<long> all(size_t(m_set->SampleCount()));
+    std::iota(all.begin(), all.end(), 1L);
+    const Result r = voice.empty() ? Result(fail(Failure::CannotOpen, m_set->WorkFolder() + ".vpm",
+                                                 "cannot open the voice file the work folder was imported from",
+                                                 ENOENT))
+                                   : ChangeSamples(all, "Extract again from voice file",
+                                                   [&voice](const VoiceSet&) { return import_voice(voice); });
+    Tell(r ? "Extracted again from " + voice.AfterLast('/') : "Not extracted again: " + message_of(r));
     return r;
 }
 

@@ -61,7 +61,12 @@ public:
     Result ReplaceSampleFromFile(long n, const wxString& audioPath);
     Result ReplaceSampleFromFrames(long n, const AudioFrames& take, const ConvertOptions& options,
                                    ReplaceReport* report = nullptr);
+    // Refused, changing nothing, when sample n is as the voice file holds it.
     Result RevertSample(long n);
+    // Writes the voice file's header image and samples over the work folder again, as
+    // one Undo step (of the samples). The caller opens the set again afterwards: the
+    // header image may have changed.
+    Result ExtractAgain();
     // Takes back the latest step of the open set.
     Result UndoSampleChange();
     // Converts every sample whose format differs from the voice's, as one step.

@@ -20,6 +20,8 @@ public:
     void SetOnlyNotRecorded(bool only) { m_onlyNotRecorded = only; }
 
     bool IsRecorded(long n) const { return m_kept.count(n) || m_before.count(n); }
+    // Kept from the microphone in this session (not merely changed before it).
+    bool IsKept(long n) const { return m_kept.count(n) > 0; }
     void MarkKept(long n);
 
     // The sample Previous / Next go to; 0 when there is none.

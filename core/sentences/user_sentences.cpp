@@ -75,7 +75,7 @@ long UserSentences::StoredCount() const {
 
 long UserSentences::Count() const { return std::min(StoredCount(), kMaxUserSentences); }
 
-bool UserSentences::Normalise(const wxString& text, long sampleCount, wxString& out) {
+bool UserSentences::Normalise(const wxString& text, long sampleCount, wxString& out, wxString* why) {
     wxString s = text;
     const size_t last = s.find_last_not_of(kWhite);
     s.erase(last == wxString::npos ? 0 : last + 1);
@@ -90,7 +90,16 @@ bool UserSentences::Normalise(const wxString& text, long sampleCount, wxString& 
         const wxString token = next_token(s);
         if (!result.empty()) result << ' ';
         long v = 0;
-        if (!read_number(token, v) || v < 1 || v > sampleCount) return false;
+        if (!read_number(token, v)) {
+            if (why)
+                *why = "\"" + token + "\" is not a sample number" +
+                       (token.find_first_of(",;.") != wxString::npos ? ": separate the numbers with blanks" : "");
+            return false;
+        }
+        if (v < 1 || v > sampleCount) {
+            if (why) *why = wxString::Format("there is no sample %s: this voice has samples 1 to %ld", token, sampleCount);
+            return false;
+        }
         result << wxString::Format("%03ld", v);
     }
     out = result;

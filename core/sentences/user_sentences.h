@@ -49,8 +49,9 @@ public:
     long DeleteRows(const std::set<long>& rows);
 
     // The normalised form of a sentence text for a language of `sampleCount`
-    // samples, or false when the text is refused.
-    static bool Normalise(const wxString& text, long sampleCount, wxString& out);
+    // samples, or false when the text is refused; `why` (may be null) then says why
+    // in a few words for the status line.
+    static bool Normalise(const wxString& text, long sampleCount, wxString& out, wxString* why = nullptr);
 
 private:
     wxString Key(long n) const;  // group prefix + "UserSentence_%03d"

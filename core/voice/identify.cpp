@@ -31,6 +31,15 @@ Identification match_voice(const language_list_t& catalogue, const VoiceHeader& 
     return id;
 }
 
+std::vector<const language_t*> languages_of_layout(const language_list_t& catalogue, const VoiceHeader& header) {
+    std::vector<const language_t*> found;
+    for (const language_t* r : catalogue)
+        if (r->HeaderSize == int32_t(header.HeaderSize) && r->SampleCount >= 0 &&
+            uint32_t(r->SampleCount) == header.SampleCount)
+            found.push_back(r);
+    return found;
+}
+
 Identification identify_header(const language_list_t& catalogue, const ByteSource& image) {
     VoiceHeader header;
     if (!read_header_summary(image, header)) return Identification();

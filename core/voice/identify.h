@@ -1,6 +1,7 @@
 // Identifying a voice against the catalogue by its header values.
 #pragma once
 #include <string>
+#include <vector>
 #include <wx/string.h>
 #include "io/result.h"
 #include "voice/header.h"
@@ -22,6 +23,10 @@ Identification match_voice(const language_list_t& catalogue, const VoiceHeader& 
 // Reads the header summary of an open header image and matches it. An image too
 // short to give every value has no full match and no LangId match. Writes nothing.
 Identification identify_header(const language_list_t& catalogue, const ByteSource& image);
+
+// The catalogue's languages with the voice's header size and sample count, in
+// catalogue order: those a voice without a full match can be read as.
+std::vector<const language_t*> languages_of_layout(const language_list_t& catalogue, const VoiceHeader& header);
 
 class VoiceSet;
 // What loading a set does for a voice without a full match: writes base +

@@ -18,6 +18,16 @@ struct Original {
     std::vector<SampleEntry> table;
 };
 
+// The language byte is the one header byte the user changes; the samples still
+// belong to the voice after a language change.
+bool same_header_but_lang_id(const ByteSource& voice, uint64_t headerBytes, const ByteSource& image) {
+    if (image.size() != headerBytes || headerBytes <= uint64_t(kLangIdOffset)) return false;
+    std::vector<uint8_t> a(headerBytes), b(headerBytes);
+    if (!voice.read_at(0, a.data(), a.size()) || !image.read_at(0, b.data(), b.size())) return false;
+    b[kLangIdOffset] = a[kLangIdOffset];
+    return a == b;
+}
+
 Result open_original(const VoiceSet& set, Original& out) {
     const wxString& path = set.OriginalVoicePath();
     if (path.empty())
@@ -34,8 +44,7 @@ Result open_original(const VoiceSet& set, Original& out) {
     // language change in between must not let another voice's samples in.
     Expected<std::unique_ptr<FileSource>> image = FileSource::Open(set.HeaderImagePath(), "cannot open the header image");
     if (!image) return image.error();
-    const uint64_t headerBytes = uint64_t(out.header.HeaderSize) + kSampleEntrySize;
-    if (!same_bytes(*out.voice, 0, headerBytes, **image))
+    if (!same_header_but_lang_id(*out.voice, uint64_t(out.header.HeaderSize) + kSampleEntrySize, **image))
         return fail(Failure::Refused, path,
                     "its header differs from the work folder's header image, so its samples may not belong "
                     "to this voice");

@@ -9,7 +9,7 @@ class VoiceSet;
 
 // True when the set's voice file is there, is a well-formed voice file, and its
 // header (the first HeaderSize + 8 bytes) equals the work folder's header image byte
-// for byte.
+// for byte, the language ID (byte 18) aside.
 bool can_revert(const VoiceSet& set);
 
 // Writes sample `n` back as the voice file holds it. Fails, changing nothing, when

@@ -60,6 +60,15 @@ Expected<VoiceSet> VoiceSet::Load(const wxString& sampleBase, const language_lis
     return set;
 }
 
+bool VoiceSet::ReadAs(const language_t* language) {
+    if (!language || language->HeaderSize != int32_t(m_header.HeaderSize) || language->SampleCount < 0 ||
+        uint32_t(language->SampleCount) != m_header.SampleCount)
+        return false;
+    m_language = language;
+    m_sentences.SetImage(m_sentences.Image(), language);
+    return true;
+}
+
 wxString VoiceSet::WorkFolder() const {
     const int slash = m_sampleBase.Find('/', true);
     return slash <= 0 ? wxString() : m_sampleBase.Left(size_t(slash));

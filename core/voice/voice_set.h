@@ -50,6 +50,11 @@ public:
     // question (its header must equal the image).
     const wxString& OriginalVoicePath() const { return m_originalVoice; }
 
+    // Reads the set as `language` (its sample texts and count) in place of what the
+    // catalogue identified: for a voice it does not know that has the header size and
+    // sample count of a language it knows. False, changing nothing, for another layout.
+    bool ReadAs(const language_t* language);
+
 private:
     wxString m_sampleBase;
     VoiceHeader m_header;

@@ -189,7 +189,8 @@ TEST(CliDataSafety, LinksAreReplacedNeverWrittenThrough) {
     fs::create_symlink(tool.dir / "notes.txt", tool.dir / "v/sample_langdesc.ini");
     fs::create_symlink(tool.dir / "precious.txt", tool.dir / "v.vpm.tmp");
 
-    const run_tool::Result extracted = tool({"extract", tool.dir / "v.vpm"});
+    // The links hold other bytes than the voice's: only --force writes over them.
+    const run_tool::Result extracted = tool({"extract", "--force", tool.dir / "v.vpm"});
     ASSERT_EQ(extracted.status, 0) << extracted.err;
     const run_tool::Result changed = tool({"set-langid", tool.dir / "v.vpm", "en_gb_2"});
     ASSERT_EQ(changed.status, 0) << changed.err;

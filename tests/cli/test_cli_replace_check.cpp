@@ -168,9 +168,18 @@ TEST(CliRevert, TakesTheSampleBackFromTheVoiceFileOnlyWhileItsHeaderMatches) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(fixtures::read_file(voice_folder::sample_path(base, 5)), original);
 
-    // A changed language ID makes the header image differ from the voice file's header.
+    // A changed language ID leaves the samples the voice's: revert still takes them back.
     ASSERT_EQ(tool({"replace", base + "_000.bin", "5", tool.flac()}).status, 0);
     ASSERT_EQ(tool({"set-langid", base + "_000.bin", "cs"}).status, 0);
+    Bytes image = fixtures::read_file(base + "_000.bin");
+    ASSERT_EQ(tool({"revert", base + "_000.bin", "5"}).status, 0);
+    EXPECT_EQ(fixtures::read_file(voice_folder::sample_path(base, 5)), original);
+    EXPECT_EQ(fixtures::read_file(base + "_000.bin"), image);
+
+    // Any other header byte differing: the samples may be another voice's.
+    ASSERT_EQ(tool({"replace", base + "_000.bin", "5", tool.flac()}).status, 0);
+    image[19] ^= 1;
+    fixtures::write_file(base + "_000.bin", image);
     const Bytes replaced = fixtures::read_file(voice_folder::sample_path(base, 5));
     expect_one_line_error(tool({"revert", base + "_000.bin", "5"}), 1,
                           "its header differs from the work folder's header image");

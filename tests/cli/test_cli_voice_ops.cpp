@@ -191,3 +191,38 @@ TEST(CliVoiceOps, UsageErrorsExitWith2AndHelpDescribesEachCommand) {
     }
     EXPECT_TRUE(list_dir(tool.dir.path()).empty());
 }
+
+// A work folder holding changes is someone's work: extract names what it would
+// overwrite and refuses, touching nothing, until --force; missing files are no work.
+TEST(CliVoiceOps, ExtractOverChangedWorkRefusesNamingTheChangesUntilForced) {
+    Tool tool;
+    const Voice voice = german();
+    const std::string vpm = tool.dir / "German.vpm";
+    fixtures::write_file(vpm, voice.build());
+    ASSERT_EQ(tool({"extract", vpm}).status, 0);
+    const std::string base = tool.dir / "German/sample";
+    const Bytes mine{1, 2, 3};
+    fixtures::write_file(base + "_041.wav", mine);
+    fixtures::write_file(base + "_003.wav", mine);
+    Bytes image = voice.image();
+    image[18] = 7;  // a language change
+    fixtures::write_file(base + "_000.bin", image);
+    fs::remove(base + "_050.wav");
+
+    expect_one_line_error(tool({"extract", vpm}), 1,
+                          tool.dir / "German: the work folder holds changes an extract would overwrite: samples 003 "
+                                     "and 041 and the header image (language ID) (--force overwrites them)");
+    EXPECT_EQ(fixtures::read_file(base + "_041.wav"), mine);
+    EXPECT_EQ(fixtures::read_file(base + "_000.bin"), image);
+    EXPECT_FALSE(fixtures::exists(base + "_050.wav"));
+
+    // Only a missing sample: nothing is lost, and the extract brings it back.
+    fs::remove(base + "_050.wav");
+    const run_tool::Result forced = tool({"extract", "--force", vpm});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(fixtures::read_file(base + "_041.wav"), voice.samples[40]);
+    EXPECT_EQ(fixtures::read_file(base + "_000.bin"), voice.image());
+    fs::remove(base + "_050.wav");
+    ASSERT_EQ(tool({"extract", vpm}).status, 0);
+    EXPECT_EQ(fixtures::read_file(base + "_050.wav"), voice.samples[49]);
+}

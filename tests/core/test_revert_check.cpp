@@ -76,10 +76,10 @@ TEST(RevertSample, RefusedWhenTheVoiceFileIsGoneOrItsHeaderDiffers) {
         {"voice file malformed",
          [](const TempDir& d, const std::string&) { fixtures::write_text(d / "Voice.vpm", "garbage"); },
          Failure::Malformed, "not a voice file"},
-        {"language id changed in the work folder",
+        {"another header byte changed in the work folder",
          [](const TempDir&, const std::string& base) {
              fixtures::Bytes image = fixtures::read_file(base + "_000.bin");
-             image[18] ^= 1;
+             image[19] ^= 1;
              fixtures::write_file(base + "_000.bin", image);
          },
          Failure::Refused, "its header differs from the work folder's header image"},
@@ -104,6 +104,24 @@ TEST(RevertSample, RefusedWhenTheVoiceFileIsGoneOrItsHeaderDiffers) {
         EXPECT_NE(message_of(r).Find(c.says), wxNOT_FOUND) << c.name << ": " << r.message();
         EXPECT_EQ(voice_folder::snapshot(dir.path()), before) << c.name;
     }
+}
+
+// The language byte is the one the user changes: the samples still belong to the voice.
+TEST(RevertSample, ALanguageChangeKeepsTheChangedMarksAndRevert) {
+    TempDir dir;
+    const fixtures::Voice voice = voice_folder::tone_voice(3, wav::Format::Pcm16);
+    const std::string base = voice_folder::make(dir, voice);
+    ASSERT_TRUE(replace_sample(voice_sets::at(base), 2, tone_file(dir), ConvertOptions(), nullptr).ok());
+    fixtures::Bytes image = fixtures::read_file(base + "_000.bin");
+    image[18] ^= 0x3F;
+    fixtures::write_file(base + "_000.bin", image);
+
+    EXPECT_TRUE(can_revert(voice_sets::at(base)));
+    EXPECT_EQ(changed_samples(voice_sets::at(base)), (std::vector<long>{2}));
+    const Result r = revert_sample(voice_sets::at(base), 2);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(fixtures::read_file(voice_folder::sample_path(base, 2)), voice.samples[1]);
+    EXPECT_EQ(fixtures::read_file(base + "_000.bin"), image) << "the language stays as chosen";
 }
 
 TEST(CheckVoice, ReportsEachProblemOnTheSampleThatHasIt) {

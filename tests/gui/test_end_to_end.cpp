@@ -12,6 +12,9 @@
 #include "gui/sample_list.h"
 #include "gui/startup.h"
 #include "support/audio_files.h"
+#include "support/capture_input.h"
+#include "gui/record_dialog.h"
+#include "gui/waveform_view.h"
 #include "wx_dialog_expectations.h"
 
 namespace {
@@ -210,6 +213,96 @@ TEST_F(EndToEnd, ReplaceASampleFromItsContextMenuAndHearTheNewTake) {
     gui::DiskAudio audio(tmp);
     ClickAt(button);
     EXPECT_TRUE(RunUntil([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 4))); }));
+}
+
+// A voice made over two sittings: open it, replace a sample, record another through
+// the microphone, quit; start again and come back through Open recent, and every
+// change is still there and marked.
+TEST_F(EndToEnd, ComingBackThroughOpenRecentKeepsEveryChangeAndItsMark) {
+    const std::string source = tmp / "German.vpm";
+    fixtures::write_file(source, AudibleGermanVoice().build());
+    const std::string base = tmp / "German/sample";
+    const std::string flac = tmp / "take.flac";
+    ASSERT_TRUE(audio_files::write(flac, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2,
+                                   audio_files::tone(44100, 2, 0.5, 880, 0.5, 0.1, 0.1)));
+    const std::string microphone = tmp / "microphone.raw";
+    capture_input::write(microphone, capture_input::joined({capture_input::silence(0.25),
+                                                            capture_input::tone(0.5, 440, 0.5),
+                                                            capture_input::silence(0.25)}));
+    capture_input::use(microphone, true);
+    auto keys = [&](int key, int modifiers) {
+        sim.MouseMove(Centre(frame->GetStatusBar()));  // the keyboard goes where the pointer is
+        RunFor(50);
+        sim.Char(key, modifiers);
+    };
+
+    // First sitting. Ctrl+O, the real chooser.
+    wxTEST_DIALOG((keys('o', wxMOD_CONTROL), RunUntil([&] { return frame->GetDocument().Language() != nullptr; })),
+                  ExpectFile(source));
+    // Sample 4: its button, then Ctrl+R and the chooser.
+    ClickAt(Centre(frame->GetSampleButton(3)));
+    ASSERT_TRUE(RunUntil([&] { return frame->GetCurrentSample() == 4; }));
+    wxTEST_DIALOG((keys('r', wxMOD_CONTROL), RunUntil([&] { return Status().StartsWith("Sample 004 replaced"); }, 8000)),
+                  ExpectFile(flac));
+    const fixtures::Bytes replaced = fixtures::read_file(gui::SampleFile(base, 4));
+    // Sample 7 from the microphone: its button, Ctrl+Shift+R, the space bar twice, Keep.
+    ClickAt(Centre(frame->GetSampleButton(6)));
+    ASSERT_TRUE(RunUntil([&] { return frame->GetCurrentSample() == 7; }));
+    keys('r', wxMOD_CONTROL | wxMOD_SHIFT);
+    ASSERT_TRUE(RunUntil([&] { return frame->GetRecordDialog() != nullptr; }));
+    RecordDialog* dialog = frame->GetRecordDialog();
+    dialog->Move(0, 0);
+    dialog->Raise();
+    ASSERT_TRUE(RunUntil([dialog] { return dialog->IsShownOnScreen(); }));
+    Settle();
+    ASSERT_EQ(dialog->GetSession().Current(), 7);
+    sim.MouseMove(Centre(dialog->GetWaveform()));
+    Settle();
+    sim.Char(WXK_SPACE);
+    ASSERT_TRUE(RunUntil([dialog] { return dialog->GetTakeSeconds() >= 1.0; }, 10000)) << dialog->GetStatus();
+    sim.Char(WXK_SPACE);
+    ASSERT_TRUE(RunUntil([dialog] { return !dialog->IsRecording() && dialog->HasTake(); })) << dialog->GetStatus();
+    sim.MouseMove(Centre(dialog->FindWindow(RecordDialog::ID_KEEP)));
+    Settle();
+    sim.MouseClick();
+    ASSERT_TRUE(RunUntil([&] { return frame->GetDocument().IsSampleChanged(7); })) << dialog->GetStatus();
+    const fixtures::Bytes recorded = fixtures::read_file(gui::SampleFile(base, 7));
+    // The recording window's Close, then Ctrl+Q in the main window: the program ends.
+    ClickAt(Centre(dialog->FindWindow(wxID_CLOSE)));
+    ASSERT_TRUE(RunUntil([&] { return frame->GetRecordDialog() == nullptr; }));
+    Settle();
+    Tembrix* first = frame;
+    keys('q', wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil([first] { return wxTopLevelWindows.Find(first) == nullptr; }));
+    frame = nullptr;
+    config.reset();
+
+    // Second sitting, the next day: File > Open recent > 1.
+    language_list_t again;
+    frame = start_up(again, dialogs, config);
+    ASSERT_NE(frame, nullptr);
+    frame->Move(0, 0);
+    frame->Show();
+    ASSERT_TRUE(RunUntil([this] { return frame->IsShownOnScreen(); }));
+    Settle();
+    ASSERT_EQ(frame->GetRecentFiles().GetCount(), 1u);
+    EXPECT_EQ(frame->GetRecentFiles().GetHistoryFile(0), wxString(source));
+    MenuKeys('f', 'r');
+    RunFor(300);
+    sim.Char('1');
+    ASSERT_TRUE(RunUntil([&] { return frame->GetDocument().Language() != nullptr; })) << Status();
+
+    EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 4)), replaced);
+    EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 7)), recorded);
+    EXPECT_EQ(Status(), "Opened the work folder of German.vpm as you left it: samples 004 and 007 differ from the "
+                        "voice file");
+    for (int n : {4, 7}) {
+        EXPECT_TRUE(frame->GetDocument().IsSampleChanged(n)) << n;
+        EXPECT_EQ(frame->GetSampleButton(n - 1)->GetFont().GetWeight(), wxFONTWEIGHT_BOLD) << n;
+    }
+    EXPECT_FALSE(frame->GetDocument().IsSampleChanged(5));
+    unsetenv("SDL_DISKAUDIOFILEIN");
+    unsetenv("SDL_DISKAUDIODELAY");
 }
 
 }  // namespace

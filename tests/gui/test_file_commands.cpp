@@ -1,6 +1,7 @@
 // Save as and Change language ID at event level, through the scripted dialogs.
 #include <wx/button.h>
 #include <wx/fileconf.h>
+#include <wx/infobar.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -170,6 +171,7 @@ TEST_F(FileCommands, ChangeLanguageIdRewritesTheLoadedHeaderImageAndReloads) {
     EXPECT_EQ(dialogs.placement.pos, wxDefaultPosition);
     EXPECT_TRUE(dialogs.placement.centre);
     EXPECT_EQ(dialogs.placement.size, wxSize(200, 150));
+    EXPECT_EQ(dialogs.choiceInitial, IndexOf(TestCatalogue(), "de")) << "the voice's own language is selected";
 
     fixtures::Bytes expected = imageBefore;
     expected[kLangIdByte] = uint8_t(Lang("en_gb").LangId);
@@ -244,6 +246,7 @@ TEST_F(FileCommands, ChangeLanguageIdWithoutAVoiceRewritesTheChosenFile) {
     EXPECT_EQ(dialogs.asked,
               (std::vector<wxString>{"file: Select a Voice file", wxString("choice: ") + kLangIdMessage}));
     EXPECT_EQ(dialogs.wildcard, kVoiceWildcard);
+    EXPECT_EQ(dialogs.choiceInitial, IndexOf(TestCatalogue(), "de"));
     fixtures::Bytes expected = before;
     expected[kLangIdByte] = 250;
     EXPECT_EQ(fixtures::read_file(voice), expected);
@@ -434,6 +437,153 @@ TEST_F(OpenCommand, AnUnwritableDescriptionFileIsReported) {
     EXPECT_TRUE(log.errors[0].StartsWith("Unable to write the language description: " + tmp / "Stranger/sample_langdesc.ini"))
         << log.errors[0];
     EXPECT_EQ(frame->GetDocument().Language(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Coming back to a voice: opening its voice file again keeps the work of its work
+// folder, and only File > Extract again overwrites it, when asked to.
+class ReopenVoice : public FileCommands {
+protected:
+    bool Marked(int n) const {
+        return frame->GetDocument().IsSampleChanged(n) &&
+               frame->GetSampleButton(n - 1)->GetFont().GetWeight() >= wxFONTWEIGHT_BOLD;
+    }
+    void Reopen(const std::string& voice) {
+        dialogs.files.push_back(voice);
+        Menu(ID_OPEN);
+    }
+    const fixtures::Bytes mine{'m', 'i', 'n', 'e'};
+};
+
+TEST_F(ReopenVoice, OpeningTheVoiceAgainKeepsItsChangedWorkFolderAndSaysWhatDiffers) {
+    const std::string voice = OpenVoice();
+    fixtures::write_file(gui::SampleFile(base, 41), mine);
+    fixtures::write_file(gui::SampleFile(base, 7), mine);
+    Reopen(voice);
+    EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 41)), mine);
+    EXPECT_EQ(Status(frame),
+              "Opened the work folder of German.vpm as you left it: samples 007 and 041 differ from the voice file");
+    EXPECT_EQ(ShownSampleBase(frame), wxString(base));
+    EXPECT_TRUE(Marked(41));
+    EXPECT_FALSE(Marked(40));
+
+    // A language change alone is work too: the header image stays as chosen.
+    fixtures::write_file(gui::SampleFile(base, 41), gui::GermanVoice().samples[40]);
+    fixtures::write_file(gui::SampleFile(base, 7), gui::GermanVoice().samples[6]);
+    dialogs.indices.push_back(IndexOf(TestCatalogue(), "en_gb"));
+    Menu(ID_CHANGE_LANGID);
+    const fixtures::Bytes image = fixtures::read_file(base + "_000.bin");
+    Reopen(voice);
+    EXPECT_EQ(fixtures::read_file(base + "_000.bin"), image);
+    EXPECT_EQ(Status(frame),
+              "Opened the work folder of German.vpm as you left it: the header image (language ID) differs from "
+              "the voice file");
+
+    // Missing samples are no work: the voice file brings them back.
+    fixtures::write_file(base + "_000.bin", gui::GermanVoice().image());
+    std::filesystem::remove(gui::SampleFile(base, 12));
+    Reopen(voice);
+    EXPECT_EQ(Status(frame), "Importing VPM file... Done");
+    EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 12)), gui::GermanVoice().samples[11]);
+}
+
+TEST_F(ReopenVoice, ExtractAgainNamesWhatItOverwritesAsksAndIsOneUndoStep) {
+    OpenVoice();
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(ID_EXTRACT_AGAIN));
+    fixtures::write_file(gui::SampleFile(base, 3), mine);
+    fixtures::write_file(gui::SampleFile(base, 41), mine);
+    const std::string question =
+        "message: Extract again from voice file: Extracting German.vpm again overwrites samples 003 and 041 with "
+        "the voice file's own.\n\nUndo takes the samples back. Extract again?";
+
+    dialogs.answers.push_back(wxNO);
+    Menu(ID_EXTRACT_AGAIN);
+    EXPECT_EQ(dialogs.asked, std::vector<wxString>{question});
+    EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 3)), mine);
+
+    dialogs.answers.push_back(wxYES);
+    Menu(ID_EXTRACT_AGAIN);
+    EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 3)), gui::GermanVoice().samples[2]);
+    EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 41)), gui::GermanVoice().samples[40]);
+    EXPECT_EQ(Status(frame), "Extracted again from German.vpm");
+    EXPECT_FALSE(Marked(3));
+    EXPECT_EQ(frame->GetMenuBar()->GetLabel(ID_UNDO), "&Undo Extract again from voice file\tCtrl+Z");
+
+    Menu(ID_UNDO);
+    EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 3)), mine);
+    EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 41)), mine);
+    EXPECT_TRUE(Marked(3));
+    EXPECT_TRUE(Marked(41));
+
+    // Nothing changed: nothing to ask about.
+    std::filesystem::remove(gui::SampleFile(base, 41));
+    fixtures::write_file(gui::SampleFile(base, 3), gui::GermanVoice().samples[2]);
+    Menu(ID_EXTRACT_AGAIN);
+    EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 41)), gui::GermanVoice().samples[40]);
+}
+
+// The language byte is not the voice: after a change its samples keep their marks
+// and Revert still takes them back.
+TEST_F(ReopenVoice, ALanguageChangeKeepsTheChangedMarksAndRevert) {
+    OpenVoice();
+    fixtures::write_file(gui::SampleFile(base, 5), mine);
+    dialogs.indices.push_back(IndexOf(TestCatalogue(), "en_gb"));
+    Menu(ID_CHANGE_LANGID);
+    ASSERT_EQ(Status(frame), "Language ID set to English (British)");
+    EXPECT_TRUE(Marked(5));
+    EXPECT_FALSE(Marked(6));
+    EXPECT_TRUE(frame->GetDocument().CanRevert());
+    ASSERT_TRUE(frame->GetDocument().RevertSample(5));
+    EXPECT_EQ(fixtures::read_file(gui::SampleFile(base, 5)), gui::GermanVoice().samples[4]);
+    EXPECT_FALSE(Marked(5));
+}
+
+}  // namespace
+
+namespace {
+
+// A voice the catalogue does not know says why in the info bar above the pages, and
+// opens as a known language of the same layout when the user picks one.
+TEST_F(OpenCommand, AnUnknownVoiceSaysWhyInTheInfoBarAndOpensAsAKnownLanguageOfItsLayout) {
+    fixtures::Voice stranger = gui::GermanVoice();
+    stranger.tatoo = 4242;
+    stranger.langId = 99;
+    const std::string voice = tmp / "Stranger.vpm";
+    fixtures::write_file(voice, stranger.build());
+    dialogs.files.push_back(voice);
+    Menu(ID_OPEN);
+    EXPECT_EQ(frame->GetDocument().Language(), nullptr);
+    EXPECT_TRUE(frame->GetInfoBar()->IsShown());
+    const wxString text = frame->GetInfoText();
+    for (const wxString& part : {wxString("header size 1356, 110 samples, language ID 99"),
+                                 wxString(tmp / "Stranger/sample_langdesc.ini"), ConfigPath()})
+        EXPECT_TRUE(text.Contains(part)) << text << "\nlacks " << part;
+    ASSERT_TRUE(frame->GetInfoBar()->HasButtonId(ID_OPEN_UNKNOWN_AS));
+
+    dialogs.indices.push_back(0);
+    wxCommandEvent press(wxEVT_BUTTON, ID_OPEN_UNKNOWN_AS);  // what the bar's button sends
+    press.SetEventObject(frame->GetInfoBar());
+    frame->GetInfoBar()->ProcessWindowEvent(press);
+    EXPECT_TRUE(dialogs.choices.Index("Deutsch") != wxNOT_FOUND);
+    // Only the languages of its layout are offered.
+    size_t sameLayout = 0;
+    for (const language_t* l : TestCatalogue()) sameLayout += l->HeaderSize == 1356 && l->SampleCount == 110;
+    EXPECT_EQ(dialogs.choices.size(), sameLayout);
+    ASSERT_NE(frame->GetDocument().Language(), nullptr);
+    EXPECT_EQ(frame->GetDocument().Language()->SampleCount, 110);
+    EXPECT_TRUE(frame->GetSampleButton(0)->IsEnabled());
+    EXPECT_EQ(frame->GetInfoText(), "");
+
+    // A voice of no known layout: the bar says what to do, with no button.
+    stranger.samples.resize(7);
+    fixtures::write_file(tmp / "Odd.vpm", stranger.build());
+    dialogs.files.push_back(tmp / "Odd.vpm");
+    Menu(ID_OPEN);
+    EXPECT_TRUE(frame->GetInfoText().Contains("7 samples")) << frame->GetInfoText();
+    EXPECT_FALSE(frame->GetInfoBar()->HasButtonId(ID_OPEN_UNKNOWN_AS));
 }
 
 }  // namespace

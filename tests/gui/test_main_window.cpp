@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -73,8 +74,11 @@ TEST_F(MainWindow, StartsWithNoVoiceAndEveryButtonDisabled) {
     EXPECT_EQ(bar->GetMenuLabel(1), "&Edit");
     EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
     const struct { int id; const char* label; bool enabled; } items[] = {
-        {ID_OPEN, "&Open", true},         {ID_CLOSE, "&Close", false},
-        {ID_SAVE_AS, "&Save as...", false}, {ID_EXIT, "E&xit", true},
+        {ID_OPEN, "&Open\tCtrl+O", true},         {ID_CLOSE, "&Close\tCtrl+W", false},
+        {ID_SAVE_AS, "&Save as...\tCtrl+Shift+S", false}, {ID_EXIT, "E&xit\tCtrl+Q", true},
+        {ID_EXTRACT_AGAIN, "&Extract again from voice file...", false},
+        {ID_UNDO, "&Undo\tCtrl+Z", false}, {ID_REPLACE_SAMPLE, "&Replace sample...\tCtrl+R", false},
+        {ID_CHECK_VOICE, "Chec&k voice...\tCtrl+K", false}, {ID_RECORD_SAMPLES, "Rec&ord samples...\tCtrl+Shift+R", false},
         {ID_CHANGE_LANGID, "&Change language ID", true}, {ID_ABOUT, "&About...", true},
     };
     for (const auto& item : items) {
@@ -83,7 +87,33 @@ TEST_F(MainWindow, StartsWithNoVoiceAndEveryButtonDisabled) {
     }
     EXPECT_EQ(frame->GetFilterChoice()->GetCount(), 0u);
     EXPECT_EQ(frame->GetSampleList()->GetItemCount(), 0);
-    EXPECT_EQ(frame->GetMinSize(), frame->GetSize());
+}
+
+// The window asks for no more than the screen's work area: on a laptop screen the
+// Play page scrolls and the status line stays in sight; on a large one it opens at
+// the layout's own size, as the test display (1920 x 1200) shows.
+TEST_F(MainWindow, TheWindowFitsTheScreenItOpensOn) {
+    const wxSize natural = frame->GetSize();
+    EXPECT_LE(natural.x, 1920);
+    EXPECT_LE(natural.y, 1200);
+    auto* play = dynamic_cast<wxScrolledWindow*>(frame->GetNotebook()->GetPage(0));
+    ASSERT_NE(play, nullptr);
+    const wxSize grid = play->GetSizer()->GetMinSize();
+    frame->Show();
+    for (const wxSize screen : {wxSize(1280, 800), wxSize(1366, 768), wxSize(1024, 600)}) {
+        frame->FitInto(wxRect(wxPoint(0, 0), screen));
+        const wxSize size = frame->GetSize();
+        EXPECT_LE(size.x, screen.x) << screen.x << "x" << screen.y;
+        EXPECT_LE(size.y, screen.y) << screen.x << "x" << screen.y;
+        EXPECT_LE(frame->GetMinSize().y, size.y);
+        // What the page cannot show scrolls into view.
+        EXPECT_TRUE(WaitFor([&] {
+            return play->GetClientSize().y < grid.y && play->GetVirtualSize().y >= grid.y;
+        })) << screen.x << "x" << screen.y << ": page " << play->GetClientSize().y << ", virtual "
+            << play->GetVirtualSize().y << ", grid " << grid.y;
+    }
+    frame->FitInto(wxRect(0, 0, 4000, 3000));
+    EXPECT_EQ(frame->GetSize(), natural);
 }
 
 TEST_F(MainWindow, LoadingAnIdentifiedSetShowsItsVoice) {

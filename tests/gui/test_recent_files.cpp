@@ -60,6 +60,25 @@ TEST_F(RecentFilesTest, VoicesAndWorkFoldersOpenedComeBackAfterARestart) {
     EXPECT_EQ(dialogs.asked.size(), 4u) << "no dialog for a recent file";
 }
 
+// A voice and its work folder are one voice: listed once, as the voice file, which
+// opens the work as it was left.
+TEST_F(RecentFilesTest, AVoiceAndItsWorkFolderAreOneEntry) {
+    const std::string voice = tmp / "German.vpm";
+    fixtures::write_file(voice, gui::GermanVoice().build());
+    Open(voice);
+    Open(tmp / "German/sample_012.wav");
+    Open(tmp / "German");
+    EXPECT_EQ(Entries(frame), std::vector<wxString>{voice});
+
+    // Its voice file gone, the folder is all there is of it.
+    std::filesystem::remove(voice);
+    Open(tmp / "German");
+    EXPECT_EQ(Entries(frame), (std::vector<wxString>{tmp / "German", voice}));
+    fixtures::write_file(voice, gui::GermanVoice().build());
+    Open(voice);
+    EXPECT_EQ(Entries(frame), std::vector<wxString>{voice});
+}
+
 TEST_F(RecentFilesTest, OnlyTheNineLatestAreListed) {
     for (int i = 1; i <= 10; ++i) {
         const std::string voice = tmp / ("v" + std::to_string(i) + ".vpm");

@@ -2,6 +2,7 @@
 // meter, and what a failing or silent microphone leaves behind.
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 
 #include "convert/wav_format.h"
@@ -196,13 +197,13 @@ TEST_F(RecordWindowTest, CountInWaitsASecondBeforeTheTakeStarts) {
 }
 
 TEST_F(RecordWindowTest, OnlySamplesNotYetRecordedSkipsChangedOnesAndTheListJumps) {
-    // Sample 2 was replaced by hand before: it counts as recorded.
+    // Sample 2 was replaced by hand before: it counts as recorded, but says it was changed.
     fixtures::write_file(voice_folder::sample_path(base, 2), gui::WavTone(0.4, 900));
     RecordDialog* dialog = Open();
     auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(RecordDialog::ID_SAMPLE_LIST));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCount(), 110u);
-    EXPECT_TRUE(list->GetString(1).EndsWith("(recorded)")) << list->GetString(1);
+    EXPECT_TRUE(list->GetString(1).EndsWith("  (changed)")) << list->GetString(1);
 
     Press(dialog, RecordDialog::ID_ONLY_NOT_RECORDED);
     Press(dialog, RecordDialog::ID_NEXT);
@@ -254,6 +255,76 @@ TEST_F(RecordWindowTest, ATakeShowsTheRoomsNoiseAndReduceBackgroundNoiseIsRememb
     Press(dialog, RecordDialog::ID_REDUCE_NOISE);
     Menu(ID_CLOSE);
     EXPECT_FALSE(Open()->GetReduceNoise());
+}
+
+}  // namespace
+
+namespace {
+
+// A finished take that was not kept is not dropped without a question, whether the
+// window is closed by its button, its close box or Escape.
+TEST_F(RecordWindowTest, ClosingWithATakeNotKeptAsksFirstAndEscapeClosesToo) {
+    RecordDialog* dialog = Open();
+    auto escape = [&] {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.SetEventObject(dialog);
+        event.m_keyCode = WXK_ESCAPE;
+        dialog->GetEventHandler()->ProcessEvent(event);
+    };
+    RecordFor(dialog, 0.5);
+    ASSERT_TRUE(dialog->HasTake());
+    const wxString question =
+        "message: Record samples: The take of sample 001 was not kept. Close and discard it?";
+
+    dialogs.answers = {wxNO, wxNO};
+    Press(dialog, wxID_CLOSE);
+    escape();
+    PumpEvents();
+    EXPECT_EQ(frame->GetRecordDialog(), dialog);
+    EXPECT_TRUE(dialog->HasTake());
+    EXPECT_EQ(dialogs.asked, (std::vector<wxString>{question, question}));
+
+    dialogs.answers = {wxYES};
+    escape();
+    EXPECT_TRUE(WaitFor([&] { return frame->GetRecordDialog() == nullptr; }));
+
+    // Nothing to lose: Escape closes without a word.
+    dialog = Open();
+    escape();
+    EXPECT_TRUE(WaitFor([&] { return frame->GetRecordDialog() == nullptr; }));
+    EXPECT_EQ(dialogs.asked.size(), 3u);
+}
+
+// A long error wraps to the window's width instead of being cut off, and only a
+// sample kept from the microphone is labelled "(recorded)".
+TEST_F(RecordWindowTest, ALongErrorWrapsAndOnlyARecordedSampleSaysRecorded) {
+    RecordDialog* dialog = Open();
+    dialog->SetSize(wxSize(420, dialog->GetSize().y));
+    dialog->Layout();
+    capture_input::use(tmp / "no-microphone.raw", true);
+    Press(dialog, RecordDialog::ID_RECORD);
+    ASSERT_TRUE(dialog->GetStatus().StartsWith("Cannot record:")) << dialog->GetStatus();
+    wxWindow* status = nullptr;
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel().StartsWith("Cannot record"))
+            status = text;
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->GetLabel().Contains("\n")) << status->GetLabel();
+    EXPECT_LE(status->GetRect().GetRight(), dialog->GetClientSize().x);
+    EXPECT_GT(status->GetSize().y, 2 * dialog->GetCharHeight() - 2) << "every line shows";
+
+    // Sample 3 converted by the check is changed, not recorded.
+    fixtures::write_file(voice_folder::sample_path(base, 3), gui::WavTone(0.4, 900, 44100));
+    ASSERT_TRUE(frame->GetDocument().FixSampleFormats());
+    Hear(capture_input::speech(0.3));
+    dialog = Open();
+    RecordFor(dialog, 1.0);
+    Press(dialog, RecordDialog::ID_KEEP);
+    auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(RecordDialog::ID_SAMPLE_LIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->GetString(0).EndsWith("  (recorded)")) << list->GetString(0);
+    EXPECT_TRUE(list->GetString(2).EndsWith("  (changed)")) << list->GetString(2);
+    EXPECT_FALSE(list->GetString(1).Contains("(")) << list->GetString(1);
 }
 
 }  // namespace

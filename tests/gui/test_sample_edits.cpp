@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include <wx/checkbox.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -93,6 +94,18 @@ protected:
         Drop(button->GetParent(), paths, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
     }
 
+    // Sample 5 replaced by hand with a 44.1 kHz stereo file, sample 8 gone; then Edit >
+    // Check voice. The check window.
+    CheckWindow* CheckAForeignAndAMissingSample() {
+        const std::string foreign = Recording("foreign.wav", 500, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        std::filesystem::copy_file(foreign, gui::SampleFile(base, 5),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(gui::SampleFile(base, 8));
+        EXPECT_TRUE(frame->LoadSampleSet(base));
+        Menu(ID_CHECK_VOICE);
+        return frame->GetCheckWindow();
+    }
+
     fixtures::Voice voice;
     std::string base;
 };
@@ -103,7 +116,8 @@ TEST_F(SampleEdits, ContextMenuOfAPlayButtonReplacesThatSampleInTheVoicesFormat)
     dialogs.files = {flac};
     RightClickButton(4);
 
-    EXPECT_EQ(dialogs.menuItems, (std::vector<wxString>{"Play", "Replace...", "Revert to original"}));
+    // Sample 4 is the voice file's own yet: nothing to revert.
+    EXPECT_EQ(dialogs.menuItems, (std::vector<wxString>{"Play", "Replace...", "Revert to original (disabled)"}));
     EXPECT_EQ(dialogs.asked.at(1), "file: Replace sample 004 with...");
     for (const char* pattern : {"*.wav", "*.aiff", "*.flac", "*.ogg", "*.opus", "*.mp3"})
         EXPECT_TRUE(dialogs.wildcard.Contains(pattern)) << pattern;
@@ -144,7 +158,7 @@ TEST_F(SampleEdits, EditMenuActsOnTheSelectedRowOnTheEditPageElseOnTheLastButton
     Click(5);
     frame->UpdateMenus();
     ASSERT_TRUE(Enabled(ID_REPLACE_SAMPLE));
-    ASSERT_TRUE(Enabled(ID_REVERT_SAMPLE));
+    ASSERT_FALSE(Enabled(ID_REVERT_SAMPLE));  // sample 5 is the voice file's own yet
     dialogs.files = {Recording("five.flac", 500)};
     Menu(ID_REPLACE_SAMPLE);
     EXPECT_NE(Sample(5), Original(5));
@@ -235,7 +249,29 @@ TEST_F(SampleEdits, UndoTakesBackEveryStepNewestFirstForAsLongAsTheProgramRuns) 
     EXPECT_FALSE(Enabled(ID_UNDO));
 }
 
+// Revert is offered only where a sample differs from the voice file, and refuses
+// (changing nothing) an unchanged one.
+TEST_F(SampleEdits, RevertOnlyWhereASampleDiffers) {
+    Click(2);
+    frame->UpdateMenus();
+    EXPECT_FALSE(Enabled(ID_REVERT_SAMPLE));
+    dialogs.menuChoices = {wxID_NONE};
+    RightClickButton(2);
+    EXPECT_EQ(dialogs.menuItems.back(), "Revert to original (disabled)");
+    EXPECT_FALSE(frame->GetDocument().RevertSample(2));
+    EXPECT_EQ(Status(), "Sample 002 not reverted: it is as the voice file holds it");
+    EXPECT_FALSE(Enabled(ID_UNDO));
+
+    // Changed by an outside tool since the set was opened: the file as it is counts.
+    fixtures::write_file(gui::SampleFile(base, 2), gui::WavTone(0.3, 999));
+    ASSERT_TRUE(frame->GetDocument().RevertSample(2));
+    EXPECT_EQ(Sample(2), Original(2));
+    EXPECT_EQ(Status(), "Sample 002 reverted to the original");
+}
+
 TEST_F(SampleEdits, RevertNeedsTheOriginalVoiceFileWithTheSameHeader) {
+    fixtures::write_file(gui::SampleFile(base, 2), gui::WavTone(0.3, 999));
+    ASSERT_TRUE(frame->LoadSampleSet(base));
     Click(2);
     frame->UpdateMenus();
     EXPECT_TRUE(Enabled(ID_REVERT_SAMPLE));
@@ -358,15 +394,49 @@ TEST_F(SampleEdits, AReplacedSamplePlaysAtOnceAndSentencesUseTheNewTake) {
     }
 }
 
-TEST_F(SampleEdits, CheckTableFlagsAForeignFormatAndItsButtonConvertsIt) {
-    // Sample 5 replaced by hand with a 44.1 kHz stereo file.
-    const std::string foreign = Recording("foreign.wav", 500, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    std::filesystem::copy_file(foreign, gui::SampleFile(base, 5), std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::remove(gui::SampleFile(base, 8));
-    ASSERT_TRUE(frame->LoadSampleSet(base));
+// The check table sorts by any column (a second click turns the order round), shows
+// only the samples with problems when asked, and the whole problem text.
+TEST_F(SampleEdits, CheckTableSortsFiltersAndShowsTheWholeProblemText) {
+    CheckWindow* check = CheckAForeignAndAMissingSample();
+    ASSERT_NE(check, nullptr);
+    wxListCtrl* table = check->GetTable();
+    auto clickTitle = [&](int column) {
+        wxListEvent event(wxEVT_LIST_COL_CLICK, table->GetId());
+        event.SetEventObject(table);
+        event.m_col = column;
+        table->GetEventHandler()->ProcessEvent(event);
+    };
 
-    Menu(ID_CHECK_VOICE);
-    CheckWindow* check = frame->GetCheckWindow();
+    clickTitle(0);  // already by number: now from the last
+    EXPECT_EQ(table->GetItemText(0, 0), "110");
+    clickTitle(3);  // by duration: the missing sample has none and comes first, the long take last
+    EXPECT_EQ(table->GetItemText(0, 0), "008");
+    EXPECT_EQ(table->GetItemText(table->GetItemCount() - 1, 0), "005");
+    clickTitle(3);
+    EXPECT_EQ(table->GetItemText(0, 0), "005");
+    // Double-click plays the sample of the row, wherever it has gone.
+    {
+        gui::DiskAudio audio(tmp);
+        Activate(table, 0);
+        EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 5))); }));
+    }
+
+    check->GetOnlyProblems()->SetValue(true);
+    wxCommandEvent only(wxEVT_CHECKBOX, check->GetOnlyProblems()->GetId());
+    only.SetEventObject(check->GetOnlyProblems());
+    only.SetInt(1);
+    check->GetOnlyProblems()->GetEventHandler()->ProcessEvent(only);
+    ASSERT_EQ(table->GetItemCount(), 2);
+    clickTitle(0);
+    EXPECT_EQ(table->GetItemText(0, 0), "005");
+    EXPECT_EQ(table->GetItemText(1, 0), "008");
+    EXPECT_EQ(check->GetSummary()->GetLabel(), "110 samples, 2 with problems");
+    const wxString problems = table->GetItemText(0, 6);
+    EXPECT_GE(table->GetColumnWidth(6), table->GetTextExtent(problems).x) << problems;
+}
+
+TEST_F(SampleEdits, CheckTableFlagsAForeignFormatAndItsButtonConvertsIt) {
+    CheckWindow* check = CheckAForeignAndAMissingSample();
     ASSERT_NE(check, nullptr);
     EXPECT_TRUE(check->IsShown());
     wxListCtrl* table = check->GetTable();

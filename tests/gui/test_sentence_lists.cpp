@@ -2,6 +2,8 @@
 // a Close, the filter choice, Add, building a sentence from the sample list,
 // and deleting user sentences.
 #include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "gui_fixtures.h"
@@ -212,6 +214,114 @@ TEST_F(SentenceLists, ImagesTheListCannotUseGiveNoSentences) {
         EXPECT_FALSE(Sound::IsPlaying());
         EXPECT_FALSE(fixtures::exists(tmp / "audio.raw"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+wxString StatusOf(Tembrix* frame) { return frame->GetStatusBar()->GetStatusText(0); }
+
+// A refused sentence says why in the status line; Enter adds as Add does.
+TEST_F(SentenceLists, ARefusedSentenceSaysWhyAndEnterAdds) {
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"5 1000", "Sentence not added: there is no sample 1000: this voice has samples 1 to 110"},
+        {"3,4", "Sentence not added: \"3,4\" is not a sample number: separate the numbers with blanks"},
+        {"12a", "Sentence not added: \"12a\" is not a sample number"},
+    };
+    for (const auto& c : cases) {
+        frame->SetStatusText("", 0);
+        EXPECT_FALSE(Add(c.text));
+        EXPECT_EQ(StatusOf(frame), c.why);
+        EXPECT_EQ(frame->GetSentenceText()->GetValue(), c.text);
+    }
+
+    frame->GetSentenceText()->SetValue("7 8");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, ID_SENTENCE_TEXT);
+    enter.SetEventObject(frame->GetSentenceText());
+    frame->GetSentenceText()->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(frame->GetSentenceText()->GetValue(), "");
+    EXPECT_EQ(config->Read("de/UserSentence_001"), "007 008");
+
+    Menu(ID_CLOSE);
+    EXPECT_FALSE(Add("1 2"));
+    EXPECT_EQ(StatusOf(frame), "Sentence not added: no voice is loaded");
+}
+
+// Deleting needs no key: a Delete button, and a context menu on each row.
+TEST_F(SentenceLists, TheDeleteButtonAndTheContextMenusActOnTheirRows) {
+    for (const char* s : {"1", "2", "3"}) ASSERT_TRUE(Add(s));
+    UserSentenceList* user = frame->GetUserSentences();
+    user->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Click(ID_DELETE_SENTENCE);
+    EXPECT_EQ(Rows(user), (std::vector<wxString>{"#001: (002) abfahren", "#002: (003) acht"}));
+
+    auto rightClick = [](wxListCtrl* list, long row) {
+        wxListEvent event(wxEVT_LIST_ITEM_RIGHT_CLICK, list->GetId());
+        event.SetEventObject(list);
+        event.m_itemIndex = row;
+        list->GetEventHandler()->ProcessEvent(event);
+    };
+    dialogs.menuChoices = {ID_DELETE_SENTENCE};
+    rightClick(user, 1);
+    EXPECT_EQ(dialogs.menuItems, (std::vector<wxString>{"Play", "Delete"}));
+    EXPECT_EQ(Rows(user), std::vector<wxString>{"#001: (002) abfahren"});
+
+    gui::DiskAudio audio(tmp);
+    dialogs.menuChoices = {ID_PLAY_SENTENCE, ID_PLAY_SENTENCE};
+    rightClick(user, 0);
+    EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 2))); }));
+    rightClick(frame->GetVPMSentences(), 0);
+    EXPECT_EQ(dialogs.menuItems, std::vector<wxString>{"Play"});
+    EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 1))); }));
+}
+
+// The keyboard: Shift+F10 and the Menu key open the focused sample's context menu,
+// and Ctrl+Z in the sentence box is the box's own.
+TEST_F(SentenceLists, ShiftF10AndTheMenuKeyOpenTheFocusedSamplesMenu) {
+    frame->Show();
+    wxButton* button = frame->GetSampleButton(4);
+    button->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == button; }));
+    auto press = [&](int key, int modifiers) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.SetEventObject(wxWindow::FindFocus());
+        event.m_keyCode = key;
+        event.m_shiftDown = modifiers & wxMOD_SHIFT;
+        frame->GetEventHandler()->ProcessEvent(event);
+    };
+    dialogs.menuChoices = {wxID_NONE, wxID_NONE};
+    press(WXK_F10, wxMOD_SHIFT);
+    press(WXK_WINDOWS_MENU, 0);
+    EXPECT_EQ(dialogs.asked, (std::vector<wxString>{"menu", "menu"}));
+    EXPECT_EQ(frame->GetCurrentSample(), 5);
+    press(WXK_F10, 0);  // F10 alone is the toolkit's
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+
+    frame->GetNotebook()->SetSelection(1);
+    SampleList* list = frame->GetSampleList();
+    list->SetFocus();
+    list->SetItemState(11, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == list; }));
+    dialogs.menuChoices = {ID_PLAY_SAMPLE};
+    gui::DiskAudio audio(tmp);
+    press(WXK_MENU, 0);
+    EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 12))); }));
+
+    // Ctrl+Z while the box has the focus leaves the samples' Undo alone.
+    fixtures::write_file(tmp / "take.wav", gui::WavTone(0.3, 880));
+    ASSERT_TRUE(frame->GetDocument().ReplaceSampleFromFile(3, tmp / "take.wav"));
+    frame->GetSentenceText()->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == frame->GetSentenceText(); }));
+    Menu(ID_UNDO);
+    EXPECT_TRUE(frame->GetDocument().CanUndo());
+    list->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == list; }));
+    Menu(ID_UNDO);
+    EXPECT_FALSE(frame->GetDocument().CanUndo());
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ public:
     wxString name;
     wxString choiceCaption;
     wxArrayString choices;
+    int choiceInitial = -1;  // the entry the last choice dialog had selected
     ChoicePlacement placement;
     wxWindow* choiceParent = nullptr;
     // The last context menu's items: "Label" or "Label (disabled)".
@@ -105,11 +106,12 @@ public:
         return NextFile(title, filter, startFolder, proposed);
     }
     int ChooseIndex(wxWindow* parent, const wxString& msg, const wxString& caption, const wxArrayString& list,
-                    int, const ChoicePlacement& where) override {
+                    int initial, const ChoicePlacement& where) override {
         asked.push_back("choice: " + msg);
         choiceParent = parent;
         choiceCaption = caption;
         choices = list;
+        choiceInitial = initial;
         placement = where;
         if (indices.empty()) { ADD_FAILURE() << "unexpected choice dialog: " << msg; return -1; }
         int i = indices.front(); indices.pop_front(); return i;
