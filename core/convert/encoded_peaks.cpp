@@ -39,8 +39,13 @@ Peaks decoded_peaks(const std::vector<uint8_t>& wav) {
     p.sampleDbfs = p.trueDbtp = -std::numeric_limits<double>::infinity();
     WavLayout layout;
     if (!read_wav_layout(MemorySource(wav.data(), wav.size()), layout) || !can_decode_wav(layout.format)) return p;
+    if (!layout.hasData || layout.dataOffset > wav.size()) return p;
     AudioFrames audio;
-    decode_wav(wav.data(), wav.size(), layout, audio);
+    audio.rate = layout.format.rate;
+    audio.channels = layout.format.channels;
+    const size_t bytes = size_t(std::min<uint64_t>(layout.dataSize, wav.size() - layout.dataOffset));
+    // For IMA ADPCM the "fact" count ends the last block; PCM ends with its whole frames.
+    decode_wav_piece(wav.data() + layout.dataOffset, bytes, layout.format, size_t(layout.factFrames), audio.samples);
     p.sampleDbfs = peak_dbfs(audio);
     p.trueDbtp = true_peak_dbtp(audio);
     return p;

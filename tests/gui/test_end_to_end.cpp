@@ -232,7 +232,7 @@ TEST_F(EndToEnd, ComingBackThroughOpenRecentKeepsEveryChangeAndItsMark) {
     capture_input::use(microphone, true);
     auto keys = [&](int key, int modifiers) {
         sim.MouseMove(Centre(frame->GetStatusBar()));  // the keyboard goes where the pointer is
-        RunFor(50);
+        Settle();
         sim.Char(key, modifiers);
     };
 
@@ -287,8 +287,17 @@ TEST_F(EndToEnd, ComingBackThroughOpenRecentKeepsEveryChangeAndItsMark) {
     Settle();
     ASSERT_EQ(frame->GetRecentFiles().GetCount(), 1u);
     EXPECT_EQ(frame->GetRecentFiles().GetHistoryFile(0), wxString(source));
-    MenuKeys('f', 'r');
-    RunFor(300);
+    // File, then Open recent: each opens a menu window of its own on the X server.
+    sim.MouseMove(Centre(frame->GetStatusBar()));
+    Settle();
+    int shown = ViewableWindows();
+    sim.Char('f', wxMOD_ALT);
+    ASSERT_TRUE(RunUntil([&] { return ViewableWindows() > shown; })) << "the File menu did not open";
+    Settle();
+    shown = ViewableWindows();
+    sim.Char('r');
+    ASSERT_TRUE(RunUntil([&] { return ViewableWindows() > shown; })) << "Open recent did not open";
+    Settle();
     sim.Char('1');
     ASSERT_TRUE(RunUntil([&] { return frame->GetDocument().Language() != nullptr; })) << Status();
 
