@@ -12,14 +12,20 @@
 #include <string>
 #include <vector>
 
+#include <wx/fileconf.h>
+
+#include "config/config_store.h"
+#include "config/configuration.h"
 #include "convert/loudness.h"
 #include "convert/sample_survey.h"
 #include "convert/wav_format.h"
+#include "lang/builtin_table.h"
 #include "lang/language.h"
 #include "speech/espeak_engine.h"
 #include "speech/speak_samples.h"
 #include "speech/speech_command.h"
 #include "speech/speech_languages.h"
+#include "speech/speech_settings.h"
 #include "support/audio_files.h"
 #include "support/fixtures.h"
 #include "support/voice_folder.h"
@@ -333,4 +339,53 @@ TEST(SpeakSamples, ABatchSpeaksTheSamplesAskedForAndCancelKeepsWhatWasWritten) {
         }
     }
     EXPECT_EQ(after.size(), before.size());  // no temporary file left
+}
+
+TEST(SpeechSettings, AnEditedTextAndTheEngineAreSavedAndReadBackByASecondEditor) {
+    TempDir dir;
+    const wxString dataDir = wxString::FromUTF8(dir.path()), path = config_file_path(dataDir);
+    fixtures::write_file(path.utf8_string(), fixtures::Bytes{'[', 'K', ']', '\n', 'k', '=', '1', '\n'});
+    // Two editors running at once, each with its catalogue and configuration.
+    struct Editor {
+        language_list_t catalogue;
+        std::unique_ptr<wxFileConfig> config;
+        std::unique_ptr<ConfigStore> store;
+        explicit Editor(const wxString& dataDir) {
+            load_builtin_languages(catalogue);
+            Expected<std::unique_ptr<wxFileConfig>> c = read_user_config(dataDir, catalogue);
+            if (!c || !*c) throw fixtures::SetupFailed("cannot read config.ini");
+            config = std::move(*c);
+            store = std::make_unique<ConfigStore>(*config, config_file_path(dataDir));
+        }
+    };
+    Editor first(dataDir), second(dataDir);
+    language_t& de = *first.catalogue.find("de");
+    const wxString text = wxString::FromUTF8("ach-t \"genau\" \\ hier ");
+    set_sample_text(*first.config, de, 3, text);
+    EXPECT_EQ(de.SampleText(2), text);  // spoken and shown from now on
+    SpeechEngine engine = default_engine("de");
+    engine.espeak.voice = "de+f3";
+    engine.espeak.rate = 200;
+    engine.command = "piper --model 'de voice.onnx' -f {out}";
+    write_speech_settings(*first.config, de, engine);
+    ASSERT_TRUE(first.store->Save().ok());
+    set_sample_text(*second.config, *second.catalogue.find("de"), 5, "achtzehnhundert");
+    ASSERT_TRUE(second.store->Save().ok());
+
+    Editor third(dataDir);
+    const language_t& read = *third.catalogue.find("de");
+    EXPECT_EQ(read.SampleText(2), text);
+    EXPECT_EQ(read.SampleText(4), "achtzehnhundert");
+    EXPECT_EQ(read.SampleText(3), "Achte");  // the others as built in
+    EXPECT_EQ(read.SampleCount, 110);
+    std::string saved;
+    ASSERT_TRUE(read_config_text(path, saved).ok());
+    EXPECT_NE(saved.find("[K]"), std::string::npos);  // what was there stays
+    const SpeechEngine back = read_speech_settings(read, saved, nullptr);
+    EXPECT_EQ(back.espeak.voice, "de+f3");
+    EXPECT_EQ(back.espeak.rate, 200);
+    EXPECT_EQ(back.espeak.pitch, kDefaultSpeechPitch);
+    EXPECT_EQ(back.command, engine.command);
+    // Another language keeps its defaults.
+    EXPECT_EQ(read_speech_settings(*third.catalogue.find("en_gb"), saved, nullptr).espeak.voice, "en");
 }
