@@ -61,6 +61,7 @@ wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_SAMPLE_LIST, Tembrix::OnSampleRightClick)
     EVT_MENU_OPEN(Tembrix::OnMenuOpen)
     EVT_MENU(ID_RECORD_SAMPLES, Tembrix::OnRecordSamples)
+    EVT_MENU(ID_SPEAK_SAMPLES, Tembrix::OnSpeakSamples)
 wxEND_EVENT_TABLE()
 
 Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const wxString& configPath,
@@ -120,6 +121,7 @@ void Tembrix::CreateMenus() {
     edit->Append(ID_REVERT_SAMPLE, "Re&vert sample", "", wxITEM_NORMAL);
     edit->Append(ID_CHECK_VOICE, "Chec&k voice...", "", wxITEM_NORMAL);
     edit->Append(ID_RECORD_SAMPLES, "Rec&ord samples...", "", wxITEM_NORMAL);
+    edit->Append(ID_SPEAK_SAMPLES, "S&peak samples...", "", wxITEM_NORMAL);
     edit->AppendSeparator();
     edit->Append(ID_CHANGE_LANGID, "&Change language ID", "", wxITEM_NORMAL);
     auto* help = new wxMenu;

@@ -2,6 +2,7 @@
 // lists; it owns the document of the loaded voice and shows it.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
@@ -15,8 +16,11 @@
 #include "io/result.h"
 
 class CheckWindow;
+struct AudioFrames;
 class DialogService;
 class RecordDialog;
+class SpeakDialog;
+struct SpeechStore;
 class Sound;
 class SampleList;
 class UserSentenceList;
@@ -85,6 +89,14 @@ public:
     // The recording window (Edit > Record samples...): opens it, or raises the one open.
     RecordDialog* OpenRecordDialog();
     RecordDialog* GetRecordDialog() const;
+    // The speaking window (Edit > Speak samples...): opens it, or raises the one open;
+    // null without a voice of a known language.
+    SpeakDialog* OpenSpeakDialog();
+    SpeakDialog* GetSpeakDialog() const;
+    // Where speech settings and corrected sample texts are kept.
+    SpeechStore GetSpeechStore() const;
+    // What the recording window's Speak says for a sample: its text with those settings.
+    std::function<Result(long, AudioFrames&)> RecordingSpeaker();
 
 private:
     void CreateMenus();
@@ -124,6 +136,7 @@ private:
     void OnMenuOpen(wxMenuEvent& event);
     void OnRecordSamples(wxCommandEvent& event);
     void CloseRecordDialog();
+    void OnSpeakSamples(wxCommandEvent& event);
 
     const language_list_t& m_catalogue;
     DialogService& m_dialogs;
@@ -140,6 +153,7 @@ private:
     wxChoice* m_filterChoice = nullptr;
     VPMSentenceList* m_vpmSentences = nullptr;
     wxWeakRef<wxDialog> m_recordDialog;
+    wxWeakRef<wxDialog> m_speakDialog;
 
     RecentFiles m_recent;
     RecentFolders m_folders;

@@ -146,4 +146,5 @@ void Tembrix::UpdateMenus() {
     bar->SetHelpString(ID_UNDO, m_document.UndoLabel());
     bar->Enable(ID_CHECK_VOICE, loaded);
     bar->Enable(ID_RECORD_SAMPLES, loaded);
+    bar->Enable(ID_SPEAK_SAMPLES, loaded && m_document.Language());
 }

@@ -37,7 +37,7 @@ Result SampleSpeaker::Measure() {
     return Result();
 }
 
-Result SampleSpeaker::Speak(long n, const wxString& text, ReplaceReport* report) {
+Result SampleSpeaker::SpeechOf(long n, const wxString& text, AudioFrames& speech) {
     if (n < 1 || n > m_set.SampleCount())
         return fail(Failure::Refused, wxString(),
                     wxString::Format("sample number %ld is outside 1..%ld", n, m_set.SampleCount()));
@@ -47,12 +47,23 @@ Result SampleSpeaker::Speak(long n, const wxString& text, ReplaceReport* report)
                     wxString::Format("sample %03ld has no text to speak; give it one first", n));
     Result r = Measure();
     if (!r) return r;
+    return speak_text(m_engine, said, m_lang, speech);
+}
+
+Result SampleSpeaker::Speak(long n, const wxString& text, ReplaceReport* report) {
     AudioFrames speech;
-    r = speak_text(m_engine, said, m_lang, speech);
+    const Result r = SpeechOf(n, text, speech);
     if (!r) return r;
     const wxString subject = wxString::Format("the speech of sample %03ld", n);
     return replace_sample_as(m_set, n, speech, subject, m_format, median_loudness(m_samples, n), ConvertOptions(),
                              report);
+}
+
+Result SampleSpeaker::Preview(long n, const wxString& text, Converted& out) {
+    AudioFrames speech;
+    const Result r = SpeechOf(n, text, speech);
+    if (!r) return r;
+    return convert_take(speech, m_format, median_loudness(m_samples, n), ConvertOptions(), out);
 }
 
 std::vector<long> samples_to_speak(const VoiceSet& set, SpeakWhich which, const std::vector<long>& listed) {

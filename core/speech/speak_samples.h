@@ -44,9 +44,13 @@ public:
     // nothing, for a number outside the set, a sample without a text, or when the
     // engine or the conversion fails.
     Result Speak(long n, const wxString& text = wxString(), ReplaceReport* report = nullptr);
+    // The same without writing: `out` receives the WAV file sample n would become.
+    Result Preview(long n, const wxString& text, Converted& out);
 
 private:
     Result Measure();
+    // The speech of `text` (empty: the sample's own) for sample n, once checked.
+    Result SpeechOf(long n, const wxString& text, AudioFrames& speech);
 
     const VoiceSet& m_set;
     SpeechEngine m_engine;
