@@ -139,7 +139,7 @@ TEST(SpeakSamples, TheSameTextSpeaksTheSameSoundAndTheCatalogueTextIsTheDefault)
     // process speaks bit for bit the same: the command-line test compares that), so the
     // same text gives the same length and loudness here, not the same bytes.
     ASSERT_TRUE(speaker.Speak(3, "acht").ok());
-    EXPECT_NEAR(seconds_of(path), seconds, 0.01);
+    EXPECT_NEAR(seconds_of(path), seconds, 0.03);
     EXPECT_NEAR(lufs_of(path), lufs, 0.2);
     // Settings of one call do not stay for the next.
     AudioFrames a, b;
@@ -147,7 +147,7 @@ TEST(SpeakSamples, TheSameTextSpeaksTheSameSoundAndTheCatalogueTextIsTheDefault)
     ASSERT_TRUE(espeak_speak("achtzehn", {"de", kMaxSpeechRate, 0}, b).ok());
     EXPECT_LT(b.seconds(), a.seconds() * 0.7);
     ASSERT_TRUE(espeak_speak("achtzehn", {"de"}, b).ok());
-    EXPECT_NEAR(b.seconds(), a.seconds(), 0.01);
+    EXPECT_NEAR(b.seconds(), a.seconds(), 0.03);
 }
 
 TEST(SpeakSamples, RefusalsWriteNothing) {

@@ -16,6 +16,7 @@ TEST_F(RecordWindowTest, SpeakTwoSamplesFromTheEditMenuAndUndoThem) {
     ASSERT_TRUE(WaitFor([this] { return frame->IsShownOnScreen(); }));
     Settle();
     const auto before = Folder();
+    gui::DiskAudio audio(tmp);  // where Preview plays
 
     wxUIActionSimulator sim;
     // Keys go to the window under the pointer (no window manager here).

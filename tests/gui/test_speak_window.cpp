@@ -21,6 +21,8 @@ protected:
         if (dialog) dialog->SelectSamples(selected);
         return dialog;
     }
+
+    gui::DiskAudio audio{tmp};  // where Preview plays
 };
 
 TEST_F(SpeakWindowTest, PreviewWritesNothingAndSpeakIsOneUndoStep) {
@@ -30,8 +32,12 @@ TEST_F(SpeakWindowTest, PreviewWritesNothingAndSpeakIsOneUndoStep) {
     const auto before = Folder();
     dialog->SetSample(3);
     dialog->Preview();
-    EXPECT_FALSE(dialog->GetPreview().empty()) << dialog->GetStatus();
+    ASSERT_FALSE(dialog->GetPreview().empty()) << dialog->GetStatus();
     EXPECT_EQ(Folder(), before);
+    // What was played is the sample as Speak would write it.
+    fixtures::write_file(tmp / "preview.wav", dialog->GetPreview());
+    const std::vector<int16_t> heard = gui::Decoded(tmp / "preview.wav");
+    EXPECT_TRUE(WaitFor([&] { return audio.Holds(heard); }, 10000));
 
     dialog->Speak();
     EXPECT_EQ(dialog->GetStatus(), "2 samples spoken.");
