@@ -19,7 +19,6 @@
 #include <wx/radiobox.h>
 
 #include "audio/sound.h"
-#include "gui/dialog_service.h"
 #include "gui/main_frame.h"
 #include "gui/speak_dialog.h"
 #include "lang/builtin_table.h"
@@ -28,22 +27,16 @@
 #include "support/voice_folder.h"
 #include "support/voice_sets.h"
 
+#include "window_bench.h"
+
+using window_bench::NoDialogs;
+using window_bench::end_wx;
+using window_bench::pump;
+using window_bench::start_wx;
+
 namespace {
 
 constexpr int kIterations = 3;
-
-class NoDialogs : public DialogService {
-public:
-    wxString PickOpenFile(wxWindow*, const wxString&, const wxString&, const wxString&) override { return {}; }
-    wxString PickSaveFile(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&) override {
-        return {};
-    }
-    int ChooseIndex(wxWindow*, const wxString&, const wxString&, const wxArrayString&, int,
-                    const ChoicePlacement&) override {
-        return -1;
-    }
-    int Message(wxWindow*, const wxString&, const wxString&, long) override { return 0; }
-};
 
 // The longest time between two events the program handled while it was on.
 class EventGaps : public wxEventFilter {
@@ -74,12 +67,6 @@ struct Fixture {
     const language_list_t* catalogue = nullptr;
 };
 Fixture* g_fixture = nullptr;
-
-void pump() {
-    wxYield();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-}
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -127,54 +114,29 @@ void BM_EspeakOneText(benchmark::State& state) {
 }
 BENCHMARK(BM_EspeakOneText)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "needs a display: run under tests/gui/with-xvfb.sh\n");
-        return 2;
-    }
+    if (!start_wx(argc, argv)) return 2;
     {
         fixtures::TempDir dir;
         // A German voice (110 samples) of word-length tones, as an import leaves it.
         const std::string base =
             voice_folder::make(dir, voice_folder::tone_voice(110, wav::Format::Pcm16, 22050, 0.6, 0.3), "German");
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);  // the window's recent files, not the user's
-
-        language_list_t catalogue;
-        load_builtin_languages(catalogue);
-        NoDialogs dialogs;
-        wxMemoryInputStream empty("", 0);
-        wxFileConfig config(empty, wxConvISO8859_1);
-        auto* frame = new Tembrix(catalogue, &config, "", dialogs);
-        frame->Show();
-        pump();
-        if (!frame->LoadSampleSet(base)) {
-            std::fprintf(stderr, "the benchmark's voice was not identified\n");
-            return 1;
-        }
-        frame->ProcessCommand(ID_SPEAK_SAMPLES);
+        window_bench::Window window(dir / "state");
+        if (!window.Load(base)) return 1;
+        window.frame->ProcessCommand(ID_SPEAK_SAMPLES);
         Fixture f;
-        f.frame = frame;
+        f.frame = window.frame;
         f.base = base;
-        f.catalogue = &catalogue;
-        f.dialog = frame->GetSpeakDialog();
+        f.catalogue = &window.catalogue;
+        f.dialog = window.frame->GetSpeakDialog();
         pump();
         g_fixture = &f;
         benchmark::RunSpecifiedBenchmarks();
-        frame->Destroy();
-        pump();
-        Sound::Shutdown();
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    Sound::Shutdown();
+    end_wx();
     return 0;
 }
