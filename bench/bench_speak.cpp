@@ -1,6 +1,7 @@
 // Speaking every sample of a 110-sample voice (the German table) with eSpeak NG:
 // through the window's Speak (progress dialog, one Undo step, the changed marks),
-// with the longest time the window went without handling an event; and its floors,
+// with the longest time between two events the window handled (an upper bound:
+// no event may have been there to handle); and its floors,
 // the core's batch alone and eSpeak NG alone. Needs a display:
 //   SDL_AUDIODRIVER=disk tests/gui/with-xvfb.sh build/bench/bench_speak
 #include <benchmark/benchmark.h>
@@ -23,7 +24,9 @@
 #include "gui/speak_dialog.h"
 #include "lang/builtin_table.h"
 #include "lang/language.h"
+#include "edit/sample_history.h"
 #include "speech/speak_samples.h"
+#include "voice/revert_sample.h"
 #include "support/voice_folder.h"
 #include "support/voice_sets.h"
 
@@ -43,21 +46,27 @@ class EventGaps : public wxEventFilter {
 public:
     int FilterEvent(wxEvent&) override {
         const auto now = std::chrono::steady_clock::now();
-        if (m_on) m_longest = std::max(m_longest, std::chrono::duration<double, std::milli>(now - m_last).count());
+        const double gap = std::chrono::duration<double, std::milli>(now - m_last).count();
+        if (m_on && gap > m_longest) {
+            m_longest = gap;
+            m_at = std::chrono::duration<double, std::milli>(m_last - m_start).count();
+        }
         m_last = now;
         return Event_Skip;
     }
     void Start() {
         m_on = true;
-        m_last = std::chrono::steady_clock::now();
+        m_start = m_last = std::chrono::steady_clock::now();
     }
     void Stop() { m_on = false; }
     double Longest() const { return m_longest; }
+    // When the longest gap began, from the start of its round.
+    double LongestAt() const { return m_at; }
 
 private:
     bool m_on = false;
-    std::chrono::steady_clock::time_point m_last;
-    double m_longest = 0;
+    std::chrono::steady_clock::time_point m_start, m_last;
+    double m_longest = 0, m_at = 0;
 };
 
 struct Fixture {
@@ -91,6 +100,7 @@ void BM_WindowSpeaksAllSamples(benchmark::State& state) {
     }
     wxEvtHandler::RemoveFilter(&gaps);
     state.counters["longest_event_gap_ms"] = gaps.Longest();
+    state.counters["gap_began_at_ms"] = gaps.LongestAt();
 }
 BENCHMARK(BM_WindowSpeaksAllSamples)->UseManualTime()->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 
@@ -104,6 +114,27 @@ void BM_CoreSpeaksAllSamples(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CoreSpeaksAllSamples)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+
+// What Speak does on the window's thread before and after the samples are spoken,
+// when the window handles no event: the Undo step's copy of the 110 files, and the
+// comparison with the voice file that marks the changed samples. While the samples
+// are spoken the window handles its events at least every 50 ms (the progress loop).
+void BM_UndoCopyOfAllSamples(benchmark::State& state) {
+    const VoiceSet set = voice_sets::at(g_fixture->base, g_fixture->catalogue);
+    const std::vector<long> all = samples_to_speak(set, SpeakWhich::All, {});
+    for (auto _ : state) {
+        SampleHistory history;
+        if (!history.Record(set.SampleBase(), all, "copy", [] { return Result(); }))
+            state.SkipWithError("the copy failed");
+    }
+}
+BENCHMARK(BM_UndoCopyOfAllSamples)->Unit(benchmark::kMillisecond);
+
+void BM_CompareWithVoiceFile(benchmark::State& state) {
+    const VoiceSet set = voice_sets::at(g_fixture->base, g_fixture->catalogue);
+    for (auto _ : state) benchmark::DoNotOptimize(changed_samples(set));
+}
+BENCHMARK(BM_CompareWithVoiceFile)->Unit(benchmark::kMillisecond);
 
 // eSpeak NG alone, one of the longer texts of the table.
 void BM_EspeakOneText(benchmark::State& state) {
