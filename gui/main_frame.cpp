@@ -101,6 +101,7 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
 
 Tembrix::~Tembrix() {
     CloseRecordDialog();
+    CloseSpeakDialog();
     StopSound();
 }
 

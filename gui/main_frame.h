@@ -137,6 +137,7 @@ private:
     void OnRecordSamples(wxCommandEvent& event);
     void CloseRecordDialog();
     void OnSpeakSamples(wxCommandEvent& event);
+    void CloseSpeakDialog();
 
     const language_list_t& m_catalogue;
     DialogService& m_dialogs;

@@ -40,8 +40,9 @@ void set_button_text(wxButton* button, const wxString& text) {
 
 bool Tembrix::LoadSampleSet(const wxString& base) {
     wxString title = "Tembrix";
-    // The recording window belongs to the voice it was opened on.
+    // The recording and speaking windows belong to the voice they were opened on.
     CloseRecordDialog();
+    CloseSpeakDialog();
     Freeze();
 
     // An empty base (Close) names no set: "_000.bin" would be read from the current folder.

@@ -50,6 +50,10 @@ SpeakDialog* Tembrix::GetSpeakDialog() const {
     return static_cast<SpeakDialog*>(dialog);
 }
 
+void Tembrix::CloseSpeakDialog() {
+    if (SpeakDialog* dialog = GetSpeakDialog()) dialog->Close(true);
+}
+
 std::function<Result(long, AudioFrames&)> Tembrix::RecordingSpeaker() {
     return [this](long n, AudioFrames& out) -> Result {
         const VoiceSet* set = m_document.Set();

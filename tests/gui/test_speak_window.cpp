@@ -50,6 +50,9 @@ TEST_F(SpeakWindowTest, PreviewWritesNothingAndSpeakIsOneUndoStep) {
     EXPECT_EQ(frame->GetDocument().UndoLabel(), "Speak 2 samples");
     Menu(ID_UNDO);
     EXPECT_EQ(Folder(), before);
+    // The window belongs to the voice it was opened on.
+    Menu(ID_CLOSE);
+    EXPECT_EQ(frame->GetSpeakDialog(), nullptr);
 }
 
 TEST_F(SpeakWindowTest, ACorrectedTextIsSpokenAndKeptInConfigIni) {
