@@ -4,6 +4,7 @@
 #   ./build.sh test    install, build and run every test headless
 #   ./build.sh sanitize  the same tests built with AddressSanitizer and
 #                      UndefinedBehaviorSanitizer, in build-asan
+#   ./build.sh package install, build and make the Debian package build/package/tembrix_VERSION_ARCH.deb
 # Compiler output is kept by ccache (CCACHE_DIR, by default ~/.cache/ccache), so
 # building the same sources again, in a fresh clone at the same place too, is quick.
 set -eu
@@ -12,14 +13,15 @@ mode=${1:-run}
 build=${TEMBRIX_BUILD_DIR:-build}
 
 packages="build-essential cmake pkg-config ccache libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libsoxr-dev
-  libebur128-dev libcli11-dev libespeak-ng-dev espeak-ng-data"
-tests="googletest libgtest-dev libgmock-dev xvfb xauth"
+  libebur128-dev libcli11-dev libspeexdsp-dev libespeak-ng-dev espeak-ng-data"
+tests="googletest libgtest-dev libgmock-dev xvfb xauth sox"
 case $mode in
   # The benchmarks are built (not run) and the desktop files checked by the tests alone.
-  test) packages="$packages $tests libbenchmark-dev desktop-file-utils appstream shared-mime-info" ;;
+  # The package's tests build it and check it with lintian.
+  test) packages="$packages $tests libbenchmark-dev desktop-file-utils appstream shared-mime-info lintian" ;;
   sanitize) packages="$packages $tests" ;;
-  run) ;;
-  *) echo "usage: $0 run|test|sanitize" >&2; exit 2 ;;
+  run|package) ;;
+  *) echo "usage: $0 run|test|sanitize|package" >&2; exit 2 ;;
 esac
 
 # shellcheck disable=SC2086
@@ -44,6 +46,14 @@ if [ "$mode" = run ]; then
   cmake --build "$build" -j "$jobs" --target tembrix
   exec "$build/app/tembrix"
 fi
+if [ "$mode" = package ]; then
+  # shellcheck disable=SC2086
+  cmake -S . -B "$build" $common -DTEMBRIX_SANITIZE=OFF -DTEMBRIX_TESTS=OFF -DTEMBRIX_BENCH=OFF
+  cmake --build "$build" -j "$jobs"
+  cd "$build"
+  cpack -G DEB
+  exit 0
+fi
 
 if [ "$mode" = sanitize ]; then
   # Benchmarks measure speed, which the sanitizers change: left out here. Only what
@@ -60,7 +70,7 @@ else
   cmake -S . -B "$build" $common -DTEMBRIX_SANITIZE=OFF -DTEMBRIX_TESTS=ON -DTEMBRIX_BENCH=ON
   cmake --build "$build" -j "$jobs"
 fi
-# No sound card and no display: SDL's disk driver, a private Xvfb per GUI test binary.
+# No sound card and no display: SDL's disk driver, a private Xvfb per GUI test.
 # A build folder that holds no test is a failure, never a pass.
 export SDL_AUDIODRIVER=disk
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "audio/sound.h"
 #include "lang/language.h"
+#include "gui/command_failure.h"
 #include "gui/dialog_service.h"
 #include "gui/main_frame.h"
 #include "gui/startup.h"
@@ -20,6 +21,8 @@ class MyApp : public wxApp {
 public:
     bool OnInit() override;
     int OnExit() override;
+    // Out of memory in a command is reported and the window goes on.
+    bool OnExceptionInMainLoop() override { return report_command_failure(GetTopWindow()); }
 
 private:
     WxDialogService m_dialogs;

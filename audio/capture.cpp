@@ -67,6 +67,7 @@ Result Capture::Start(const std::string& device, size_t maxFrames) {
     m_rms.store(0);
     m_startMs = SDL_GetTicks64();
     m_lastDataMs.store(m_startMs);
+    m_buffers.store(0);
 
     SDL_AudioSpec want{}, have{};
     want.freq = kRate;
@@ -142,6 +143,7 @@ void Capture::Callback(void* self, uint8_t* stream, int len) {
 // SDL's audio thread: copy into the take, measure, publish. Nothing here allocates or locks.
 void Capture::Receive(const float* in, size_t n) {
     m_lastDataMs.store(SDL_GetTicks64());
+    m_buffers.fetch_add(1, std::memory_order_acq_rel);
     if (m_full.load(std::memory_order_relaxed) || m_halted.load(std::memory_order_relaxed)) return;
     const size_t have = m_frames.load(std::memory_order_relaxed);
     const size_t take = std::min(n, m_maxFrames - have);

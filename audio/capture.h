@@ -64,6 +64,8 @@ public:
     size_t Frames() const { return m_frames.load(std::memory_order_acquire); }
     size_t MaxFrames() const { return m_maxFrames; }
     double Seconds() const { return double(Frames()) / kRate; }
+    // Device buffers received since Start, kept or not (a halted take keeps none).
+    size_t Buffers() const { return m_buffers.load(std::memory_order_acquire); }
     // A copy of the take, mono at kRate.
     std::vector<float> Samples() const;
 
@@ -87,4 +89,5 @@ private:
     std::atomic<float> m_peak{0};
     std::atomic<float> m_rms{0};
     std::atomic<uint64_t> m_lastDataMs{0};
+    std::atomic<size_t> m_buffers{0};
 };

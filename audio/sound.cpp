@@ -1,10 +1,13 @@
 #include "audio/sound.h"
 
 #include <SDL.h>
+#include <soxr.h>
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -246,6 +249,71 @@ Result ReadPlayable(const ByteSource& in, std::vector<uint8_t>& out) {
     return Result();
 }
 
+// Resamplers to kRate, one for each rate met, kept for the run of the program: a
+// sentence loads many samples of one rate, and setting up the very-high-quality
+// filter costs more time and memory than using it.
+class Resamplers {
+public:
+    ~Resamplers() {
+        for (auto& [rate, r] : m_byRate) soxr_delete(r);
+    }
+    soxr_t For(int rate, std::string& error) {
+        auto it = m_byRate.find(rate);
+        if (it != m_byRate.end()) {
+            soxr_clear(it->second);
+            return it->second;
+        }
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
+        soxr_error_t e = nullptr;
+        soxr_t r = soxr_create(double(rate), double(Sound::kRate), 1, &e, &io, &quality, nullptr);
+        if (!r) {
+            error = e ? e : "cannot resample";
+            return nullptr;
+        }
+        return m_byRate[rate] = r;
+    }
+
+private:
+    std::map<int, soxr_t> m_byRate;
+};
+
+// Float mono at `rate` to S16 at kRate, through soxr (very high quality).
+Result ToOutputRate(const std::vector<float>& mono, int rate, std::vector<int16_t>& pcm) {
+    static Resamplers resamplers;
+    std::vector<float> out;
+    if (rate == Sound::kRate) {
+        out = mono;
+    } else {
+        const uint64_t room = uint64_t(std::ceil(double(mono.size()) * Sound::kRate / rate)) + 1;
+        if (room * sizeof(float) > kMaxConvertBytes) return TooLong();
+        out.resize(size_t(room));
+        std::string why;
+        soxr_t r = resamplers.For(rate, why);
+        if (!r) return Malformed("cannot resample: " + why);
+        size_t taken = 0, done = 0, used = 0, more = 0;
+        soxr_error_t e = nullptr;
+        while (!e && taken < mono.size() && done < out.size()) {
+            e = soxr_process(r, mono.data() + taken, mono.size() - taken, &used, out.data() + done,
+                             out.size() - done, &more);
+            taken += used;
+            done += more;
+        }
+        // The input's end: what the filter still holds comes out.
+        while (!e && done < out.size()) {
+            e = soxr_process(r, nullptr, 0, nullptr, out.data() + done, out.size() - done, &more);
+            if (more == 0) break;
+            done += more;
+        }
+        if (e) return Malformed(std::string("cannot resample: ") + e);
+        out.resize(done);
+    }
+    pcm.resize(out.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        pcm[i] = int16_t(std::clamp(std::lround(double(out[i]) * 32768.0), -32768L, 32767L));
+    return Result();
+}
+
 // Decodes the WAV in `in` and converts it to S16 mono at kRate.
 Result Decode(const ByteSource& in, std::vector<int16_t>& pcm) {
     std::vector<uint8_t> bytes;
@@ -263,32 +331,35 @@ Result Decode(const ByteSource& in, std::vector<int16_t>& pcm) {
         SDL_FreeWAV(buf);
         return Malformed("unsupported sample rate " + std::to_string(spec.freq) + " Hz");
     }
-    // One conversion at load time to S16 mono kRate. (Not SDL_AudioStream: in SDL
-    // 2.26 its flush drops the resampler's last ~512 input frames.)
+    // At load time SDL decodes and mixes down to float mono at the file's rate; soxr
+    // then resamples to kRate at its very high quality, so that the preview has no
+    // images SDL's resampler leaves, and sounds as the device will play the sample.
     Result result;
     SDL_AudioCVT cvt;
-    const int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, Sound::kRate);
+    const int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq);
+    std::vector<float> mono;
     if (rc < 0) {
         result = Malformed(SDL_GetError());
-    } else if (rc == 0) {
-        pcm.resize(len / sizeof(int16_t));
-        if (!pcm.empty()) std::memcpy(pcm.data(), buf, pcm.size() * sizeof(int16_t));
-    } else if (uint64_t(len) * uint64_t(cvt.len_mult) > kMaxConvertBytes) {
+    } else if (uint64_t(len) * uint64_t(std::max(cvt.len_mult, 1)) > kMaxConvertBytes) {
         result = TooLong();
     } else if (len > 0) {
-        std::vector<Uint8> work(size_t(len) * size_t(cvt.len_mult));
+        std::vector<Uint8> work(size_t(len) * size_t(std::max(cvt.len_mult, 1)));
         std::memcpy(work.data(), buf, len);
         SDL_FreeWAV(buf);  // not needed during the conversion
         buf = nullptr;
-        cvt.buf = work.data();
-        cvt.len = int(len);
-        if (SDL_ConvertAudio(&cvt) == 0) {
-            pcm.resize(size_t(cvt.len_cvt) / sizeof(int16_t));
-            if (!pcm.empty()) std::memcpy(pcm.data(), work.data(), pcm.size() * sizeof(int16_t));
-        } else {
-            result = Malformed(SDL_GetError());
+        size_t bytesOut = len;
+        if (rc > 0) {
+            cvt.buf = work.data();
+            cvt.len = int(len);
+            if (SDL_ConvertAudio(&cvt) != 0) result = Malformed(SDL_GetError());
+            bytesOut = size_t(cvt.len_cvt);
+        }
+        if (result) {
+            mono.resize(bytesOut / sizeof(float));
+            if (!mono.empty()) std::memcpy(mono.data(), work.data(), mono.size() * sizeof(float));
         }
     }
+    if (result && !mono.empty()) result = ToOutputRate(mono, spec.freq, pcm);
     SDL_FreeWAV(buf);
     // The length checked before reading is exact for well-formed files; this holds
     // the rest to it.

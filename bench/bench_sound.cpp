@@ -1,14 +1,20 @@
 // Sound latency under SDL's disk driver: how long from Play(ASYNC) until the first
 // frame of the sound leaves the player's queue for the device (goal: under 15 ms
-// for a play over a playing sound), and how long Stop takes to cut a playing sound
-// off. Also the cost of decoding a voice sample.
+// for a play over a playing sound), how long Stop takes to cut a playing sound
+// off, and how much longer than its sound a SYNC play holds its caller. Also the
+// cost of decoding a voice sample, and of a recording's Poll while a take runs
+// (the window polls from its timer: goal under 1 ms).
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null build/bench/bench_sound
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
+#include "audio/capture.h"
 #include "audio/sound.h"
+#include "support/capture_input.h"
+#include "support/fixtures.h"
 #include "support/wav.h"
 
 namespace {
@@ -80,6 +86,42 @@ void BM_Stop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Stop)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// Play(SYNC) of a 0.3 s sound: the time beyond the sound itself (the device's last
+// buffer and the tail), reported as overrun_ms.
+void BM_SyncPlayOverrun(benchmark::State& state) {
+    const Sound sound = MakeTone(0.3);
+    double overrun = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (const Result played = sound.Play(Sound::SYNC); !played) {
+            state.SkipWithError(("no audio device: " + played.message()).c_str());
+            break;
+        }
+        const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+        overrun += took - sound.Duration();
+        state.SetIterationTime(took);
+    }
+    state.counters["overrun_ms"] = benchmark::Counter(overrun * 1e3 / double(std::max<int64_t>(1, state.iterations())));
+}
+BENCHMARK(BM_SyncPlayOverrun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Capture::Poll while a paced take of silence runs.
+void BM_CapturePoll(benchmark::State& state) {
+    fixtures::TempDir dir;
+    capture_input::write(dir / "input.raw", capture_input::silence(1.0));
+    capture_input::use(dir / "input.raw", true);
+    Capture capture;
+    if (const Result started = capture.Start(); !started) {
+        state.SkipWithError(("no capture device: " + started.message()).c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(capture.Poll());
+    capture.Stop();
+    unsetenv("SDL_DISKAUDIOFILEIN");
+    unsetenv("SDL_DISKAUDIODELAY");
+}
+BENCHMARK(BM_CapturePoll)->Unit(benchmark::kMicrosecond);
 
 // Decoding and converting a one-second IMA ADPCM voice sample (22050 Hz mono).
 void BM_DecodeVoiceSample(benchmark::State& state) {

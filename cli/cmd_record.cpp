@@ -55,12 +55,15 @@ int cmd_record(const Args& args) {
     take.rate = Capture::kRate;
     take.channels = 1;
     const TakeAnalysis analysis = analyse_take(take);
+    ConvertOptions options;
+    options.denoise = args.has("--denoise");
     ReplaceReport report;
-    const Result r = replace_sample_from_frames(*set, n, take, ConvertOptions(), &report);
+    const Result r = replace_sample_from_frames(*set, n, take, options, &report);
     if (!r) return fail(r.error());
     print_line("peak: " + level_text(analysis.peakDbfs, "dBFS"));
     print_line("loudness: " + level_text(analysis.loudnessLufs, "LUFS"));
-    print_line("trimmed-length: " + seconds_text(double(analysis.kept.end - analysis.kept.first) / take.rate, 2));
+    // What was written: trimmed with the silence the voice's samples keep.
+    print_line("trimmed-length: " + seconds_text(report.seconds, 2));
     print_line(replace_status(report));
     return kExitOk;
 }

@@ -9,6 +9,7 @@ int cmd_replace(const Args& args) {
     ConvertOptions options;
     options.trim = !args.has("--no-trim");
     options.matchLoudness = !args.has("--no-loudness");
+    options.denoise = args.has("--denoise");
     const long n = args.whole("N");
     Expected<VoiceSet> set = open_voice_set(from_utf8(args.text("FILE")));
     if (!set) return fail(set.error());

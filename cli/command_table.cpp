@@ -84,14 +84,17 @@ std::vector<Command> make_table() {
          "kind, AIFF, FLAC, Ogg Vorbis, Opus, MP3; at most 60 s), converted to the voice's own\n"
          "format: the rate, channels and codec most of its samples share (IMA ADPCM keeps the\n"
          "voice's block size). The audio is mixed down, resampled, trimmed of silence before and\n"
-         "after (below -45 dBFS, keeping 30 ms), levelled to the median loudness (EBU R128) of the\n"
-         "other samples and limited so that no peak passes -1 dBFS; 8-bit samples get dither.\n" +
+         "after (judged on the 10 ms level against the take's own noise floor, keeping the silence\n"
+         "the voice's samples have, at least 30 ms), levelled to the median loudness (EBU R128) of\n"
+         "the other samples and limited so that no peak of the written file, decoded, passes\n"
+         "-1 dBFS or -1 dBTP; 8-bit samples get dither.\n" +
              std::string(kFileOfWorkFolder) +
              "The sample file is replaced only when the new one is complete. Prints one line:\n"
              "\"Sample NNN replaced (S s, D LU)\", D being the loudness left from the voice's median.\n",
          {argument("FILE"), argument("N").Whole(), argument("AUDIO"),
           flag("--no-trim", "keep the silence before and after the sound"),
-          flag("--no-loudness", "keep the audio's own level (only what would clip is limited)")}},
+          flag("--no-loudness", "keep the audio's own level (only what would clip is limited)"),
+          flag("--denoise", "reduce the background noise (high-pass and noise suppression)")}},
         {"revert", IN_SOUND_HELPER(cmd_revert), "sample N back from the voice file the set was extracted from",
          "Writes sample N of a work folder back as the voice file it was extracted from\n"
          "holds it: the work folder's path plus \".vpm\" (for the folder \"Voice\", \"Voice.vpm\").\n"
@@ -102,8 +105,9 @@ std::vector<Command> make_table() {
          "Checks every sample of a work folder. One line per sample, fields separated by tabs:\n"
          "  number, text, format, duration (s), integrated loudness (LUFS), peak (dBFS), problems\n"
          "then \"N samples, M with problems\". Problems (comma-separated): missing, unreadable,\n"
-         "format differs from the voice's, clipped, only silence, leading silence over 300 ms,\n"
-         "trailing silence over 300 ms, loudness more than 3 LU from the voice's median.\n"
+         "format differs from the voice's, clipped, only silence, leading (trailing) silence\n"
+         "longer than the voice's usual (over 300 ms and 200 ms past the median of its samples),\n"
+         "loudness more than 3 LU from the voice's median.\n"
          "Values that cannot be measured are empty; silence reads -inf.\n" +
              std::string(kFileOfWorkFolder),
          {argument("FILE"),
@@ -124,7 +128,8 @@ std::vector<Command> make_table() {
           option("--seconds", "S", "how long to record, 1 to " + recordMax + " s")
               .Number(1, kMaxRecordSeconds)
               .Required(),
-          option("--device", "NAME", "the capture device, as 'tembrix-vpm devices' names it")}},
+          option("--device", "NAME", "the capture device, as 'tembrix-vpm devices' names it"),
+          flag("--denoise", "reduce the background noise (high-pass and noise suppression)")}},
         {"devices", IN_SOUND_HELPER(cmd_devices), "list the playback and capture devices",
          "Lists the sound devices, one a line: \"playback<TAB>NAME\" or \"capture<TAB>NAME\".\n"
          "A capture NAME can be given to 'tembrix-vpm record --device'. Without --device,\n"

@@ -13,9 +13,11 @@
 #include <set>
 
 #include "audio/sound.h"
+#include "config/state_files.h"
 #include "convert/measure_text.h"
 #include "convert/replace_sample.h"
 #include "convert/resample.h"
+#include "convert/sample_survey.h"
 #include "convert/wav_writer.h"
 #include "edit/edit_texts.h"
 #include "edit/voice_document.h"
@@ -29,6 +31,15 @@ namespace {
 wxString g_device;
 const char kDefaultDevice[] = "Default device";
 const wxSize kListSize(220, 300);
+
+// The line of the recording options file that stands for "Reduce background noise".
+const char kReduceNoiseLine[] = "reduce-noise";
+
+bool reduce_noise_remembered() {
+    for (const wxString& line : read_state_lines(recording_options_path(user_state_dir())))
+        if (line == kReduceNoiseLine) return true;
+    return false;
+}
 
 long sample_count(const VoiceDocument& document) {
     return document.Language() ? document.Language()->SampleCount : 0;
@@ -64,6 +75,7 @@ wxBEGIN_EVENT_TABLE(RecordDialog, wxDialog)
     EVT_LISTBOX(ID_SAMPLE_LIST, RecordDialog::OnSampleChosen)
     EVT_CHECKBOX(ID_ONLY_NOT_RECORDED, RecordDialog::OnOnlyNotRecorded)
     EVT_CHOICE(ID_DEVICE, RecordDialog::OnDevice)
+    EVT_CHECKBOX(ID_REDUCE_NOISE, RecordDialog::OnReduceNoise)
     EVT_TIMER(ID_TIMER, RecordDialog::OnTimer)
     EVT_CHAR_HOOK(RecordDialog::OnCharHook)
     EVT_CLOSE(RecordDialog::OnCloseWindow)
@@ -128,6 +140,14 @@ wxSizer* RecordDialog::CreateControls() {
     options->Add(m_device, 1, wxALIGN_CENTER_VERTICAL);
     main->Add(options, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
+    auto* noise = new wxBoxSizer(wxHORIZONTAL);
+    m_reduceNoise = new wxCheckBox(this, ID_REDUCE_NOISE, "Reduce background noise");
+    m_reduceNoise->SetValue(reduce_noise_remembered());
+    noise->Add(m_reduceNoise, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    m_roomNoise = new wxStaticText(this, wxID_ANY, "");
+    noise->Add(m_roomNoise, 0, wxALIGN_CENTER_VERTICAL);
+    main->Add(noise, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+
     m_waveform = new WaveformView(this, wxID_ANY);
     main->Add(m_waveform, 1, wxEXPAND | wxALL, 6);
 
@@ -178,6 +198,15 @@ wxString RecordDialog::GetStatus() const { return m_status->GetLabel(); }
 wxString RecordDialog::GetProgress() const { return m_progress->GetLabel(); }
 wxString RecordDialog::GetSampleText() const { return m_text->GetLabel(); }
 wxString RecordDialog::GetRecordLabel() const { return m_record->GetLabel(); }
+wxString RecordDialog::GetRoomNoise() const { return m_roomNoise->GetLabel(); }
+bool RecordDialog::GetReduceNoise() const { return m_reduceNoise->GetValue(); }
+
+void RecordDialog::OnReduceNoise(wxCommandEvent&) {
+    std::vector<wxString> lines;
+    if (m_reduceNoise->GetValue()) lines.push_back(kReduceNoiseLine);
+    // Not being able to remember it changes nothing for this take.
+    (void)write_state_lines(recording_options_path(user_state_dir()), lines);
+}
 
 void RecordDialog::SetStatus(const wxString& text, bool error) {
     m_status->SetForegroundColour(error ? wxColour(190, 0, 0) : GetForegroundColour());
@@ -214,6 +243,7 @@ void RecordDialog::UpdateControls() {
     m_list->Enable(!busy);
     m_device->Enable(!busy);
     m_countIn->Enable(!busy);
+    m_reduceNoise->Enable(!busy);
     // A control disabled while it has the focus leaves the window without one, and
     // then no key reaches it: the space bar would stop working after Keep.
     wxWindow* focus = FindFocus();
@@ -306,7 +336,15 @@ void RecordDialog::FinishTake(const wxString& why) {
         UpdateControls();
         return;
     }
-    m_analysis = analyse_take(m_take);
+    // Shaded as Keep will trim it: with the silence the voice's samples keep.
+    const VoiceSet* set = m_document.Set();
+    const SilenceMargins margins =
+        set ? median_margins(survey_samples(*set), m_session.Current()) : SilenceMargins();
+    m_analysis = analyse_take(m_take, margins);
+    // The room as the take heard it where nobody spoke: what noise reduction is for.
+    m_roomNoise->SetLabel(std::isfinite(m_analysis.noiseDbfs)
+                              ? wxString::Format("Room noise %.0f dBFS", m_analysis.noiseDbfs)
+                              : wxString("Room noise: digital silence"));
     m_waveform->SetTake(m_take.samples, m_analysis.kept.first, m_analysis.kept.end);
     wxString text;
     if (m_analysis.sound.empty()) {
@@ -375,7 +413,9 @@ void RecordDialog::OnKeep(wxCommandEvent&) {
     if (!HasTake() || IsRecording() || m_countingIn) return;
     const long n = m_session.Current();
     ReplaceReport report;
-    const Result r = m_document.ReplaceSampleFromFrames(n, m_take, ConvertOptions(), &report);
+    ConvertOptions options;
+    options.denoise = m_reduceNoise->GetValue();
+    const Result r = m_document.ReplaceSampleFromFrames(n, m_take, options, &report);
     if (!r) {
         // The take stays: it can be played, kept again or discarded.
         SetStatus(sample_name(n) + " not replaced: " + message_of(r), true);
@@ -469,7 +509,9 @@ void RecordDialog::SpeakTake() {
     }
     if (m_sound) Sound::Stop();
     m_take = std::move(take);
-    m_analysis = analyse_take(m_take);
+    // Shaded as Keep will trim it, as a recorded take is.
+    const VoiceSet* set = m_document.Set();
+    m_analysis = analyse_take(m_take, set ? median_margins(survey_samples(*set), n) : SilenceMargins());
     m_waveform->SetTake(m_take.samples, m_analysis.kept.first, m_analysis.kept.end);
     SetStatus("Spoken take: " + seconds_text(m_take.seconds(), 2) + ". Keep it, or record the sample.");
     UpdateControls();

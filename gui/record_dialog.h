@@ -36,6 +36,7 @@ public:
         ID_SAMPLE_LIST,
         ID_ONLY_NOT_RECORDED,
         ID_COUNT_IN,
+        ID_REDUCE_NOISE,
         ID_DEVICE,
         ID_TIMER,
         ID_SPEAK,
@@ -72,6 +73,9 @@ public:
     wxString GetProgress() const;
     wxString GetSampleText() const;
     wxString GetRecordLabel() const;
+    // "Room noise -52 dBFS": the level of the last take's quietest parts; empty before a take.
+    wxString GetRoomNoise() const;
+    bool GetReduceNoise() const;
 
 private:
     wxSizer* CreateControls();
@@ -98,6 +102,7 @@ private:
     void OnSampleChosen(wxCommandEvent& event);
     void OnOnlyNotRecorded(wxCommandEvent& event);
     void OnDevice(wxCommandEvent& event);
+    void OnReduceNoise(wxCommandEvent& event);
     void OnCloseButton(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnCharHook(wxKeyEvent& event);
@@ -123,6 +128,8 @@ private:
     LevelMeter* m_meter = nullptr;
     WaveformView* m_waveform = nullptr;
     wxCheckBox* m_countIn = nullptr;
+    wxCheckBox* m_reduceNoise = nullptr;
+    wxStaticText* m_roomNoise = nullptr;
     wxCheckBox* m_onlyNotRecorded = nullptr;
     wxChoice* m_device = nullptr;
     wxListBox* m_list = nullptr;

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -13,6 +14,8 @@
 #include <wx/fileconf.h>
 
 #include "config/configuration.h"
+#include "config/state_files.h"
+#include "io/safe_replace.h"
 #include "sentences/user_sentences.h"
 
 namespace {
@@ -91,6 +94,18 @@ List merge_lists(const List& base, const List& mine, const List& theirs) {
     for (size_t j = 0; j < mine.size(); ++j)
         if (!mineKept[j]) merged.push_back(mine[j]);
     return merged;
+}
+
+// `theirs` and, behind it, the entries of `base` that `mine` kept and `theirs` lacks:
+// a list written anew without them never held them.
+List with_kept(const List& base, const List& mine, const List& theirs) {
+    std::vector<bool> mineKept;
+    const std::vector<long> inMine = align(base, mine, mineKept);
+    List out = theirs;
+    for (size_t i = 0; i < base.size(); ++i)
+        if (base[i] && inMine[i] >= 0 && std::find(out.begin(), out.end(), base[i]) == out.end())
+            out.push_back(base[i]);
+    return out;
 }
 
 // `theirs` with its places 1..N holding `list`; its entries above N stay, hidden, as a
@@ -202,7 +217,15 @@ private:
 
 ConfigStore::ConfigStore(wxFileConfig& config, const wxString& path)
     : m_config(config), m_path(path), m_base(EntriesOf(config)) {
-    if (!read_config_text(m_path, m_text)) m_text.clear();
+    bool present = false;
+    if (!read_config_text(m_path, m_text, &present)) m_text.clear();
+    m_seen = present;
+    m_mark = ReadMark();
+}
+
+std::string ConfigStore::ReadMark() const {
+    const std::vector<wxString> lines = read_state_lines(MarkPath());
+    return lines.empty() ? std::string() : lines.front().utf8_string();
 }
 
 ConfigStore::Entries ConfigStore::EntriesOf(wxFileConfig& config) {
@@ -212,14 +235,18 @@ ConfigStore::Entries ConfigStore::EntriesOf(wxFileConfig& config) {
     return entries;
 }
 
-void ConfigStore::Merge(const Entries& base, const Entries& mine, wxFileConfig& theirs) {
+void ConfigStore::Merge(const Entries& base, const Entries& mine, wxFileConfig& theirs, bool recreated) {
     // Entries other than user sentences: each one this editor changed, as it has it now.
     auto changed = [&](const wxString& key) {
         const auto b = base.find(key), m = mine.find(key);
         return (b == base.end()) != (m == mine.end()) || (b != base.end() && b->second != m->second);
     };
     auto apply = [&](const wxString& key) {
-        if (is_sentence_name(key.AfterLast('/')) || !changed(key)) return;
+        if (is_sentence_name(key.AfterLast('/'))) return;
+        if (!changed(key)) {
+            if (recreated && mine.count(key) && !theirs.HasEntry(key)) theirs.Write(key, mine.at(key));
+            return;
+        }
         const auto m = mine.find(key);
         if (m != mine.end())
             theirs.Write(key, m->second);
@@ -238,16 +265,18 @@ void ConfigStore::Merge(const Entries& base, const Entries& mine, wxFileConfig& 
     for (const auto& g : groups) {
         const Part &b = part_of(baseParts, g.first), &m = part_of(mineParts, g.first),
                    &t = part_of(theirParts, g.first);
-        if (m == b) continue;
+        if (m == b && !recreated) continue;
         if (t == b) {
             set_part(theirs, g.first, t, m);
             continue;
         }
         List bl, ml, tl;
-        if (list_of(b, bl) && list_of(m, ml) && list_of(t, tl))
+        if (list_of(b, bl) && list_of(m, ml) && list_of(t, tl)) {
+            if (recreated) tl = with_kept(bl, ml, tl);
             set_part(theirs, g.first, t, part_with(t, merge_lists(bl, ml, tl)));
-        else
+        } else {
             set_part(theirs, g.first, t, m);
+        }
     }
 }
 
@@ -262,14 +291,27 @@ Result ConfigStore::Save() {
         const Error& e = read.error();
         return Error(e.kind(), e.subject(), e.detail() + "; it is left as it is", e.sysError());
     }
+    // Another editor wrote the file anew since this one last saved: what it lacks of
+    // this editor's picture was never deleted, and comes back.
+    const std::string mark = ReadMark();
+    const bool recreated = present && mark != m_mark;
     // Nothing of this editor's to lay over the file: it stays as it is, untouched.
-    if (present && mine == m_base) return Result();
+    if (present && mine == m_base && !recreated) return Result();
     // A file removed meanwhile comes back as this editor last saw it.
     std::unique_ptr<wxFileConfig> theirs = config_from_bytes(present ? bytes : m_text);
-    Merge(m_base, mine, *theirs);
+    Merge(m_base, mine, *theirs, recreated);
     std::string written;
     if (Result r = save_config(*theirs, m_path, &written); !r) return r;
     m_text = std::move(written);
+    m_mark = mark;
+    // Only a file this editor had seen comes back anew; its first one is no news to anyone.
+    if (!present && m_seen) {
+        // The other editors learn from the mark that this file lacks what only they saw.
+        const std::string fresh = wxString::Format("%ld %lld\n", long(::getpid()),
+            (long long)std::chrono::steady_clock::now().time_since_epoch().count()).utf8_string();
+        if (safe_replace_contents(MarkPath(), fresh)) m_mark = fresh.substr(0, fresh.size() - 1);
+    }
+    m_seen = true;
     // This editor now holds the user sentences the file holds, the other editors' too.
     const Entries merged = sentence_entries(*theirs);
     for (const auto& entry : sentence_entries(m_config))

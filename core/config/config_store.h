@@ -37,12 +37,20 @@ public:
     static Entries EntriesOf(wxFileConfig& config);
     // Lays over `theirs` what `mine` changed from `base`. Entries are taken one by one;
     // the user sentences of a language group as a list, so that sentences added or
-    // deleted on both sides all count.
-    static void Merge(const Entries& base, const Entries& mine, wxFileConfig& theirs);
+    // deleted on both sides all count. With `recreated`, `theirs` was written anew by
+    // an editor that never saw `base`: what it lacks of `base` was not deleted, and
+    // what `mine` still has of it is laid back in.
+    static void Merge(const Entries& base, const Entries& mine, wxFileConfig& theirs, bool recreated = false);
 
 private:
     wxFileConfig& m_config;
     wxString m_path;
+    // The mark an editor leaves beside the file when it writes a removed file anew.
+    wxString MarkPath() const { return m_path + ".recreated"; }
+    std::string ReadMark() const;
+
     Entries m_base;      // `config` as this editor last read or saved it
     std::string m_text;  // the file as this editor last read or wrote it
+    std::string m_mark;  // the mark as this editor last read or wrote it
+    bool m_seen = false; // the file was there when read, or was written by this editor
 };

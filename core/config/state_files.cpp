@@ -26,11 +26,13 @@ wxString user_state_dir() { return xdg_app_dir("XDG_STATE_HOME", ".local/state")
 wxString recent_files_path(const wxString& stateDir) { return stateDir + "/recent"; }
 
 wxString recent_folders_path(const wxString& stateDir) { return stateDir + "/folders"; }
+wxString recording_options_path(const wxString& stateDir) { return stateDir + "/recording"; }
 
 std::vector<wxString> read_state_lines(const wxString& path) {
     std::vector<wxString> lines;
-    File in(path, "rb");
-    if (!in.IsOpened()) return lines;
+    File in;
+    // A regular file only: a FIFO in its place would hold the window at its start.
+    if (!open_for_reading(path, in)) return lines;
     std::string bytes(kStateFileLimit, '\0');
     bytes.resize(std::fread(&bytes[0], 1, bytes.size(), in.fp()));
     size_t start = 0;

@@ -15,6 +15,8 @@ wxString user_state_dir();
 // The files in it: the recent files list, and the folder last used per kind of file.
 wxString recent_files_path(const wxString& stateDir);
 wxString recent_folders_path(const wxString& stateDir);
+// The recording window's options that outlive it ("reduce-noise" when set).
+wxString recording_options_path(const wxString& stateDir);
 
 // The lines of a state file, without their line ends; none when it is absent or
 // cannot be read. Only its first kStateFileLimit bytes count.

@@ -4,12 +4,14 @@
 
 #include "convert/read_audio.h"
 #include "convert/sample_survey.h"
+#include "convert/voice_format.h"
 #include "voice/names.h"
 #include "voice/voice_set.h"
 
 namespace {
 
-SampleCheck row_of(const SampleFacts& s, bool haveVoiceFormat, const WavFormat& voiceFormat, double median) {
+SampleCheck row_of(const SampleFacts& s, bool haveVoiceFormat, const WavFormat& voiceFormat, double median,
+                   const SilenceMargins& usual) {
     SampleCheck row;
     row.number = s.number;
     row.hasFormat = s.hasFormat;
@@ -34,9 +36,11 @@ SampleCheck row_of(const SampleFacts& s, bool haveVoiceFormat, const WavFormat& 
         flag(SampleProblem::OnlySilence);
         return row;
     }
-    const double rate = s.frames / std::max(s.seconds, 1e-9);
-    if (s.sound.first / rate > kLongSilenceSeconds) flag(SampleProblem::LeadingSilence);
-    if ((s.frames - s.sound.end) / rate > kLongSilenceSeconds) flag(SampleProblem::TrailingSilence);
+    auto too_long = [](double seconds, double usual) {
+        return seconds > std::max(kLongSilenceSeconds, usual + kBeyondUsualSeconds);
+    };
+    if (too_long(s.lead(), usual.lead)) flag(SampleProblem::LeadingSilence);
+    if (too_long(s.tail(), usual.tail)) flag(SampleProblem::TrailingSilence);
     if (std::isfinite(median) && std::isfinite(s.loudnessLufs) &&
         std::fabs(s.loudnessLufs - median) > kLoudnessToleranceLu)
         flag(SampleProblem::LoudnessOff);
@@ -52,8 +56,8 @@ wxString problem_text(SampleProblem problem) {
         case SampleProblem::FormatDiffers: return "format differs from the voice's";
         case SampleProblem::Clipped: return "clipped";
         case SampleProblem::OnlySilence: return "only silence";
-        case SampleProblem::LeadingSilence: return "leading silence over 300 ms";
-        case SampleProblem::TrailingSilence: return "trailing silence over 300 ms";
+        case SampleProblem::LeadingSilence: return "leading silence longer than the voice's usual";
+        case SampleProblem::TrailingSilence: return "trailing silence longer than the voice's usual";
         case SampleProblem::LoudnessOff: return "loudness more than 3 LU from the voice's median";
     }
     return wxString();
@@ -62,11 +66,12 @@ wxString problem_text(SampleProblem problem) {
 std::vector<SampleCheck> check_voice(const VoiceSet& set) {
     const std::vector<SampleFacts> samples = survey_samples(set);
     WavFormat voice;
-    const bool haveFormat = shared_format(samples, 0, voice);
+    const bool haveFormat = voice_format(set, samples, 0, voice);
     const double median = median_loudness(samples, 0);
+    const SilenceMargins usual = median_margins(samples, 0);
     std::vector<SampleCheck> rows;
     rows.reserve(samples.size());
-    for (const SampleFacts& s : samples) rows.push_back(row_of(s, haveFormat, voice, median));
+    for (const SampleFacts& s : samples) rows.push_back(row_of(s, haveFormat, voice, median, usual));
     return rows;
 }
 
@@ -74,7 +79,7 @@ Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, st
     const std::vector<SampleFacts> samples = survey_samples(set);
     WavFormat voice;
     if (done) done->clear();
-    if (!shared_format(samples, 0, voice)) return Result();
+    if (!voice_format(set, samples, 0, voice)) return Result();
     Result first;
     for (const SampleFacts& s : samples) {
         if (!s.hasFormat || s.format == voice) continue;
@@ -82,9 +87,9 @@ Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, st
         AudioFrames audio;
         Result r = read_audio(path, audio);
         ReplaceReport report;
-        if (r)
-            r = replace_sample_as(set, s.number, audio, path, voice,
-                                  median_loudness(samples, s.number), options, &report);
+        ConvertOptions own = options;
+        own.margins = median_margins(samples, s.number);
+        if (r) r = replace_sample_as(set, s.number, audio, path, voice, median_loudness(samples, s.number), own, &report);
         if (r && done) done->push_back(report);
         if (!r && first.ok()) first = r;
     }

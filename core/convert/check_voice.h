@@ -9,8 +9,11 @@
 #include "convert/wav_format.h"
 #include "io/result.h"
 
-// Silence longer than this before or after the sound is reported.
+// Silence before or after the sound is reported when it is longer than this and
+// longer than the voice's usual (the median of its samples) by kBeyondUsualSeconds:
+// a voice whose samples all end in 350 ms of silence has nothing wrong with that.
 constexpr double kLongSilenceSeconds = 0.300;
+constexpr double kBeyondUsualSeconds = 0.200;
 // Loudness further than this from the voice's median is reported.
 constexpr double kLoudnessToleranceLu = 3.0;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include "convert/audio_frames.h"
+#include "convert/trim.h"
 #include "convert/wav_format.h"
 #include "io/result.h"
 
@@ -16,13 +17,16 @@ struct ConvertOptions {
     bool matchLoudness = true;  // gain to the loudness asked for (the voice's median)
     bool limit = true;          // keep every peak at or below the ceiling, so nothing clips
     bool dither = true;         // triangular dither when the target has 8 bits
+    bool denoise = false;       // high-pass and background-noise suppression before the trim
+    SilenceMargins margins;     // silence a trim keeps before and after the sound (the voice's usual)
 };
 
 struct Converted {
     std::vector<uint8_t> wav;  // the complete WAV file
     double seconds = 0;        // its length
     double loudnessLufs = 0;   // its integrated loudness
-    double peakDbfs = 0;       // its sample peak
+    double peakDbfs = 0;       // its sample peak, as the written file decodes
+    double truePeakDbtp = 0;   // its true peak (4x oversampled), as the written file decodes
     bool levelled = false;     // gain was set to reach the loudness asked for
 };
 

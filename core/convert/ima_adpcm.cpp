@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,112 @@ struct Channel {
     }
 };
 
+// The codes of one channel's block and the step index it starts from.
+struct BlockCodes {
+    int index = 0;
+    std::vector<uint8_t> codes;
+};
+
+// A search over the codes of a block (a trellis): where the plain encoder takes the
+// nearest code at each sample and lives with where the step goes, this keeps the
+// kPaths best decoder states at each sample, each with the code that led there, and
+// keeps the path of least squared error to the end. It starts from every step index,
+// so the block starts from the one that suits its first samples.
+class Trellis {
+public:
+    BlockCodes encode(int header, const std::vector<int>& target, size_t real) {
+        const size_t n = target.size();
+        // The states after each sample in one array, kPaths a sample: it is set up once
+        // for all blocks. Before the first sample, every step index.
+        if (m_nodes.size() < n * kPaths) m_nodes.resize(n * kPaths);
+        m_count.assign(n + 1, 0);
+        for (int i = 0; i <= 88; ++i) m_first[i] = Node{0, int16_t(header), uint8_t(i), 0, -1};
+        m_count[0] = 89;
+        for (size_t t = 0; t < n; ++t) {
+            ++m_stamp;
+            m_unique.clear();
+            const Node* from = layer(t);
+            const bool counts = t < real;
+            const int sample = target[t];
+            for (size_t p = 0; p < m_count[t]; ++p) {
+                const Node& node = from[p];
+                Channel probe{node.predicted, node.index};
+                const uint8_t nearest = probe.encode(sample);
+                // The nearest code, its neighbours in size, and near zero the other sign too.
+                const int sign = nearest & 8, size = nearest & 7;
+                for (int m = std::max(0, size - 1); m <= std::min(7, size + 1); ++m)
+                    add(node, int16_t(p), uint8_t(sign | m), sample, counts);
+                if (size <= 1)
+                    for (int m = 0; m <= 1; ++m) add(node, int16_t(p), uint8_t((sign ^ 8) | m), sample, counts);
+            }
+            auto cheaper = [](const Node& x, const Node& y) { return x.cost < y.cost; };
+            if (m_unique.size() > kPaths)
+                std::nth_element(m_unique.begin(), m_unique.begin() + long(kPaths), m_unique.end(), cheaper);
+            m_count[t + 1] = std::min(kPaths, m_unique.size());
+            std::copy(m_unique.begin(), m_unique.begin() + long(m_count[t + 1]), layer(t + 1));
+        }
+        // Back from the best end.
+        const Node* last = layer(n);
+        size_t best = 0;
+        for (size_t p = 1; p < m_count[n]; ++p)
+            if (last[p].cost < last[best].cost) best = p;
+        BlockCodes result;
+        result.codes.resize(n);
+        int at = int(best);
+        for (size_t t = n; t > 0; --t) {
+            const Node& node = layer(t)[at];
+            result.codes[t - 1] = node.code;
+            at = node.parent;
+        }
+        result.index = m_first[at].index;
+        return result;
+    }
+
+private:
+    static constexpr size_t kPaths = 32;
+    static constexpr size_t kSlots = 1024;  // a power of two, above the 89 x 5 ways of the first sample
+    struct Node {
+        int64_t cost;  // squared error so far, in 16-bit steps
+        int16_t predicted;
+        uint8_t index;
+        uint8_t code;
+        int16_t parent;
+    };
+
+    // The state `code` leads to from `from`; of two ways to one decoder state at a
+    // sample only the cheaper is kept, as their futures are the same.
+    void add(const Node& from, int16_t parent, uint8_t code, int sample, bool counts) {
+        Channel state{from.predicted, from.index};
+        const int decoded = state.decode(code);
+        const int64_t e = counts ? int64_t(decoded - sample) : 0;
+        const Node node{from.cost + e * e, int16_t(state.predicted), uint8_t(state.index), code, parent};
+        size_t slot = (uint32_t(state.predicted + 32768) * 89u + uint32_t(state.index)) * 2654435761u % kSlots;
+        for (;; slot = (slot + 1) % kSlots) {
+            if (m_seenStamp[slot] != m_stamp) {
+                m_seenStamp[slot] = m_stamp;
+                m_seen[slot] = uint16_t(m_unique.size());
+                m_unique.push_back(node);
+                return;
+            }
+            Node& met = m_unique[m_seen[slot]];
+            if (met.predicted == node.predicted && met.index == node.index) {
+                if (node.cost < met.cost) met = node;
+                return;
+            }
+        }
+    }
+
+    Node* layer(size_t t) { return t == 0 ? m_first : &m_nodes[(t - 1) * kPaths]; }
+
+    Node m_first[89];
+    std::vector<Node> m_nodes;
+    std::vector<size_t> m_count;
+    std::vector<Node> m_unique;
+    uint16_t m_seen[kSlots] = {};
+    uint32_t m_seenStamp[kSlots] = {};
+    uint32_t m_stamp = 0;
+};
+
 }  // namespace
 
 int ima_samples_per_block(int blockAlign, int channels) {
@@ -75,30 +182,32 @@ std::vector<uint8_t> ima_adpcm_encode(const int16_t* pcm, size_t frames, int cha
     const int perBlock = ima_samples_per_block(blockAlign, channels);
     if (perBlock < 1 || frames == 0) return out;
     const size_t ch = size_t(channels);
-    auto sample = [&](size_t f, size_t c) -> int { return f < frames ? pcm[f * ch + c] : 0; };
-    std::vector<Channel> state(ch);
     const size_t blocks = (frames + size_t(perBlock) - 1) / size_t(perBlock);
     out.reserve(blocks * size_t(blockAlign));
     const size_t groups = size_t(perBlock - 1) / kSamplesPerGroup;
+    std::vector<int> target(size_t(perBlock) - 1);
+    std::vector<BlockCodes> codes(ch);
+    Trellis trellis;
     for (size_t b = 0; b < blocks; ++b) {
         const size_t first = b * size_t(perBlock);
+        // Samples past the end pad the last block; they cost nothing, so any code does.
+        const size_t real = frames > first + 1 ? std::min(target.size(), frames - first - 1) : 0;
         for (size_t c = 0; c < ch; ++c) {
-            // The header sample is stored exactly; the step index carries over from the last block.
-            Channel& s = state[c];
-            s.predicted = sample(first, c);
-            const uint16_t v = uint16_t(int16_t(s.predicted));
+            for (size_t k = 0; k < target.size(); ++k)
+                target[k] = first + 1 + k < frames ? pcm[(first + 1 + k) * ch + c] : 0;
+            codes[c] = trellis.encode(pcm[first * ch + c], target, real);
+            // The header: the first sample, stored exactly, and the step index chosen for the block.
+            const uint16_t v = uint16_t(pcm[first * ch + c]);
             out.push_back(uint8_t(v));
             out.push_back(uint8_t(v >> 8));
-            out.push_back(uint8_t(s.index));
+            out.push_back(uint8_t(codes[c].index));
             out.push_back(0);
         }
         for (size_t g = 0; g < groups; ++g)
             for (size_t c = 0; c < ch; ++c)
                 for (size_t k = 0; k < kSamplesPerGroup; k += 2) {
-                    const size_t f = first + 1 + g * kSamplesPerGroup + k;
-                    const uint8_t lo = state[c].encode(sample(f, c));
-                    const uint8_t hi = state[c].encode(sample(f + 1, c));
-                    out.push_back(uint8_t(lo | (hi << 4)));
+                    const size_t at = g * kSamplesPerGroup + k;
+                    out.push_back(uint8_t(codes[c].codes[at] | (codes[c].codes[at + 1] << 4)));
                 }
     }
     return out;

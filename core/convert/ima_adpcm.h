@@ -10,9 +10,10 @@
 int ima_samples_per_block(int blockAlign, int channels);
 
 // Encodes `frames` interleaved frames into whole blocks of `blockAlign` bytes (the
-// last block is padded with silence). Each block starts, per channel, with the
-// first sample and the step index, then groups of 8 samples (4 bytes) per channel,
-// channels taking turns group by group.
+// last block is padded with silence), choosing each block's starting step and its
+// codes by a search that keeps the decoded sound nearest the input. Each block
+// starts, per channel, with the first sample and the step index, then groups of 8
+// samples (4 bytes) per channel, channels taking turns group by group.
 std::vector<uint8_t> ima_adpcm_encode(const int16_t* pcm, size_t frames, int channels, int blockAlign);
 
 // Decodes whole and cut-short blocks of `blockAlign` bytes: a last block decodes

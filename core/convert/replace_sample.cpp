@@ -5,6 +5,7 @@
 
 #include "convert/read_audio.h"
 #include "convert/sample_survey.h"
+#include "convert/voice_format.h"
 #include "io/byte_source.h"
 #include "io/safe_replace.h"
 #include "lang/language.h"
@@ -28,10 +29,12 @@ Result replace_in_voice(const VoiceSet& set, long n, const AudioFrames& take, co
                         const ConvertOptions& options, ReplaceReport* report) {
     const std::vector<SampleFacts> samples = survey_samples(set);
     WavFormat target;
-    if (!shared_format(samples, n, target))
+    if (!voice_format(set, samples, n, target))
         return fail(Failure::Refused, set.SampleBase(),
                     "no sample of the voice is a readable WAV file, so its format is unknown");
-    return replace_sample_as(set, n, take, subject, target, median_loudness(samples, n), options, report);
+    ConvertOptions own = options;
+    own.margins = median_margins(samples, n);
+    return replace_sample_as(set, n, take, subject, target, median_loudness(samples, n), own, report);
 }
 
 }  // namespace
@@ -45,6 +48,9 @@ Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, c
                             wxString::Format("has a sample rate of %d Hz, outside %d..%d Hz", take.rate, kMinInputRate,
                                              kMaxInputRate));
     if (take.frames() == 0) return fail(Failure::Malformed, subject, "holds no audio frames");
+    // A take from a device or a decoder may hold NaN or infinity: levelled, it would be written as silence.
+    for (float v : take.samples)
+        if (!std::isfinite(v)) return fail(Failure::Malformed, subject, "holds samples that are not numbers");
     if (take.seconds() > kMaxInputSeconds)
         return fail(Failure::Refused, subject,
                             wxString::Format("longer than %.0f s (%.1f s)", kMaxInputSeconds, take.seconds()));
@@ -58,7 +64,7 @@ Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, c
         const Error& e = r.error();
         return Error(e.kind(), e.subject().empty() ? subject.utf8_string() : e.subject(), e.detail(), e.sysError());
     }
-    r = safe_replace_contents(path, converted.wav.data(), converted.wav.size());
+    r = safe_replace_contents(path, converted.wav.data(), converted.wav.size(), work_folder_file());
     if (!r) return r;
 
     if (report) {

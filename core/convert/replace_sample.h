@@ -23,7 +23,8 @@ struct ReplaceReport {
 
 // Replaces sample `n` of the voice set `set` with the audio file
 // `audioPath` (any file libsndfile reads). The target format is that of the
-// voice: the format most of its samples share, sample n's own on a tie. Every
+// voice (voice_format: its voice file's, else the one most of its samples share,
+// sample n's own on a tie). Every
 // check runs before anything is written; on failure the work folder is left byte
 // for byte as it was, and the result names the file and says why. `report` may be null.
 Result replace_sample(const VoiceSet& set, long n, const wxString& audioPath, const ConvertOptions& options,

@@ -70,6 +70,25 @@ bool has_clipped_run(const AudioFrames& audio, double level) {
     return false;
 }
 
+// The quietest a sample of this format can be between its words: its rounding,
+// or the dither of an 8-bit file.
+double noise_floor(const WavFormat& f) {
+    switch (f.codec) {
+        case WavCodec::Pcm: return format_floor_dbfs(f.bits);
+        case WavCodec::Float: return kNoFloorDbfs;
+        case WavCodec::ALaw:
+        case WavCodec::MuLaw: return format_floor_dbfs(13);
+        default: return format_floor_dbfs(16);
+    }
+}
+
+double median_of(std::vector<double> values) {
+    if (values.empty()) return std::numeric_limits<double>::quiet_NaN();
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
 std::mutex g_keptMutex;
 std::unordered_map<std::string, Kept> g_kept;
 
@@ -98,7 +117,7 @@ SampleFacts measure(const wxString& path, long number) {
     s.loudnessLufs = integrated_loudness(audio);
     s.peak = from_dbfs(peak_dbfs(audio));
     s.clipped = s.peak >= clip_level(s.format) && has_clipped_run(audio, clip_level(s.format));
-    s.sound = find_sound(audio);
+    s.sound = find_sound(audio, noise_floor(s.format));
     return s;
 }
 
@@ -164,8 +183,19 @@ double median_loudness(const std::vector<SampleFacts>& samples, long except) {
     std::vector<double> values;
     for (const SampleFacts& s : samples)
         if (s.decoded && s.number != except && std::isfinite(s.loudnessLufs)) values.push_back(s.loudnessLufs);
-    if (values.empty()) return std::numeric_limits<double>::quiet_NaN();
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    return median_of(std::move(values));
+}
+
+SilenceMargins median_margins(const std::vector<SampleFacts>& samples, long except) {
+    std::vector<double> leads, tails;
+    for (const SampleFacts& s : samples)
+        if (s.decoded && s.number != except && !s.sound.empty()) {
+            leads.push_back(s.lead());
+            tails.push_back(s.tail());
+        }
+    SilenceMargins m;
+    if (leads.empty()) return m;
+    m.lead = std::clamp(median_of(std::move(leads)), kTrimMarginSeconds, kMaxMarginSeconds);
+    m.tail = std::clamp(median_of(std::move(tails)), kTrimMarginSeconds, kMaxMarginSeconds);
+    return m;
 }

@@ -19,7 +19,10 @@ struct SampleFacts {
     double loudnessLufs = 0;  // -infinity for silence
     double peak = 0;          // largest magnitude, 1.0 = full scale
     bool clipped = false;     // two samples in a row of one channel at the format's full scale
-    SoundSpan sound;          // frames above the silence level
+    SoundSpan sound;          // where its sound lies (judged against its format's own floor)
+
+    double lead() const { return frames && seconds > 0 ? double(sound.first) * seconds / double(frames) : 0; }
+    double tail() const { return frames && seconds > 0 ? double(frames - sound.end) * seconds / double(frames) : 0; }
 };
 
 // Reads and measures sample file `path`. What was measured is kept for the run of
@@ -43,3 +46,8 @@ bool shared_format(const std::vector<SampleFacts>& samples, long prefer, WavForm
 // The median integrated loudness of the samples that have one, leaving out sample
 // `except` (0 leaves out none); NaN when none has.
 double median_loudness(const std::vector<SampleFacts>& samples, long except);
+
+// The median silence before and after the sound of the samples that have sound,
+// leaving out sample `except`: what a new sample keeps, so that it keeps the rhythm
+// of the sentences it joins. kTrimMarginSeconds each when no sample has sound.
+SilenceMargins median_margins(const std::vector<SampleFacts>& samples, long except);

@@ -9,6 +9,8 @@ struct TakeAnalysis {
     SoundSpan kept;              // what the trim keeps (the sound and its margins)
     double peakDbfs = 0;         // of the whole take; -infinity for silence
     double loudnessLufs = 0;     // integrated, of the part a trim keeps; -infinity for silence
+    double noiseDbfs = 0;        // the room's noise: the level (RMS) of the take's quietest parts
 };
 
-TakeAnalysis analyse_take(const AudioFrames& take);
+// `margins`: the silence the trim keeps (the voice's usual, see median_margins()).
+TakeAnalysis analyse_take(const AudioFrames& take, const SilenceMargins& margins = SilenceMargins());

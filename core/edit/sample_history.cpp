@@ -29,8 +29,15 @@ Result read_state(const wxString& path, bool& existed, std::vector<uint8_t>& byt
     return {};
 }
 
+// FNV-1a over the file's bytes: enough to tell a file another program rewrote.
+uint64_t hash_of(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
 Result put_back(const wxString& path, bool existed, const std::vector<uint8_t>& bytes) {
-    if (existed) return safe_replace_contents(path, bytes.data(), bytes.size());
+    if (existed) return safe_replace_contents(path, bytes.data(), bytes.size(), work_folder_file());
     if (::unlink(path.fn_str()) != 0 && errno != ENOENT)
         return fail_errno(Failure::CannotWrite, path, "cannot remove the new sample");
     return {};
@@ -59,6 +66,8 @@ Result SampleHistory::Record(const wxString& sampleBase, const std::vector<long>
         std::vector<uint8_t> now;
         const bool readable = bool(read_state(sample_file_path(sampleBase, before.number), existed, now));
         if (readable && existed == before.existed && now == before.bytes) continue;
+        // An unreadable result never matches a file read later: Undo then keeps it.
+        before.after = readable ? Written{existed, now.size(), hash_of(now)} : Written{true, UINT64_MAX, 0};
         step.bytes += before.bytes.size();
         changed.push_back(std::move(before));
     }
@@ -101,14 +110,23 @@ Result SampleHistory::Undo(const wxString& sampleBase, std::vector<long>* number
     std::vector<Before> left;
     for (Before& before : step.files) {
         if (numbers) numbers->push_back(before.number);
-        const Result r = put_back(sample_file_path(sampleBase, before.number), before.existed, before.bytes);
-        if (r) {
+        const wxString path = sample_file_path(sampleBase, before.number);
+        bool existed = false;
+        std::vector<uint8_t> now;
+        Result r = read_state(path, existed, now);
+        const bool changedSince = r && !(Written{existed, now.size(), hash_of(now)} == before.after);
+        if (changedSince) {
+            // Someone else's work: it is not this step's to take back.
+            r = fail(Failure::Refused, path, "changed elsewhere since this window wrote it; kept as it is");
+        } else if (r) {
+            r = put_back(path, before.existed, before.bytes);
+        }
+        if (r || changedSince) {
             step.bytes -= before.bytes.size();
             m_bytes -= before.bytes.size();
-            continue;
         }
-        if (first) first = r;
-        left.push_back(std::move(before));
+        if (!r && first) first = r;
+        if (!r && !changedSince) left.push_back(std::move(before));
     }
     step.files = std::move(left);
     if (step.files.empty()) m_steps.erase(m_steps.begin() + i);

@@ -31,17 +31,28 @@ public:
     wxString UndoLabel(const wxString& sampleBase) const;
     // Puts back the files of the latest step of `sampleBase`; `numbers` (may be null)
     // receives its sample numbers and `label` its label. A file that cannot be put back
-    // stays in the step (Undo can be tried again) and the result says why.
+    // stays in the step (Undo can be tried again) and the result says why. A file that
+    // no longer holds what the step's change wrote (another program or window changed
+    // it since) is kept as it is and leaves the step; the result says so.
     Result Undo(const wxString& sampleBase, std::vector<long>* numbers = nullptr, wxString* label = nullptr);
 
     size_t StepCount() const { return m_steps.size(); }
     size_t HeldBytes() const { return m_bytes; }
 
 private:
+    // What the change left, to know it again: whether the file was there, and its
+    // size and a hash of its bytes (holding the bytes would double the budget).
+    struct Written {
+        bool existed = false;
+        uint64_t size = 0;
+        uint64_t hash = 0;
+        bool operator==(const Written& o) const { return existed == o.existed && size == o.size && hash == o.hash; }
+    };
     struct Before {
         long number = 0;
         bool existed = false;
         std::vector<uint8_t> bytes;
+        Written after;
     };
     struct Step {
         wxString sampleBase;

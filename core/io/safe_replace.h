@@ -20,6 +20,13 @@ struct ReplaceOptions {
     bool followLink = true;
 };
 
+// How a file of a work folder is written: a link at its name is replaced itself.
+inline ReplaceOptions work_folder_file() {
+    ReplaceOptions options;
+    options.followLink = false;
+    return options;
+}
+
 // Replaces the file `path` with what `write` puts into `out` (open for binary
 // writing, positioned at its start). A symbolic link at `path` is followed: the file
 // it names is replaced and the link stays. An existing file keeps its permission

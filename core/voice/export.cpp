@@ -36,6 +36,15 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
         return fail(Failure::Refused, target,
                             wxString::Format("unusable header size %d or sample count %d", int(headerSizeIn),
                                              int(sampleCountIn)));
+    // What info and extract refuse is not written either: a header too small for the
+    // sentence table, or no sample (the first sample offset would fall below the header
+    // size + 8, where the sample table begins).
+    if (headerSizeIn < kMinHeaderSize)
+        return fail(Failure::Refused, target,
+                    wxString::Format("header size %d is below %d, too small for the sentence table; nothing written",
+                                     int(headerSizeIn), kMinHeaderSize));
+    if (sampleCountIn < 1)
+        return fail(Failure::Refused, target, "a voice file needs at least one sample; nothing written");
     const uint64_t headerSize = uint64_t(headerSizeIn);
     const uint64_t sampleCount = uint64_t(sampleCountIn);
     const uint64_t dataStart = headerSize + kSampleEntrySize * sampleCount;

@@ -15,7 +15,8 @@ struct ExportObserver {
 // Writes `target` from the header image (its first `headerSize` bytes) and sample
 // files 1..`sampleCount` of `sampleBase`, each opened once and copied in the kernel
 // where it can be. The target is replaced only when the new file is complete and on
-// disk; on failure it is left untouched.
+// disk; on failure it is left untouched. A voice that info and extract would refuse
+// (a header size below kMinHeaderSize, no sample) is refused before anything is written.
 Result export_voice(const wxString& sampleBase, int32_t headerSize, int32_t sampleCount, const wxString& target,
                     const ExportObserver& observer = {});
 

@@ -69,7 +69,5 @@ Result write_language_description(const wxString& path, const VoiceHeader& heade
     const std::string text = language_description_text(header);
     if (text.empty()) return fail(Failure::CannotWrite, path, "cannot form the language description");
     // It lives in a work folder: a link found there is replaced, not written through.
-    ReplaceOptions options;
-    options.followLink = false;
-    return safe_replace_contents(path, text, options);
+    return safe_replace_contents(path, text, work_folder_file());
 }

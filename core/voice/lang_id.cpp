@@ -1,22 +1,29 @@
 #include "voice/lang_id.h"
 
 #include <cerrno>
+#include <memory>
 
+#include "io/byte_source.h"
 #include "io/file_io.h"
 #include "io/safe_replace.h"
 #include "voice/header.h"
 #include "voice/voice_set.h"
 
-Result change_language_id(const wxString& target, uint8_t langId) {
-    ReadOnlyFile in;
-    if (Result r = in.Open(target); !r) return r;
-    const uint64_t size = in.size();
-    if (size < kLangIdOffset + 1)
-        return fail(Failure::Malformed, target,
-                            wxString::Format("%llu bytes, too short to hold a language identifier",
-                                             (unsigned long long)size));
+namespace {
 
-    ReplaceOptions options;
+// Byte 18 is only a language identifier in a voice or header image that reads as
+// one; anything else (a text file named .vpm, a negative header size) is left alone.
+Result change_checked(const wxString& target, uint8_t langId, bool voiceFile, ReplaceOptions options) {
+    Expected<std::unique_ptr<FileSource>> opened = FileSource::Open(target);
+    if (!opened) return opened.error();
+    const FileSource& in = **opened;
+    const Expected<VoiceHeader> header = voiceFile ? check_voice_file(in) : check_header_image(in);
+    if (!header)
+        return fail(Failure::Malformed, target,
+                    wxString(voiceFile ? "not a voice file: " : "not a header image: ") +
+                        from_utf8(header.error().detail()));
+    const uint64_t size = in.size();
+
     options.tmpSuffixName = true;
     return safe_replace(target, [&](File& out) -> Result {
         const int fd = ::fileno(out.fp());  // nothing is buffered in the stream: all writes go here
@@ -34,4 +41,16 @@ Result change_language_id(const wxString& target, uint8_t langId) {
     }, options);
 }
 
-Result change_language_id(const VoiceSet& set, uint8_t langId) { return change_language_id(set.HeaderImagePath(), langId); }
+}  // namespace
+
+Result change_language_id(const wxString& target, uint8_t langId) {
+    return change_checked(target, langId, true, ReplaceOptions());
+}
+
+Result change_header_image_language_id(const wxString& image, uint8_t langId) {
+    return change_checked(image, langId, false, work_folder_file());
+}
+
+Result change_language_id(const VoiceSet& set, uint8_t langId) {
+    return change_header_image_language_id(set.HeaderImagePath(), langId);
+}

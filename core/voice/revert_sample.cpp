@@ -58,7 +58,7 @@ Result revert_sample(const VoiceSet& set, long n) {
     std::vector<uint8_t> bytes(e.length);
     if (!bytes.empty() && !original.voice->read_at(e.offset, bytes.data(), bytes.size()))
         return fail(Failure::CannotRead, set.OriginalVoicePath(), wxString::Format("cannot read sample %ld", n));
-    return safe_replace_contents(set.SamplePath(n), bytes.data(), bytes.size());
+    return safe_replace_contents(set.SamplePath(n), bytes.data(), bytes.size(), work_folder_file());
 }
 
 std::vector<long> changed_samples(const VoiceSet& set) {

@@ -25,10 +25,6 @@ protected:
     // Takes effect when the next play opens the device.
     static void SetOutput(const std::string& path) { setenv("SDL_DISKAUDIOFILE", path.c_str(), 1); }
 
-    static void Sleep(double seconds) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    }
-
     fixtures::TempDir m_dir;
     std::string m_output;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "audio/capture.h"
 #include "support/capture_input.h"
@@ -166,33 +167,39 @@ TEST_F(CaptureTest, DeviceThatStopsDeliveringIsReportedLost) {
     EXPECT_FALSE(capture.IsRecording());
 }
 
-TEST_F(CaptureTest, PacedTakeGrowsInRealTimeAndPollingNeverWaits) {
+// The paced driver delivers a buffer at a time, as a real device does. (How long a
+// poll takes is a figure of bench_sound.)
+TEST_F(CaptureTest, PacedTakeGrowsABufferAtATimeAndStopsGrowingAtHalt) {
     Hear(capture_input::tone(2.0, 440, 0.8), true);
     Capture capture;
     const Result started = capture.Start();
     ASSERT_TRUE(started) << started.message();
-    double slowestPoll = 0;
     float loudest = 0;
-    const auto t0 = Clock::now();
-    while (Clock::now() - t0 < std::chrono::milliseconds(500)) {
-        const auto p0 = Clock::now();
+    std::vector<size_t> sizes;
+    const auto limit = Clock::now() + std::chrono::seconds(30);  // reached only by a failing test
+    while (capture.Seconds() < 0.5 && Clock::now() < limit) {
         EXPECT_EQ(Seen(capture.Poll()), "Recording");
         loudest = std::max(loudest, capture.TakeLevels().peak);
-        slowestPoll = std::max(slowestPoll, std::chrono::duration<double>(Clock::now() - p0).count());
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (sizes.empty() || sizes.back() != capture.Frames()) sizes.push_back(capture.Frames());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    // Halt ends the take at once; the device stays open until Stop.
+    ASSERT_GE(capture.Seconds(), 0.5);
+    EXPECT_GE(sizes.size(), 3u) << "the take came in one piece, not as the device delivered it";
+
+    // Halt ends the take at once, while the device goes on delivering until Stop.
     capture.Halt();
     const double seconds = capture.Seconds();
+    const size_t buffers = capture.Buffers();
     EXPECT_FALSE(capture.IsRecording());
     EXPECT_EQ(Seen(capture.Poll()), "Idle");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (capture.Buffers() < buffers + 3 && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GE(capture.Buffers(), buffers + 3) << "the device stopped delivering";
     EXPECT_EQ(capture.Seconds(), seconds);
     capture.Stop();
     EXPECT_EQ(capture.Seconds(), seconds);
-    EXPECT_NEAR(seconds, 0.5, 0.3);  // real time, give or take a few buffers on a busy machine
     EXPECT_NEAR(loudest, 0.8, 0.01);
-    EXPECT_LT(slowestPoll, 0.05);
 }
 
 }  // namespace

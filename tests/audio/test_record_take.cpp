@@ -9,7 +9,6 @@
 #include "audio/capture.h"
 #include "convert/loudness.h"
 #include "convert/replace_sample.h"
-#include "convert/sample_survey.h"
 #include "convert/trim.h"
 #include "convert/wav_format.h"
 #include "support/audio_files.h"
@@ -67,7 +66,10 @@ TEST(RecordTake, BecomesTheSampleInTheVoicesFormatTrimmedAndAtItsLoudness) {
             const std::string base = voice_folder::make(dir, voice_folder::tone_voice(5, v.format));
             WavFormat voiceFormat;
             ASSERT_TRUE(read_wav_format(voice_folder::sample_path(base, 1), voiceFormat));
-            const double median = median_loudness(survey_samples(voice_sets::at(base)), 3);
+            // Every other sample is a tone of one level: their median is the loudness of any one.
+            audio_files::Decoded first;
+            ASSERT_TRUE(audio_files::read(voice_folder::sample_path(base, 1), first));
+            const double median = integrated_loudness(frames_of(first.samples, first.rate));
 
             const AudioFrames take = record(dir, in.take);
             ASSERT_EQ(take.samples, in.take);

@@ -47,8 +47,11 @@ TEST(SentencePlayer, StopsLoadingAndCutsTheSoundAtTheCap) {
 TEST(SentencePlayer, APartThatRefusesGivesUpTheWholeSentence) {
     const Sound tone = OneSecondTone();
     Sound joined;
+    std::vector<size_t> asked;
     EXPECT_FALSE(join_sentence(5, [&](size_t i, Sound& part) {
+        asked.push_back(i);
         part = tone;
         return i < 2;
     }, joined));
+    EXPECT_EQ(asked, (std::vector<size_t>{0, 1, 2}));  // nothing is loaded after the refusal
 }

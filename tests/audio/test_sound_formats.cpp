@@ -91,3 +91,31 @@ TEST_F(SoundTest, ShortLastAdpcmBlockIsDecoded) {
 }
 
 }  // namespace
+
+// A 22050 Hz sample plays at the output's 48000 Hz as the device's own converter would
+// play it: no image of a tone at 22050 - f, and no droop towards the top of the band.
+TEST_F(SoundTest, ASampleAtTheVoicesRateReachesTheOutputRateWithoutImagesOrDroop) {
+    constexpr int kRate = 22050;
+    // The level of `pcm` at `hz` (a Hann-windowed Goertzel), in dB.
+    auto level = [](const std::vector<int16_t>& pcm, double hz) {
+        const double w = 2 * M_PI * hz / Sound::kRate, c = 2 * std::cos(w);
+        double s1 = 0, s2 = 0;
+        for (size_t i = 0; i < pcm.size(); ++i) {
+            const double s = pcm[i] * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(pcm.size()))) + c * s1 - s2;
+            s2 = s1;
+            s1 = s;
+        }
+        return 10 * std::log10(s1 * s1 + s2 * s2 - c * s1 * s2 + 1e-30);
+    };
+    auto played = [&](double hz) {
+        const wav::Bytes file = wav::encode(Format::Pcm16, kRate, 1, wav::tone(kRate, 1, 0.5, hz, 0.5));
+        Sound sound(file.data(), file.size());
+        EXPECT_TRUE(sound.IsOk());
+        return sound.Samples();
+    };
+    for (double hz : {1000.0, 8000.0, 10000.0}) {
+        const std::vector<int16_t> out = played(hz);
+        EXPECT_LT(level(out, kRate - hz) - level(out, hz), -90.0) << hz << " Hz";
+    }
+    EXPECT_NEAR(level(played(9000), 9000), level(played(1000), 1000), 0.1) << "droop at 9 kHz";
+}

@@ -3,7 +3,6 @@
 // One that holds more than may be played is refused from its header, before its
 // data are read. Peak heap use is counted at the C allocator, so SDL's own buffers
 // count too.
-#include <chrono>
 #include <string>
 
 #include "sound_fixture.h"
@@ -86,7 +85,7 @@ TEST_F(SoundTest, SoundsLongerThanTheLimitAreRefusedBeforeTheirDataAreRead) {
 }
 
 // A sparse 1 GB file (4 KB on disk): refused at once, from the file or from a
-// stretch of a larger one (a voice file's sample). Time bound: ten times the goal.
+// stretch of a larger one (a voice file's sample). (The time: bench_hostile_files.)
 TEST_F(SoundTest, GigabyteWavIsRefusedFromItsHeaderInAFewKilobytes) {
     const std::string path = m_dir / "sample_001.wav";
     ASSERT_TRUE(hostile::silent_wav(path, uint32_t(hostile::kGiB)));
@@ -98,11 +97,9 @@ TEST_F(SoundTest, GigabyteWavIsRefusedFromItsHeaderInAFewKilobytes) {
         SCOPED_TRACE(inVoice ? "sample of a voice file" : "sample file");
         Sound sound;
         Result why;
-        const auto t0 = Clock::now();
         const size_t peak = alloc_meter::peak_of([&] {
             why = inVoice ? sound.Create(voice, sampleAt, hostile::kGiB) : sound.Create(path);
         });
-        EXPECT_LT(SecondsSince(t0), 1.0);
         EXPECT_FALSE(sound.IsOk());
         EXPECT_NE(why.message().find("too long to play"), std::string::npos) << why.message();
         EXPECT_LT(peak, 100 * 1024u);

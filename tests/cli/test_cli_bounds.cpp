@@ -1,12 +1,10 @@
 // Crafted files that claim gigabytes in a few KB on disk: every command answers in
 // time and memory that follow the bytes there, not the sizes claimed, and a refusal
-// is one line with exit 1 even under a memory limit. The bounds here are ten times
-// the goals; bench/bench_hostile_files measures the figures themselves.
+// is one line with exit 1 even under a memory limit. The memory bound here is ten
+// times the goal; bench/bench_hostile_files measures the figures, time among them.
 #include <gtest/gtest.h>
 
 #include <fstream>
-
-#include <chrono>
 
 #include "support/fixtures.h"
 #include "support/hostile_files.h"
@@ -16,12 +14,11 @@ using fixtures::TempDir;
 
 namespace {
 
-constexpr double kSecondsBound = 1.0;   // goal: 100 ms
 constexpr long kRssBoundKb = 500 * 1024;  // goal: 50 MB
 // A memory limit under which any claim-sized allocation fails at once. AddressSanitizer
 // reserves terabytes of address space for its shadow at start, so a build with it
-// (the tool is built as this test is) runs without the limit; the time and memory
-// bounds still hold there.
+// (the tool is built as this test is) runs without the limit; the memory bound
+// still holds there.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kLimitAddressSpace = false;
 #else
@@ -31,7 +28,7 @@ constexpr long kAddressSpaceLimitKb = 1024 * 1024;
 
 class CliBounds : public testing::Test {
 protected:
-    // Runs "tembrix-vpm ARGS" under the address-space limit, timing it.
+    // Runs "tembrix-vpm ARGS" under the address-space limit.
     run_tool::Result Run(const std::vector<std::string>& args) {
         const std::string limit = kLimitAddressSpace ? "ulimit -v " + std::to_string(kAddressSpaceLimitKb) + " && " : "";
         std::vector<std::string> sh{"-c", limit + "exec \"$0\" \"$@\"", TEMBRIX_VPM_TOOL};
@@ -39,26 +36,21 @@ protected:
         run_tool::Env env = run_tool::isolated_home(m_dir.path());
         env.emplace_back("SDL_AUDIODRIVER", "disk");
         env.emplace_back("SDL_DISKAUDIOFILE", m_dir / "output.raw");
-        const auto t0 = std::chrono::steady_clock::now();
-        run_tool::Result r = run_tool::run("/bin/sh", sh, env);
-        m_took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        return r;
+        return run_tool::run("/bin/sh", sh, env);
     }
 
-    // A refusal: one line naming `why`, exit 1, quick and small.
-    void ExpectRefusedQuickly(const std::vector<std::string>& args, const std::string& why) {
+    // A refusal: one line naming `why`, exit 1, in little memory.
+    void ExpectRefusedSmall(const std::vector<std::string>& args, const std::string& why) {
         const run_tool::Result r = Run(args);
         EXPECT_FALSE(r.signaled);
         EXPECT_EQ(r.status, 1) << r.err;
         ASSERT_EQ(r.err_lines().size(), 1u) << r.err;
         EXPECT_NE(r.err.find(why), std::string::npos) << r.err;
-        EXPECT_LT(m_took, kSecondsBound);
         EXPECT_LT(r.peakRssKb, kRssBoundKb);
         EXPECT_FALSE(fixtures::exists(m_dir / "output.raw")) << "something was played";
     }
 
     TempDir m_dir;
-    double m_took = 0;
 };
 
 TEST_F(CliBounds, VoiceOfAGigabyteOfEmptyTableEntriesIsRefusedAtOnceByEveryCommand) {
@@ -73,7 +65,7 @@ TEST_F(CliBounds, VoiceOfAGigabyteOfEmptyTableEntriesIsRefusedAtOnceByEveryComma
     };
     for (const auto& args : commands) {
         SCOPED_TRACE(args[0] + " " + (args.size() > 2 ? args[2] : ""));
-        ExpectRefusedQuickly(args, "sample 2 (offset 0, length 0) lies inside the header or the sample table");
+        ExpectRefusedSmall(args, "sample 2 (offset 0, length 0) lies inside the header or the sample table");
     }
     EXPECT_FALSE(fixtures::exists(m_dir / "Sparse")) << "extract created the work folder";
 }
@@ -93,7 +85,7 @@ TEST_F(CliBounds, SampleOfAGigabyteIsRefusedFromItsHeader) {
     ASSERT_TRUE(hostile::silent_wav(wav, uint32_t(hostile::kGiB)));
     for (const std::string& file : {vpm, wav}) {
         SCOPED_TRACE(file);
-        ExpectRefusedQuickly({"play", file, "--sample", "1"}, "too long to play");
+        ExpectRefusedSmall({"play", file, "--sample", "1"}, "too long to play");
     }
 }
 

@@ -10,9 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/audio_files.h"
+#include "support/capture_input.h"
 #include "support/fixtures.h"
 #include "support/run_tool.h"
+#include "support/voice_folder.h"
 #include "support/voice_ops.h"
+#include "support/wav.h"
 
 using fixtures::Bytes;
 using fixtures::TempDir;
@@ -32,14 +36,8 @@ Voice german() {
     return v;
 }
 
-struct Tool {
-    TempDir dir;
-    run_tool::Env env = run_tool::isolated_home(dir.path());
-    run_tool::Result operator()(const std::vector<std::string>& args, const run_tool::Options& options = {}) const {
-        run_tool::Options o = options;
-        if (!o.timeoutSeconds) o.timeoutSeconds = kNoHangSeconds;
-        return run_tool::vpm(args, env, o);
-    }
+struct Tool : run_tool::Workplace {
+    Tool() { timeoutSeconds = kNoHangSeconds; }
     // Extracts `voice` as `name`.vpm; returns the work folder.
     std::string extract(const Bytes& voice, const std::string& name = "v") const {
         fixtures::write_file(dir / (name + ".vpm"), voice);
@@ -205,6 +203,53 @@ TEST(CliDataSafety, LinksAreReplacedNeverWrittenThrough) {
     expected[18] = 14;
     EXPECT_EQ(fixtures::read_file(tool.dir / "v.vpm"), expected);
     EXPECT_TRUE(fs::is_symlink(tool.dir / "v.vpm.tmp"));
+}
+
+// Every command that writes a file of a work folder replaces a link found at its name
+// with a file of its own: the file the link names, outside the folder, stays as it was.
+TEST(CliDataSafety, ALinkInTheWorkFolderIsReplacedItselfByEveryWrite) {
+    Tool tool;
+    const std::string base = voice_folder::make(tool.dir, voice_folder::tone_voice(4, wav::Format::Pcm16), "de");
+    const std::string image = base + "_000.bin";
+    fixtures::write_file(tool.dir / "image.bin", fixtures::read_file(image));
+    fixtures::write_file(tool.dir / "foreign.wav",
+                         wav::encode(wav::Format::Pcm8, 22050, 1, wav::tone(22050, 1, 0.5, 340.0, 0.2)));
+    ASSERT_TRUE(audio_files::write(tool.dir / "take.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1,
+                                   audio_files::tone(44100, 1, 0.6, 500, 0.5, 0.1, 0.1)));
+    capture_input::write(tool.dir / "input.raw",
+                         capture_input::joined({capture_input::silence(0.3), capture_input::tone(0.5, 440, 0.5)}));
+    run_tool::Env recording = tool.env;
+    recording.push_back({"SDL_AUDIODRIVER", "disk"});
+    recording.push_back({"SDL_DISKAUDIOFILEIN", tool.dir / "input.raw"});
+    recording.push_back({"SDL_DISKAUDIODELAY", "0"});
+    recording.push_back({"SDL_DISKAUDIOFILE", tool.dir / "output.raw"});
+    const std::string sample = voice_folder::sample_path(base, 2);
+    struct Case {
+        std::vector<std::string> args;
+        std::string link;    // the work-folder file that is a link
+        std::string target;  // the file it names
+        bool record = false;
+    } const cases[] = {
+        {{"replace", image, "2", tool.dir / "take.flac"}, sample, "notes.txt"},
+        {{"revert", image, "2"}, sample, "notes.txt"},
+        {{"check", image, "--fix"}, sample, "foreign.wav"},
+        {{"record", image, "2", "--seconds", "1"}, sample, "notes.txt", true},
+        {{"set-langid", image, "en_gb_2"}, image, "image.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(joined(c.args));
+        fixtures::write_text(tool.dir / "notes.txt", "my notes");
+        fs::remove(c.link);
+        fs::create_symlink("../" + c.target, c.link);
+        const Bytes before = fixtures::read_file(tool.dir / c.target);
+        run_tool::Options o;
+        o.timeoutSeconds = kNoHangSeconds;
+        const run_tool::Result r = run_tool::vpm(c.args, c.record ? recording : tool.env, o);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(fixtures::read_file(tool.dir / c.target), before);
+        EXPECT_FALSE(fs::is_symlink(c.link));
+        EXPECT_NE(fixtures::read_file(c.link), before);
+    }
 }
 
 // Two language changes of one file at once: each run writes its own temporary

@@ -73,6 +73,10 @@ TEST_F(CliRecord, ChosenDeviceIsRecordedIntoTheWorkFolderOfAVoiceFile) {
 
 TEST_F(CliRecord, FailuresAreOneLineAndWriteNothing) {
     Hear(capture_input::silence(2), "silence.raw");
+    // One sample in a hundred that is not a number: levelled, the take would be silence.
+    capture_input::Take nan = capture_input::tone(2, 440, 0.5);
+    for (size_t i = 0; i < nan.size(); i += 100) nan[i] = std::nanf("");
+    Hear(nan, "nan.raw");
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -82,6 +86,8 @@ TEST_F(CliRecord, FailuresAreOneLineAndWriteNothing) {
     };
     const Case cases[] = {
         {"only silence", {"record", base + "_001.wav", "1", "--seconds", "1"}, "silence.raw", 1, "only silence"},
+        {"take holding NaN", {"record", base + "_001.wav", "1", "--seconds", "1"}, "nan.raw", 1,
+         "the take: holds samples that are not numbers"},
         {"device cannot open", {"record", base + "_001.wav", "1", "--seconds", "1"}, "missing.raw", 1,
          "cannot open the recording device"},
         {"named device missing", {"record", base + "_001.wav", "1", "--seconds", "1", "--device", dir / "nope.raw"},

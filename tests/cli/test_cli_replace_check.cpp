@@ -11,6 +11,7 @@
 #include "support/audio_files.h"
 #include "support/fixtures.h"
 #include "support/run_tool.h"
+#include "support/takes.h"
 #include "support/voice_folder.h"
 #include "support/wav.h"
 
@@ -21,11 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Tool {
-    TempDir dir;
-    run_tool::Env env = run_tool::isolated_home(dir.path());
-    run_tool::Result operator()(const std::vector<std::string>& args) const { return run_tool::vpm(args, env); }
-
+struct Tool : run_tool::Workplace {
     // A Deutsch voice (110 samples, as the catalogue knows it) in `format`, extracted
     // as a user would; returns the sample base path.
     std::string extract(wav::Format format) const {
@@ -83,6 +80,26 @@ TEST(CliReplace, TheNewSamplePlaysInTheSoundLayerInEveryVoiceFormat) {
         EXPECT_NEAR(audio_files::frequency(mono, Sound::kRate), 440.0, 1.0);
         EXPECT_LT(audio_files::peak(mono), 0.95f);
     }
+}
+
+TEST(CliReplace, DenoiseLowersTheRoomAroundTheWord) {
+    Tool tool;
+    const std::string base = tool.extract(wav::Format::Pcm16);
+    // A word after half a second of a room at -45 dBFS; the silence is kept, to be heard.
+    const std::string take = tool.dir / "noisy.wav";
+    ASSERT_TRUE(audio_files::write(take, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 22050, 1,
+                                   takes::take(22050, takes::word(22050, -14), takes::Room::White, -45, 0.5, 0.5)));
+    ASSERT_EQ(tool({"replace", tool.dir / "German.vpm", "7", take, "--no-trim"}).status, 0);
+    const run_tool::Result r = tool({"replace", tool.dir / "German.vpm", "8", take, "--no-trim", "--denoise"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Nothing but the result line: the suppressor's library says nothing of its own.
+    EXPECT_EQ(r.err, "");
+    auto room_db = [&](long n) {
+        audio_files::Decoded d;
+        EXPECT_TRUE(audio_files::read(voice_folder::sample_path(base, n), d));
+        return 20 * std::log10(takes::rms_of(d.samples, size_t(0.1 * d.rate), size_t(0.4 * d.rate)) + 1e-12);
+    };
+    EXPECT_LT(room_db(8), room_db(7) - 12);
 }
 
 TEST(CliReplace, ARebuiltVoiceCarriesTheReplacedSample) {

@@ -2,10 +2,9 @@
 // file or a work folder, with and without a sample filter.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 
-#include "lang/builtin_table.h"
-#include "lang/language.h"
-#include "sentences/sentence_table.h"
 #include "support/fixtures.h"
 #include "support/run_tool.h"
 
@@ -33,16 +32,21 @@ Voice GermanVoice() {
     return v;
 }
 
-// The rows the model gives for the same image and the catalogue's "de" entry.
-std::vector<std::string> ModelRows(const Bytes& image, int filter) {
-    language_list_t catalogue;
-    load_builtin_languages(catalogue);
-    const language_t* de = catalogue.find("de");
-    EXPECT_NE(de, nullptr);
-    SentenceTable table;
-    table.SetImage(image, de);
+// The rows the list shows for GermanVoice(), written out from its sentences: a number
+// that names a sample gives "(NNN) text ", one that names none "(N?) ".
+std::vector<std::string> ExpectedRows() {
+    const std::map<uint16_t, std::string> texts = {
+        {0, "(001) abbieden "}, {2, "(003) acht "}, {19, "(020) dem n\xC3\xA4" "chst "},
+        {109, "(110) zw\xC3\xB6lf "}, {110, "(111?) "}, {0x8000, "(32769?) "}};
     std::vector<std::string> rows;
-    for (int slot : table.RowsFor(filter)) rows.push_back(std::string(table.RowText(slot).utf8_str()));
+    const Voice v = GermanVoice();
+    for (size_t slot = 0; slot < v.sentences.size(); ++slot) {
+        char number[32];
+        std::snprintf(number, sizeof number, "#%03zu: ", slot + 1);
+        std::string row = number;
+        for (uint16_t value : v.sentences[slot]) row += texts.at(value);
+        rows.push_back(row);
+    }
     return rows;
 }
 
@@ -55,7 +59,7 @@ TEST(CliSentences, VoiceFileAndWorkFolderPrintTheListsRows) {
     std::filesystem::create_directory(dir / "German");
     fixtures::write_file(dir / "German/sample_000.bin", v.image());
 
-    const std::vector<std::string> expected = ModelRows(v.image(), -1);
+    const std::vector<std::string> expected = ExpectedRows();
     ASSERT_EQ(expected.size(), 194u);
     for (const std::string& file : {dir / "German.vpm", dir / "German/sample_000.bin", dir / "German/sample_017.wav"}) {
         const run_tool::Result r = Sentences(dir, {file});
@@ -89,7 +93,8 @@ TEST(CliSentences, SampleFilterKeepsTheRowsUsingThatSampleNumber) {
         ASSERT_EQ(r.status, 0) << c.sample << ": " << r.err;
         EXPECT_EQ(r.out_lines(), c.rows) << c.sample;
     }
-    EXPECT_EQ(Sentences(dir, {dir / "German.vpm", "--sample", "110"}).out_lines(), ModelRows(v.image(), 109));
+    EXPECT_EQ(Sentences(dir, {dir / "German.vpm", "--sample", "110"}).out_lines(),
+              std::vector<std::string>{"#057: (110) zw\xC3\xB6lf (020) dem n\xC3\xA4" "chst "});
 }
 
 TEST(CliSentences, VoiceWithoutAFullMatchShowsSlotNumbersOnly) {

@@ -11,8 +11,10 @@
 
 namespace {
 
-// The sound layer and the audio-file libraries, which only the helper links.
-const char* const kSoundLibraries[] = {"libSDL2", "libsndfile", "libsoxr", "libebur128"};
+// The sound layer and the audio-file libraries with the codecs libsndfile brings,
+// which only the helper links.
+const char* const kSoundLibraries[] = {"libSDL2", "libsndfile", "libsoxr", "libebur128", "libFLAC",
+                                       "libvorbis", "libopus", "libmpg123", "libmp3lame"};
 
 // The shared objects the dynamic loader brought in during a run, at start or later
 // (LD_DEBUG=libs prints "file=NAME [0];  ..." for each one it maps).

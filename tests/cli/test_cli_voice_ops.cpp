@@ -27,11 +27,7 @@ Voice german() {
 
 using voiceops::list_dir;
 
-struct Tool {
-    TempDir dir;
-    run_tool::Env env = run_tool::isolated_home(dir.path());
-    run_tool::Result operator()(const std::vector<std::string>& args) const { return run_tool::vpm(args, env); }
-};
+using Tool = run_tool::Workplace;
 
 void expect_one_line_error(const run_tool::Result& r, int status, const std::string& has) {
     EXPECT_EQ(r.status, status) << r.err;

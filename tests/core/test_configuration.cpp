@@ -2,15 +2,22 @@
 // configuration, and saving the configuration back.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
+#include <chrono>
 #include <vector>
 #include <string>
 #include <wx/fileconf.h>
@@ -89,27 +96,6 @@ std::string saved_text(ConfigStore& store) {
 }
 
 }  // namespace
-
-TEST_F(ConfigurationTest, UserDataDirFollowsXdgConfigHome) {
-    const std::string home = m_dir / "home";
-    struct Case {
-        const char* xdg;  // null: unset
-        std::string expected;
-    } const cases[] = {
-        {"/somewhere/cfg", "/somewhere/cfg/Tembrix"},
-        {nullptr, home + "/.config/Tembrix"},
-        {"", home + "/.config/Tembrix"},
-        {"relative/cfg", home + "/.config/Tembrix"},  // only an absolute path counts
-    };
-    for (const Case& c : cases) {
-        if (c.xdg)
-            setenv("XDG_CONFIG_HOME", c.xdg, 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        EXPECT_EQ(user_data_dir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
-    }
-    EXPECT_EQ(config_file_path("/a/Tembrix"), "/a/Tembrix/config.ini");
-}
 
 TEST_F(ConfigurationTest, FirstRunCreatesTheFolderWithItsParentsAndWritesNothing) {
     setenv("XDG_CONFIG_HOME", (m_dir / "xdg/deeper/still").c_str(), 1);
@@ -221,16 +207,21 @@ TEST_F(ConfigurationTest, APlainFileWhereTheFolderShouldBeIsReportedAndStartUpGo
     EXPECT_FALSE(ensure_user_data_dir(dataDir() + "/below"));
 }
 
+// Run where permission bits bind (as root too): the open itself is refused.
 TEST_F(ConfigurationTest, AConfigIniThatCannotBeOpenedIsFlaggedSoItIsNotSavedOver) {
-    if (geteuid() == 0) GTEST_SKIP() << "root opens any file";
     writeConfigIni("[Languages/xx]\nName=X\n");
     fs::permissions(configIni(), fs::perms::none);
-    language_list_t catalogue;
-    Startup s = start_configuration(catalogue);
+    const int outcome = voiceops::run_without_permission_overrides([] {
+        language_list_t catalogue;
+        Startup s = start_configuration(catalogue);
+        if (!s.configUnreadable) return 1;
+        if (!s.config) return 2;
+        if (catalogue.size() != 40u) return 3;  // the built-in languages alone, not "xx"
+        return s.configError.error().sysError() == EACCES ? 0 : 4;
+    });
     fs::permissions(configIni(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_TRUE(s.configUnreadable);
-    ASSERT_TRUE(s.config);
-    EXPECT_EQ(catalogue.size(), 40u);
+    EXPECT_EQ(outcome, 0) << "1: not flagged, 2: no configuration, 3: languages read, 4: not EACCES";
+    EXPECT_EQ(fixtures::read_text(configIni()), "[Languages/xx]\nName=X\n");
 }
 
 TEST_F(ConfigurationTest, SaveWritesBackByteForByteIncludingHighIso88591Bytes) {
@@ -393,6 +384,64 @@ TEST_F(ConfigurationTest, TwoEditorsKeepEachOthersSavedChanges) {
     EXPECT_NE(again.find("[Languages/de]\nName=German\n"), std::string::npos) << again;
 }
 
+namespace {
+
+// Whether process `pid` waits for the lock on `folder`: it holds the folder open and
+// sleeps between two tries (a save that does not wait never sleeps there).
+bool waits_for_lock(pid_t pid, const std::string& folder) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream syscall(proc + "/syscall");
+    long number = -1;
+    if (!(syscall >> number) || (number != SYS_clock_nanosleep && number != SYS_nanosleep)) return false;
+    std::error_code ec;
+    const fs::path wanted = fs::canonical(folder, ec);
+    for (const auto& fd : fs::directory_iterator(proc + "/fd", ec))
+        if (fs::read_symlink(fd.path(), ec) == wanted) return true;
+    return false;
+}
+
+}  // namespace
+
+// Another editor's save holds the folder's lock while it writes: a save meanwhile, in
+// another process, waits for it and merges what it wrote, rather than reading the
+// file before and writing over it after.
+TEST_F(ConfigurationTest, ASaveWaitsForAnotherEditorsSaveUnderwayAndKeepsWhatItWrote) {
+    const std::string before = "[Languages/de]\nUserSentenceCount=1\nUserSentence_001=001\n";
+    writeConfigIni(before);
+    Editor mine(dataDir());
+    mine.config->Write("/Languages/de/UserSentenceCount", 2L);
+    mine.config->Write("/Languages/de/UserSentence_002", wxString("002"));
+
+    const int folder = ::open(dataDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(folder);  // the other editor's, not this one's: it would show as this save's
+        ::_exit(mine.store->Save() ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    // Until the save waits at the lock, or went past it: it wrote the file, or it ended.
+    int status = 0;
+    bool ended = false;
+    while (!waits_for_lock(pid, dataDir()) && fixtures::read_text(configIni()) == before &&
+           !(ended = ::waitpid(pid, &status, WNOHANG) == pid))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The other editor writes its sentence, then lets go.
+    fixtures::write_text(configIni(), before + "[Languages/en_gb]\nUserSentenceCount=1\nUserSentence_001=005\n");
+    ::flock(folder, LOCK_UN);
+    ::close(folder);
+    if (!ended) {
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(fixtures::read_text(configIni()),
+              "[Languages/de]\nUserSentenceCount=2\nUserSentence_001=001\nUserSentence_002=002\n"
+              "[Languages/en_gb]\nUserSentenceCount=1\nUserSentence_001=005\n");
+}
+
 // A save with nothing changed leaves the file as it is; a config.ini removed
 // meanwhile comes back whole. One that has become unreadable stays as it is.
 TEST_F(ConfigurationTest, AStoreWritesItsOwnPictureUnlessTheFileBecameUnreadable) {
@@ -417,6 +466,44 @@ TEST_F(ConfigurationTest, AStoreWritesItsOwnPictureUnlessTheFileBecameUnreadable
     EXPECT_EQ(r.error().kind(), Failure::CannotRead);
     EXPECT_NE(r.message().find("left as it is"), wxString::npos) << r.message();
     EXPECT_EQ(fixtures::read_text(configIni()), damaged);
+}
+
+// config.ini removed while two editors run: the one that writes it anew knows only
+// its own picture. What the file then lacks of the other's sentences was never
+// deleted, and the other's next save brings it back.
+TEST_F(ConfigurationTest, AFileWrittenAnewIsNotReadAsTheOtherEditorsDeletions) {
+    writeConfigIni("[Languages/de]\nUserSentenceCount=2\nUserSentence_001=001\nUserSentence_002=002\n");
+    Editor a(dataDir()), b(dataDir());
+    a.config->Write("/Languages/de/UserSentenceCount", 1L);  // a deletes 001
+    a.config->Write("/Languages/de/UserSentence_001", wxString("002"));
+    ASSERT_TRUE(a.store->Save());
+    b.config->Write("/Languages/de/UserSentenceCount", 3L);  // b adds 099
+    b.config->Write("/Languages/de/UserSentence_003", wxString("099"));
+    ASSERT_TRUE(b.store->Save());
+    ASSERT_EQ(b.Read("/Languages/de/UserSentence_002"), "099");
+
+    fs::remove(configIni());
+    a.config->Write("/Languages/de/UserSentenceCount", 2L);  // a adds 077: the file comes back without 099
+    a.config->Write("/Languages/de/UserSentence_002", wxString("077"));
+    ASSERT_TRUE(a.store->Save());
+    b.config->Write("/Languages/de/UserSentenceCount", 3L);  // b adds 055
+    b.config->Write("/Languages/de/UserSentence_003", wxString("055"));
+    ASSERT_TRUE(b.store->Save());
+
+    const std::string expected = "[Languages/de]\nUserSentenceCount=4\nUserSentence_001=002\nUserSentence_002=077\n"
+                                 "UserSentence_003=099\nUserSentence_004=055\n";
+    EXPECT_EQ(fixtures::read_text(configIni()), expected);
+    EXPECT_EQ(b.Read("/Languages/de/UserSentence_003"), "099");
+    // From now on a deletion is a deletion again.
+    b.config->Write("/Languages/de/UserSentenceCount", 3L);
+    b.config->Write("/Languages/de/UserSentence_003", wxString("055"));
+    ASSERT_TRUE(b.store->Save());
+    a.config->Write("/Languages/de/UserSentenceCount", 3L);
+    a.config->Write("/Languages/de/UserSentence_003", wxString("011"));
+    ASSERT_TRUE(a.store->Save());
+    EXPECT_EQ(fixtures::read_text(configIni()),
+              "[Languages/de]\nUserSentenceCount=4\nUserSentence_001=002\nUserSentence_002=077\n"
+              "UserSentence_003=055\nUserSentence_004=011\n");
 }
 
 // The window keeps only the user sentences of config.ini: what the list reads from

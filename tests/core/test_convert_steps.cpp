@@ -10,7 +10,6 @@
 
 #include "base/riff_chunks.h"
 
-#include "convert/ima_adpcm.h"
 #include "convert/limiter.h"
 #include "convert/loudness.h"
 #include "convert/mix_down.h"
@@ -212,9 +211,11 @@ TEST(WavFormatReading, RefusesWhatIsNoWavOrStatesNonsense) {
 }
 
 TEST(ImaAdpcmEncoder, KeepsTheBlockSizeAskedAndDecodesCloseToTheInput) {
+    // Frames per block: the header's 4 bytes a channel hold the first, each further byte two.
     struct Case {
-        int channels, blockAlign, rate;
-    } cases[] = {{1, 512, 22050}, {1, 256, 22050}, {1, 36, 8000}, {2, 1024, 44100}, {2, 16, 8000}};
+        int channels, blockAlign, rate, samplesPerBlock;
+    } cases[] = {{1, 512, 22050, 1017}, {1, 256, 22050, 505}, {1, 36, 8000, 65}, {2, 1024, 44100, 1017},
+                 {2, 16, 8000, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.channels << " ch, " << c.blockAlign << "-byte blocks");
         // 0.3 s: several blocks, the last one partly filled.
@@ -230,7 +231,7 @@ TEST(ImaAdpcmEncoder, KeepsTheBlockSizeAskedAndDecodesCloseToTheInput) {
         ASSERT_TRUE(encode_wav(in, target, false, file).ok());
         const WavFormat f = format_of(file);
         EXPECT_EQ(f, target);
-        EXPECT_EQ(f.samplesPerBlock, ima_samples_per_block(c.blockAlign, c.channels));
+        EXPECT_EQ(f.samplesPerBlock, c.samplesPerBlock);
         const size_t data = wav::data_offset(file);
         const uint32_t dataSize = fixtures::get32(file, data - 4);
         EXPECT_EQ(dataSize % uint32_t(c.blockAlign), 0u) << "whole blocks only";

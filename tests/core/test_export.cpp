@@ -187,6 +187,39 @@ TEST(Export, AFailedExportLeavesAnExistingTargetAsItWasAndNoTemporaryFile) {
     }
 }
 
+// A language of 0 samples, or a header too small for the sentence table (both can
+// come from config.ini), would give a voice file that info and extract refuse: it is
+// refused before anything is written, and an existing target stays.
+TEST(Export, AVoiceTheReadersWouldRefuseIsNotWritten) {
+    const Voice v = voice_with_sentences(3);
+    WorkFolder wf(v.build());
+    fixtures::write_text(wf.dir / "old.vpm", "the user's older voice");
+    struct Case {
+        int32_t headerSize, sampleCount;
+        const char* says;
+    } const cases[] = {
+        {v.headerSize, 0, "at least one sample"},
+        {100, 3, "header size 100 is below 796"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        for (const char* name : {"new.vpm", "old.vpm"}) {
+            const std::string target = wf.dir / name;
+            const bool existed = fixtures::exists(target);
+            const Bytes before = existed ? fixtures::read_file(target) : Bytes();
+            const Result r = export_voice(wf.base, c.headerSize, c.sampleCount, target);
+            ASSERT_FALSE(r);
+            EXPECT_EQ(r.error().kind(), Failure::Refused);
+            EXPECT_NE(r.message().find(c.says), wxString::npos) << r.message();
+            EXPECT_EQ(fixtures::exists(target), existed);
+            if (existed) {
+                EXPECT_EQ(fixtures::read_file(target), before);
+            }
+            EXPECT_TRUE(wf.temporaries().empty());
+        }
+    }
+}
+
 TEST(Export, ATargetThatCannotBeCreatedFailsBeforeAnythingElse) {
     const Voice v = voice_with_sentences(3);
     WorkFolder wf(v.build());

@@ -223,24 +223,9 @@ TEST(Import, AVoiceNamedOnlyByItsExtensionIsRefusedWritingNothing) {
     EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"voices"});
 }
 
-TEST(Import, ADiskFillingUpIsReportedAsAFailure) {
-    TempDir dir;
-    Voice v = Voice::German(4);
-    for (Bytes& s : v.samples) s.resize(6000, 0x42);
-    fixtures::write_file(dir / "v.vpm", v.build());
-    // Files may grow to 4000 bytes: the header image fits, sample 1 does not.
-    const int code = voiceops::run_with_file_size_limit(4000, [&] {
-        const Result r = import_voice(dir / "v.vpm");
-        if (r.error().kind() != Failure::CannotWrite) return 1;
-        if (r.error().sysError() != EFBIG) return 2;
-        return 0;
-    });
-    EXPECT_EQ(code, 0);
-}
-
-// A full disk: the files are written beside the old ones first, so the work folder
-// holds either the earlier import whole or the new one, never a mix of samples or
-// a cut-off one.
+// A full disk is reported as a failure to write. The files are written beside the
+// old ones first, so the work folder holds either the earlier import whole or the
+// new one, never a mix of samples or a cut-off one.
 TEST(Import, AFailedImportLeavesTheWorkFolderAsItWas) {
     TempDir dir;
     Voice first = Voice::German(4);
@@ -264,9 +249,13 @@ TEST(Import, AFailedImportLeavesTheWorkFolderAsItWas) {
                   first.samples[n - 1])
             << n;
 
-    // Into a folder it creates: nothing is left, not even the folder.
+    // Into a folder it creates: the same failure, and nothing is left, not even the folder.
     std::filesystem::remove_all(dir / "v");
-    EXPECT_EQ(voiceops::run_with_file_size_limit(4000, [&] { return import_voice(dir / "v.vpm").ok() ? 1 : 0; }), 0);
+    EXPECT_EQ(voiceops::run_with_file_size_limit(4000, [&] {
+                  const Result r = import_voice(dir / "v.vpm");
+                  return r.error().kind() == Failure::CannotWrite && r.error().sysError() == EFBIG ? 0 : 1;
+              }),
+              0);
     EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{"v.vpm"});
 }
 

@@ -32,14 +32,47 @@ TEST(ChangeLanguageId, WritesTheLowEightBitsAtByte18AndKeepsEveryOtherByte) {
     }
 }
 
-TEST(ChangeLanguageId, WorksOnATargetOfExactly19Bytes) {
-    TempDir dir;
-    Bytes b(19);
-    for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i + 100);
-    fixtures::write_file(dir / "h.bin", b);
-    ASSERT_TRUE(change_language_id(dir / "h.bin", 3).ok());
-    b[18] = 3;
-    EXPECT_EQ(fixtures::read_file(dir / "h.bin"), b);
+// Byte 18 is a language identifier only in a voice that reads as one: anything else
+// is refused before a temporary file exists, and stays byte for byte.
+TEST(ChangeLanguageId, RefusesWhatIsNoWellFormedVoiceBeforeWriting) {
+    Bytes negative = Voice::German(3).build();
+    negative[16] = 0xFC;  // header size 0xFFFC: -4 as the signed field it is
+    negative[17] = 0xFF;
+    Bytes nineteen(19);
+    for (size_t i = 0; i < nineteen.size(); ++i) nineteen[i] = uint8_t(i + 100);
+    Bytes cutShort = Voice::German(3).build();
+    cutShort.resize(cutShort.size() - 10);  // the last sample reaches past the end
+    const std::string thesis = "my thesis, chapter one: on the pronunciation of street names";
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool headerImage;  // changed as a work folder's header image
+        const char* says;
+    } const cases[] = {
+        {"text named .vpm", Bytes(thesis.begin(), thesis.end()), false,
+         "not a voice file: file is shorter than its header"},
+        {"negative header size", negative, false, "not a voice file: header size 0xFFFC is out of range"},
+        {"19 bytes", nineteen, false, "not a voice file"},
+        {"voice cut short", cutShort, false, "reaches past the end"},
+        {"header image named .vpm", Voice::German(3).image(), false, "does not fit in the file"},
+        {"text as a header image", Bytes(thesis.begin(), thesis.end()), true,
+         "not a header image: header image is shorter than its header"},
+        {"19 bytes as a header image", nineteen, true, "not a header image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string name = c.headerImage ? "sample_000.bin" : "v.vpm";
+        fixtures::write_file(dir / name, c.bytes);
+        const Result r = c.headerImage ? change_header_image_language_id(dir / name, 3)
+                                       : change_language_id(dir / name, 3);
+        EXPECT_FALSE(r);
+        if (r) continue;
+        EXPECT_EQ(r.error().kind(), Failure::Malformed);
+        EXPECT_NE(r.message().find(c.says), wxString::npos) << r.message();
+        EXPECT_EQ(fixtures::read_file(dir / name), c.bytes);
+        EXPECT_EQ(voiceops::list_dir(dir.path()), std::set<std::string>{name});
+    }
 }
 
 // "<file>.tmp" may be another run's temporary file, a folder, or a link planted to
@@ -63,7 +96,7 @@ TEST(ChangeLanguageId, NeverWritesThroughWhatAlreadyHoldsTheTemporaryName) {
         fixtures::write_file(dir / "sample_000.bin", original);
         c.plant(dir);
         const auto before = voiceops::list_dir(dir.path());
-        ASSERT_TRUE(change_language_id(dir / "sample_000.bin", 44).ok()) << c.name;
+        ASSERT_TRUE(change_header_image_language_id(dir / "sample_000.bin", 44).ok()) << c.name;
         Bytes expected = original;
         expected[18] = 44;
         EXPECT_EQ(fixtures::read_file(dir / "sample_000.bin"), expected) << c.name;
@@ -129,7 +162,7 @@ TEST(ChangeLanguageId, ReachesTheVoiceFileThroughTheNextExportWithAllOtherBytesK
     wxString base;
     const Result imported = import_voice(dir / "v.vpm", &base);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    ASSERT_TRUE(change_language_id(base + "_000.bin", 44).ok());
+    ASSERT_TRUE(change_header_image_language_id(base + "_000.bin", 44).ok());
     EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), original);  // the voice file itself is not touched
     const Result exported = export_voice(base, v.headerSize, int32_t(v.samples.size()), dir / "out.vpm");
     ASSERT_TRUE(exported.ok()) << exported.message();

@@ -2,11 +2,19 @@
 // per kind of file, in the user's state folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "config/configuration.h"
 #include "config/recent_files.h"
 #include "config/recent_folders.h"
 #include "config/state_files.h"
@@ -28,30 +36,39 @@ protected:
     const wxString foldersFile = recent_folders_path(stateDir);
 };
 
-TEST(StateDir, FollowsXdgStateHomeElseHome) {
-    const char* oldXdg = std::getenv("XDG_STATE_HOME");
-    const std::string keepXdg = oldXdg ? oldXdg : "";
-    const std::string keepHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+// The configuration folder and the state folder: each from its XDG variable when
+// that is an absolute path, else below HOME.
+TEST(UserFolders, FollowTheirXdgVariableElseHome) {
+    const char* names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"};
+    std::vector<std::optional<std::string>> kept;
+    for (const char* name : names)
+        kept.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
     setenv("HOME", "/home/u", 1);
     struct Case {
-        const char* xdg;
+        const char* variable;
+        wxString (*folder)();
+        const char* value;  // null: unset
         const char* expected;
-    } cases[] = {
-        {"/x/state", "/x/state/Tembrix"},
-        {nullptr, "/home/u/.local/state/Tembrix"},
-        {"", "/home/u/.local/state/Tembrix"},
-        {"relative/state", "/home/u/.local/state/Tembrix"},  // not absolute: ignored
+    } const cases[] = {
+        {"XDG_CONFIG_HOME", user_data_dir, "/somewhere/cfg", "/somewhere/cfg/Tembrix"},
+        {"XDG_CONFIG_HOME", user_data_dir, nullptr, "/home/u/.config/Tembrix"},
+        {"XDG_CONFIG_HOME", user_data_dir, "", "/home/u/.config/Tembrix"},
+        {"XDG_CONFIG_HOME", user_data_dir, "relative/cfg", "/home/u/.config/Tembrix"},
+        {"XDG_STATE_HOME", user_state_dir, "/x/state", "/x/state/Tembrix"},
+        {"XDG_STATE_HOME", user_state_dir, nullptr, "/home/u/.local/state/Tembrix"},
+        {"XDG_STATE_HOME", user_state_dir, "", "/home/u/.local/state/Tembrix"},
+        {"XDG_STATE_HOME", user_state_dir, "relative/state", "/home/u/.local/state/Tembrix"},
     };
     for (const Case& c : cases) {
-        if (c.xdg)
-            setenv("XDG_STATE_HOME", c.xdg, 1);
+        if (c.value)
+            setenv(c.variable, c.value, 1);
         else
-            unsetenv("XDG_STATE_HOME");
-        EXPECT_EQ(user_state_dir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+            unsetenv(c.variable);
+        EXPECT_EQ(c.folder(), c.expected) << c.variable << "=" << (c.value ? c.value : "(unset)");
     }
     EXPECT_EQ(recent_files_path("/x/Tembrix"), "/x/Tembrix/recent");
-    setenv("HOME", keepHome.c_str(), 1);
-    if (oldXdg) setenv("XDG_STATE_HOME", keepXdg.c_str(), 1); else unsetenv("XDG_STATE_HOME");
+    for (size_t i = 0; i < std::size(names); ++i)
+        if (kept[i]) setenv(names[i], kept[i]->c_str(), 1); else unsetenv(names[i]);
 }
 
 TEST_F(RecentState, RecentFilesSurviveARestartMostRecentFirst) {
@@ -72,7 +89,7 @@ TEST_F(RecentState, RecentFilesSurviveARestartMostRecentFirst) {
 TEST_F(RecentState, RecentFilesKeepTheNineLatest) {
     RecentFiles recent(recentFile);
     for (int i = 1; i <= 12; ++i) ASSERT_TRUE(recent.Add(wxString::Format("/v/%d.vpm", i)));
-    ASSERT_EQ(recent.Entries().size(), RecentFiles::kMaxEntries);
+    ASSERT_EQ(recent.Entries().size(), 9u);
     EXPECT_EQ(recent.Entries().front(), "/v/12.vpm");
     EXPECT_EQ(recent.Entries().back(), "/v/4.vpm");
     EXPECT_EQ(RecentFiles(recentFile).Entries(), recent.Entries());
@@ -88,13 +105,34 @@ TEST_F(RecentState, RemovedEntryStaysRemovedAfterARestart) {
     EXPECT_EQ(RecentFiles(recentFile).Entries(), Paths({"/v/c.vpm", "/v/a.vpm"}));
 }
 
-// Two windows at once: each change starts from what the file holds now.
+// Two windows at once: each change starts from what the file holds now, a removal
+// too (a window dropping an entry keeps the other window's newer ones).
 TEST_F(RecentState, TwoWindowsKeepEachOthersEntries) {
-    RecentFiles first(recentFile), second(recentFile);
-    ASSERT_TRUE(first.Add("/v/a.vpm"));
-    ASSERT_TRUE(second.Add("/v/b.vpm"));
-    ASSERT_TRUE(first.Add("/v/c.vpm"));
-    EXPECT_EQ(first.Entries(), Paths({"/v/c.vpm", "/v/b.vpm", "/v/a.vpm"}));
+    struct Step {
+        int window;  // 0 or 1
+        bool add;    // else remove
+        const char* path;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<wxString> expected;
+    } const cases[] = {
+        {"adds", {{0, true, "/v/a.vpm"}, {1, true, "/v/b.vpm"}, {0, true, "/v/c.vpm"}},
+         Paths({"/v/c.vpm", "/v/b.vpm", "/v/a.vpm"})},
+        {"remove after the other adds", {{0, true, "/v/a.vpm"}, {0, true, "/v/gone.vpm"}, {1, true, "/v/b.vpm"},
+                                         {0, false, "/v/gone.vpm"}},
+         Paths({"/v/b.vpm", "/v/a.vpm"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(stateDir);
+        RecentFiles windows[] = {RecentFiles(recentFile), RecentFiles(recentFile)};
+        for (const Step& s : c.steps)
+            ASSERT_TRUE(s.add ? windows[s.window].Add(s.path) : windows[s.window].Remove(s.path)) << s.path;
+        EXPECT_EQ(windows[c.steps.back().window].Entries(), c.expected);
+        EXPECT_EQ(RecentFiles(recentFile).Entries(), c.expected);
+    }
 }
 
 TEST_F(RecentState, HandEditedFileKeepsOnlyAbsolutePathsOnce) {
@@ -103,7 +141,7 @@ TEST_F(RecentState, HandEditedFileKeepsOnlyAbsolutePathsOnce) {
     for (int i = 0; i < 20; ++i) text += "/v/more" + std::to_string(i) + "\n";
     fixtures::write_text(recentFile.ToStdString(), text);
     RecentFiles recent(recentFile);
-    ASSERT_EQ(recent.Entries().size(), RecentFiles::kMaxEntries);
+    ASSERT_EQ(recent.Entries().size(), 9u);
     EXPECT_EQ(recent.Entries()[0], "/v/a.vpm");
     EXPECT_EQ(recent.Entries()[1], wxString::FromUTF8("/v/\xC3\xA4.vpm"));
     EXPECT_EQ(recent.Entries()[2], "/v/more0");
@@ -160,6 +198,28 @@ TEST_F(RecentState, FoldersFileKeepsKeysItDoesNotKnow) {
     EXPECT_EQ(folders.Get(FolderKind::Voice), "");
     ASSERT_TRUE(folders.SetFromFile(FolderKind::Voice, dir / "German.vpm"));
     EXPECT_EQ(fixtures::read_text(foldersFile.ToStdString()), "images=/pics\nvoice=" + dir.path() + "\n");
+}
+
+// A FIFO in place of a state file would hold the window at its start (an open for
+// reading waits for a writer): it reads as no entries, at once, and stays a FIFO.
+TEST_F(RecentState, AFifoInPlaceOfAStateFileReadsAsEmptyWithoutWaiting) {
+    fs::create_directories(stateDir);
+    for (const wxString& file : {recentFile, foldersFile}) {
+        SCOPED_TRACE(file.ToStdString());
+        ASSERT_EQ(::mkfifo(file.fn_str(), 0600), 0);
+        std::future<size_t> read = std::async(std::launch::async, [&] { return read_state_lines(file).size(); });
+        const bool waited = read.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+        // A writer that comes and goes ends a wait, so that the test can end.
+        if (waited) ::close(::open(file.fn_str(), O_WRONLY | O_NONBLOCK));
+        EXPECT_FALSE(waited) << "the read waits on the FIFO";
+        EXPECT_EQ(read.get(), 0u);
+        if (!waited) {
+            EXPECT_TRUE(RecentFiles(recentFile).Entries().empty());
+            EXPECT_EQ(RecentFolders(foldersFile).Get(FolderKind::Voice), "");
+        }
+        EXPECT_TRUE(fs::is_fifo(file.ToStdString()));
+        fs::remove(file.ToStdString());
+    }
 }
 
 }  // namespace

@@ -21,6 +21,14 @@ using namespace conversion_cases;
 
 namespace {
 
+AudioFrames frames_of(const wav::Frames& samples, int rate) {
+    AudioFrames a;
+    for (int16_t v : samples) a.samples.push_back(float(v) / 32768.0f);
+    a.rate = rate;
+    a.channels = 1;
+    return a;
+}
+
 double lufs_of(const audio_files::Decoded& d) {
     AudioFrames a;
     a.samples = d.samples;
@@ -75,6 +83,29 @@ TEST(ReplaceSample, EveryInputBecomesTheVoicesFormatAtItsLoudnessWithoutClipping
             EXPECT_LT(to_dbfs(audio_files::peak(d.samples)), -0.5) << "the limiter keeps the peak near -1 dBFS";
         }
     }
+}
+
+// The target is the median of the other samples: here -23 dB, of tones at -32, -26,
+// -20 and -8 dB. Counting the sample being replaced (-2 dB) would make it -20 dB,
+// and the mean -21.5 dB.
+TEST(ReplaceSample, TheLoudnessAskedForIsTheMedianOfTheOtherSamples) {
+    TempDir dir;
+    fixtures::Voice v;
+    v.sentences = {{0, 1}};
+    for (double db : {-32.0, -2.0, -26.0, -20.0, -8.0})
+        v.samples.push_back(wav::encode(wav::Format::Pcm16, 22050, 1,
+                                        wav::tone(22050, 1, 1.0, 400.0, std::pow(10.0, db / 20))));
+    const std::string base = voice_folder::make(dir, v);
+    const double target =
+        integrated_loudness(frames_of(wav::tone(22050, 1, 1.0, 400.0, std::pow(10.0, -23.0 / 20)), 22050));
+
+    ReplaceReport report;
+    ASSERT_TRUE(replace_sample(voice_sets::at(base), 2, write_input(dir, kInputs[0]), ConvertOptions(), &report).ok());
+    EXPECT_TRUE(report.levelled);
+    EXPECT_NEAR(report.targetLufs, target, 0.1);
+    audio_files::Decoded d;
+    ASSERT_TRUE(audio_files::read(voice_folder::sample_path(base, 2), d));
+    EXPECT_NEAR(lufs_of(d), target, 0.5);
 }
 
 TEST(ReplaceSample, TheSwitchesLeaveSilenceAndLevelAsTheyWere) {

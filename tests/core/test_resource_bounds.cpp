@@ -3,7 +3,6 @@
 // Peak heap use is counted at the C allocator (support/alloc_meter.h).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -83,8 +82,7 @@ TEST(ResourceBounds, VoiceClaimingSixtyThousandSamplesInTenIsRefusedWithoutSizin
 
 // 1 GB and 4 GB sparse files whose tables claim 134 and 537 million entries, all
 // but the first reading as (offset 0, length 0): refused at the second entry, with
-// a few KB of heap, whether or not the table is asked for. (Time bound: ten times
-// the goal of 100 ms.)
+// a few KB of heap, whether or not the table is asked for. (The time: bench_hostile_files.)
 TEST(ResourceBounds, SparseVoiceOfEmptyEntriesIsRefusedAtItsSecondEntry) {
     fixtures::TempDir dir;
     for (uint64_t size : {hostile::kGiB, 4 * hostile::kGiB - 1}) {
@@ -99,10 +97,8 @@ TEST(ResourceBounds, SparseVoiceOfEmptyEntriesIsRefusedAtItsSecondEntry) {
             std::vector<SampleEntry> table;
             wxString reason;
             bool accepted = true;
-            const auto t0 = std::chrono::steady_clock::now();
             const size_t peak = alloc_meter::peak_of(
                 [&] { accepted = voice_checks::voice_file(*src, header, wantTable ? &table : nullptr, &reason); });
-            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0);
             EXPECT_FALSE(accepted);
             EXPECT_TRUE(table.empty());
             EXPECT_NE(reason.Find("sample 2 (offset 0, length 0) lies inside"), wxNOT_FOUND) << reason;

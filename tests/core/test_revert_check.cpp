@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <filesystem>
 #include <string>
 
@@ -184,4 +185,51 @@ TEST(CheckVoice, TheFixConvertsTheHandReplacedSampleAndNothingElse) {
     ASSERT_TRUE(fix_sample_formats(voice_sets::at(base), ConvertOptions(), &done).ok());
     EXPECT_TRUE(done.empty());
     EXPECT_EQ(voice_folder::snapshot(dir.path()), fixed);
+}
+
+// Silence is judged against the voice's own samples: a voice whose samples all end in
+// 350 ms of silence has nothing wrong, one that ends in a second does; and the dither
+// of an 8-bit voice is silence too.
+TEST(CheckVoice, JudgesSilenceAgainstTheVoicesOwnSamplesAndSeesItInEightBits) {
+    const int rate = 22050;
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> lsb(0, 255);
+    auto sample = [&](wav::Format format, double lead, double tail, double hz) {
+        wav::Frames pcm(size_t(lead * rate), 0);
+        const wav::Frames tone = wav::tone(rate, 1, 0.4, hz, 0.3);
+        pcm.insert(pcm.end(), tone.begin(), tone.end());
+        pcm.resize(pcm.size() + size_t(tail * rate), 0);
+        // An 8-bit file's silence is its dither: a step either way, now and then.
+        if (format == wav::Format::Pcm8)
+            for (int16_t& v : pcm) v = int16_t(std::clamp(v + lsb(rng) - lsb(rng), -32768, 32767));
+        return wav::encode(format, rate, 1, pcm);
+    };
+    struct Case {
+        const char* name;
+        wav::Format format;
+        double lead, tail;            // of every sample but sample 3
+        double oddLead, oddTail;      // of sample 3
+        std::vector<SampleProblem> odd;  // what sample 3 has
+    };
+    using P = SampleProblem;
+    const Case cases[] = {
+        {"the voice's samples end in 350 ms", wav::Format::Pcm16, 0.03, 0.35, 0.03, 0.40, {}},
+        {"one sample ends in a second", wav::Format::Pcm16, 0.03, 0.35, 0.03, 1.0, {P::TrailingSilence}},
+        {"8-bit, one sample with a second each side", wav::Format::Pcm8, 0.03, 0.03, 1.0, 1.0,
+         {P::LeadingSilence, P::TrailingSilence}},
+        {"8-bit, every sample as the others", wav::Format::Pcm8, 0.03, 0.03, 0.03, 0.03, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fixtures::Voice v;
+        v.sentences = {{0, 1}};
+        for (int k = 1; k <= 5; ++k)
+            v.samples.push_back(k == 3 ? sample(c.format, c.oddLead, c.oddTail, 400)
+                                       : sample(c.format, c.lead, c.tail, 300 + 20 * k));
+        const std::string base = voice_folder::make(dir, v);
+        const std::vector<SampleCheck> rows = check_voice(voice_sets::at(base));
+        for (long n = 1; n <= 5; ++n)
+            EXPECT_EQ(problems_of(rows, n), n == 3 ? c.odd : std::vector<P>{}) << "sample " << n;
+    }
 }

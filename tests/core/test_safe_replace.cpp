@@ -114,12 +114,16 @@ TEST(SafeReplace, RefusesWhatIsNoRegularFileOrMayNotBeWritten) {
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
     EXPECT_EQ(voiceops::list_dir(dir.path()), (std::set<std::string>{"fifo", "folder"}));
 
-    // A file the user may not write stays as it is, as opening it for writing would.
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    // A file the user may not write stays as it is, as opening it for writing would
+    // (run where permission bits bind, as root too).
     fixtures::write_text(dir / "readonly", "old");
     fs::permissions(dir / "readonly", fs::perms(0444));
-    EXPECT_EQ(safe_replace_contents(dir / "readonly", std::string("x")).error().sysError(), EACCES);
+    EXPECT_EQ(voiceops::run_without_permission_overrides([&] {
+                  return safe_replace_contents(dir / "readonly", std::string("x")).error().sysError() == EACCES ? 0 : 1;
+              }),
+              0);
     EXPECT_EQ(fixtures::read_text(dir / "readonly"), "old");
+    EXPECT_EQ(voiceops::list_dir(dir.path()), (std::set<std::string>{"fifo", "folder", "readonly"}));
 }
 
 namespace {

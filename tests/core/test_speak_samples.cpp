@@ -40,7 +40,8 @@ namespace {
 std::string make_voice(const TempDir& dir, const char* key, wav::Format format) {
     const language_t* lang = voice_sets::builtin().find(key);
     if (!lang) throw fixtures::SetupFailed(std::string("no language ") + key);
-    fixtures::Voice v = voice_folder::tone_voice(size_t(lang->SampleCount), format);
+    // About -21 LUFS, where voices lie: speech levelled there keeps clear of the ceiling.
+    fixtures::Voice v = voice_folder::tone_voice(size_t(lang->SampleCount), format, 22050, 0.5, 0.1);
     v.tatoo = uint32_t(lang->Tatoo);
     v.headerSize = int16_t(lang->HeaderSize);
     v.langId = uint8_t(lang->LangId);

@@ -82,6 +82,9 @@ TEST(VoiceFileCheck, RefusesMalformedFilesWithAReasonNamingTheFault) {
         {"table does not fit", [](Bytes& b) { put32(b, 1356, 1356 + 8 * 60000); }, "does not fit"},
         {"sample past the end", [](Bytes& b) { put32(b, 1356 + 8 * 2 + 4, 1000); }, "sample 3"},
         {"sample offset past the end", [](Bytes& b) { put32(b, 1356 + 8 * 4, 0xFFFFFFF0u); }, "sample 5"},
+        // The last sample (15 bytes) ends exactly at the end of the file: one byte more is past it.
+        {"last sample one byte past the end", [](Bytes& b) { put32(b, 1356 + 8 * 4 + 4, 16); }, "sample 5"},
+        {"sample starting at the end", [](Bytes& b) { put32(b, 1356 + 8 * 4, uint32_t(b.size())); }, "sample 5"},
         // Sample data start after the table (here at 1396); a sparse file reads as
         // zero entries, which must not pass as empty samples.
         {"empty sample at offset 0", [](Bytes& b) { put32(b, 1356 + 8, 0); put32(b, 1356 + 12, 0); },

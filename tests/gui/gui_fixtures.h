@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/sound.h"
@@ -89,6 +91,17 @@ public:
     bool Holds(const std::vector<int16_t>& pcm) const {
         const std::vector<int16_t> out = Output();
         return !pcm.empty() && std::search(out.begin(), out.end(), pcm.begin(), pcm.end()) != out.end();
+    }
+    // Whether the output comes to hold `pcm`. The driver writes a buffer after the
+    // queue has handed it over, on its own thread: a sound that has ended, even a
+    // synchronous one, can reach the file a little later on a busy machine.
+    bool Heard(const std::vector<int16_t>& pcm, int timeoutMs = 10000) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!Holds(pcm)) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
 
 private:

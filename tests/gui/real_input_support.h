@@ -11,19 +11,21 @@
 
 #include "wx_test_support.h"
 
-// Let the X server and GTK catch up with what was sent.
-inline void Settle() {
-    for (int i = 0; i < 20; ++i) {
-        PumpEvents();
-        wxMilliSleep(10);
-    }
-}
+// Lets the X server and GTK catch up with what was sent: a round trip makes the
+// server handle every request and input event so far and send back what they
+// caused, which is then handled; three rounds cover the requests those handlers
+// make in turn (a window mapped, a grab taken). Waits for nothing but the server.
+void Settle();
+
+// Windows the X server shows right now, the program's pop-ups (menus, a choice's
+// list) among them: one more than before means a pop-up has opened.
+int ViewableWindows();
 
 // Runs an event loop, as the program's own, until pred() holds or the timeout
 // passes. Handlers that real input reaches then run from a loop rather than from
 // inside wxYield(), so a dialog expectation that pumps events (ExpectFile) may
 // yield in turn. Returns whether pred() held.
-inline bool RunUntil(const std::function<bool()>& pred, int timeoutMs = 3000) {
+inline bool RunUntil(const std::function<bool()>& pred, int timeoutMs = 10000) {
     if (pred()) return true;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     wxGUIEventLoop loop;
@@ -39,9 +41,6 @@ inline bool RunUntil(const std::function<bool()>& pred, int timeoutMs = 3000) {
     // The loop may also have been ended from outside (the last window going).
     return held || pred();
 }
-
-// Runs the event loop for a while: the input sent has been handled afterwards.
-inline void RunFor(int ms) { RunUntil([] { return false; }, ms); }
 
 // Screen position of the middle of a row of a list (a quarter in, clear of the edge).
 inline wxPoint RowCentre(wxListCtrl* list, long row) {

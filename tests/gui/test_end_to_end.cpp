@@ -43,22 +43,25 @@ protected:
         setenv("XDG_CONFIG_HOME", m_oldXdg.c_str(), 1);
     }
 
-    // A menu item chosen by keyboard, by the underlined letters of menu and item.
+    // A menu item chosen by keyboard, by the underlined letters of menu and item:
+    // the item's key once the menu has opened.
     void MenuKeys(char menu, char item) {
         sim.MouseMove(Centre(frame->GetStatusBar()));  // the keyboard goes where the pointer is
-        RunFor(50);
+        Settle();
+        const int shown = ViewableWindows();
         sim.Char(menu, wxMOD_ALT);
-        RunFor(300);
+        ASSERT_TRUE(RunUntil([&] { return ViewableWindows() > shown; })) << "the menu did not open";
+        Settle();
         sim.Char(item);
     }
     void ClickAt(const wxPoint& at) {
         sim.MouseMove(at);
-        RunFor(50);
+        Settle();
         sim.MouseClick();
     }
     void DoubleClickAt(const wxPoint& at) {
         sim.MouseMove(at);
-        RunFor(50);
+        Settle();
         sim.MouseDblClick();
     }
     wxString Status() const { return frame->GetStatusBar()->GetStatusText(0); }
@@ -102,10 +105,10 @@ TEST_F(EndToEnd, OpenListenBuildASentenceSaveChangeTheLanguageIdAndExit) {
 
     // The Edit page: two samples make a sentence, which is added and played.
     ClickAt(TabPosition(frame->GetNotebook(), 1));
-    ASSERT_TRUE(RunUntil([&] { return frame->GetNotebook()->GetSelection() == 1; }));
-    RunFor(200);
+    ASSERT_TRUE(RunUntil([&] { return frame->GetSampleList()->IsShownOnScreen(); }));
+    Settle();
     DoubleClickAt(RowCentre(frame->GetSampleList(), 2));
-    RunFor(100);
+    ASSERT_TRUE(RunUntil([&] { return frame->GetSentenceText()->GetValue() == " 003"; }));
     DoubleClickAt(RowCentre(frame->GetSampleList(), 16));
     ASSERT_TRUE(RunUntil([&] { return frame->GetSentenceText()->GetValue() == " 003 017"; }))
         << frame->GetSentenceText()->GetValue();
@@ -121,10 +124,12 @@ TEST_F(EndToEnd, OpenListenBuildASentenceSaveChangeTheLanguageIdAndExit) {
     EXPECT_TRUE(RunUntil([&] { return audio.Holds(sentence); }));
 
     // The filter: the voice file's sentences that use sample 001 (only the first).
+    const int shown = ViewableWindows();
     ClickAt(Centre(frame->GetFilterChoice()));
-    RunFor(300);
+    ASSERT_TRUE(RunUntil([&] { return ViewableWindows() > shown; })) << "the list did not open";
+    Settle();
     sim.Char(WXK_DOWN);
-    RunFor(100);
+    Settle();
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(RunUntil([&] { return frame->GetFilterChoice()->GetSelection() == 1; }));
     EXPECT_EQ(frame->GetFilterChoice()->GetStringSelection(), "001: " + de->SampleText(0));
@@ -178,20 +183,23 @@ TEST_F(EndToEnd, ReplaceASampleFromItsContextMenuAndHearTheNewTake) {
                                    audio_files::tone(44100, 2, 0.5, 880, 0.5, 0.1, 0.1)));
 
     // Right-click, "Replace..." (the second item) by keyboard, then the chooser. The
-    // menu runs a loop of its own until an item is chosen, so a timer types the keys.
+    // menu runs a loop of its own until an item is chosen, so a timer types the keys
+    // once the menu has opened.
     const wxPoint button = Centre(frame->GetSampleButton(3));
     sim.MouseMove(button);
-    RunFor(50);
+    Settle();
+    const int shown = ViewableWindows();
     int typed = 0;
     wxTimer keys;
     keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (ViewableWindows() <= shown) return;
         const int key = typed < 2 ? WXK_DOWN : WXK_RETURN;
         if (++typed == 3) keys.Stop();
         sim.Char(key);
     });
-    keys.Start(300);
+    keys.Start(10);
     wxTEST_DIALOG((sim.MouseClick(wxMOUSE_BTN_RIGHT),
-                   RunUntil([&] { return Status().StartsWith("Sample 004 replaced"); }, 8000)),
+                   RunUntil([&] { return Status().StartsWith("Sample 004 replaced"); }, 20000)),
                   ExpectFile(flac));
     keys.Stop();
     ASSERT_TRUE(Status().StartsWith("Sample 004 replaced (")) << Status();

@@ -225,9 +225,10 @@ TEST_F(MainWindow, FailedImportKeepsTheLoadedSet) {
     fixtures::write_text(tmp / "blocked", "a plain file where the work folder belongs");
     fixtures::write_file(tmp / "broken.vpm", fixtures::Bytes(40, 0xFF));
     const struct { std::string file; const char* status; } cases[] = {
-        {tmp / "missing.vpm", nullptr},
+        {tmp / "missing.vpm", "Importing VPM file... Failed (cannot open file for reading)"},
         {tmp / "blocked.vpm", "Importing VPM file... Failed (cannot open file for writing)"},
-        {tmp / "broken.vpm", nullptr},
+        {tmp / "broken.vpm",
+         "Importing VPM file... Failed (not a voice file: header size 0xFFFF is out of range (read as -1))"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -235,10 +236,7 @@ TEST_F(MainWindow, FailedImportKeepsTheLoadedSet) {
         frame->SetStatusText("", 0);
         dialogs.files.push_back(c.file);
         Menu(ID_OPEN);
-        if (c.status) {
-            EXPECT_EQ(Status(frame), c.status);
-        }
-        EXPECT_FALSE(Status(frame).empty());
+        EXPECT_EQ(Status(frame), c.status);
         EXPECT_EQ(ShownSampleBase(frame), loaded);
         EXPECT_EQ(frame->GetDocument().Language(), &Lang("de"));
         EXPECT_EQ(frame->GetTitle(), "Tembrix - sample - Deutsch");

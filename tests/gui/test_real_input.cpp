@@ -26,6 +26,7 @@ protected:
     }
     void ShowEditPage() {
         frame->GetNotebook()->SetSelection(1);
+        ASSERT_TRUE(WaitFor([this] { return frame->GetSampleList()->IsShownOnScreen(); }));
         Settle();
     }
     void DoubleClick(const wxPoint& at) {
@@ -45,6 +46,7 @@ TEST_F(RealInput, ClickingASampleButtonPlaysIt) {
     sim.MouseMove(button->GetScreenRect().GetPosition() + wxSize(10, button->GetSize().y / 2));
     Settle();
     sim.MouseClick();
+    // The click reaches the button through the event loop.
     ASSERT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 4))); }));
 }
 
@@ -55,7 +57,7 @@ TEST_F(RealInput, DoubleClickingSampleRowsBuildsASentence) {
     DoubleClick(RowCentre(frame->GetSampleList(), 16));
     EXPECT_TRUE(WaitFor([this] { return frame->GetSentenceText()->GetValue() == " 003 017"; }))
         << frame->GetSentenceText()->GetValue();
-    EXPECT_TRUE(audio.Holds(gui::Decoded(gui::SampleFile(base, 17))));
+    EXPECT_TRUE(audio.Heard(gui::Decoded(gui::SampleFile(base, 17))));
 }
 
 TEST_F(RealInput, DeleteKeyRemovesTheSelectedSentences) {

@@ -9,7 +9,9 @@
 #include "gui/sample_list.h"
 #include "gui/waveform_view.h"
 #include "lang/language.h"
+#include "support/audio_files.h"
 #include "record_fixtures.h"
+#include "support/takes.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ TEST_F(RecordWindowTest, PlayTakeAndPlayCurrentSampleAreHeard) {
     RecordDialog* dialog = Open();
     gui::DiskAudio audio(tmp);
     Press(dialog, RecordDialog::ID_PLAY_SAMPLE);
-    EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(voice_folder::sample_path(base, 1))); }));
+    EXPECT_TRUE(audio.Heard(gui::Decoded(voice_folder::sample_path(base, 1))));
 
     RecordFor(dialog, 0.8);
     Press(dialog, RecordDialog::ID_PLAY_TAKE);
@@ -187,7 +189,7 @@ TEST_F(RecordWindowTest, CountInWaitsASecondBeforeTheTakeStarts) {
     EXPECT_TRUE(dialog->IsCountingIn());
     EXPECT_FALSE(dialog->IsRecording());
     EXPECT_EQ(dialog->GetRecordLabel(), "Stop");
-    ASSERT_TRUE(WaitFor([&] { return dialog->IsRecording(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return dialog->IsRecording(); }));
     EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 0.95);
     Press(dialog, RecordDialog::ID_RECORD);
     EXPECT_FALSE(dialog->IsRecording());
@@ -216,6 +218,42 @@ TEST_F(RecordWindowTest, OnlySamplesNotYetRecordedSkipsChangedOnesAndTheListJump
     EXPECT_EQ(dialog->GetSession().Current(), 40);
     EXPECT_EQ(dialog->GetProgress(), "Sample 40 of 110, 0 recorded in this session");
     EXPECT_EQ(dialog->GetSampleText(), frame->GetDocument().Language()->SampleText(39));
+}
+
+TEST_F(RecordWindowTest, ATakeShowsTheRoomsNoiseAndReduceBackgroundNoiseIsRemembered) {
+    // A word in a room whose noise is at -50 dBFS.
+    const int rate = capture_input::kRate;
+    Hear(takes::take(rate, takes::word(rate, -14), takes::Room::White, -50, 0.4, 0.5));
+    // The level of the first 20 ms of sample n: the room kept before the word.
+    auto room_before_word = [&](long n) {
+        audio_files::Decoded d;
+        EXPECT_TRUE(audio_files::read(voice_folder::sample_path(base, n), d));
+        return 20 * std::log10(takes::rms_of(d.samples, 0, size_t(0.020 * d.rate)) + 1e-12);
+    };
+    RecordDialog* dialog = Open();
+    EXPECT_EQ(dialog->GetRoomNoise(), "");
+    EXPECT_FALSE(dialog->GetReduceNoise());
+    RecordFor(dialog, 1.2);
+    ASSERT_TRUE(dialog->HasTake()) << dialog->GetStatus();
+    EXPECT_EQ(dialog->GetRoomNoise(), "Room noise -50 dBFS");
+    Press(dialog, RecordDialog::ID_KEEP);
+
+    // The same take again, for sample 2, with the noise reduced.
+    Press(dialog, RecordDialog::ID_REDUCE_NOISE);
+    EXPECT_TRUE(dialog->GetReduceNoise());
+    RecordFor(dialog, 1.2);
+    Press(dialog, RecordDialog::ID_KEEP);
+    EXPECT_EQ(dialog->GetSession().Current(), 3);
+    // Right before the word the reduction is only opening; between words it goes deeper.
+    EXPECT_LT(room_before_word(2), room_before_word(1) - 6);
+
+    // A window opened later starts with the option as it was left.
+    Menu(ID_CLOSE);
+    dialog = Open();
+    EXPECT_TRUE(dialog->GetReduceNoise());
+    Press(dialog, RecordDialog::ID_REDUCE_NOISE);
+    Menu(ID_CLOSE);
+    EXPECT_FALSE(Open()->GetReduceNoise());
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "convert/wav_format.h"
 #include "gui/check_window.h"
+#include "gui/command_failure.h"
 #include "gui/sample_list.h"
 #include "gui/vpm_sentence_list.h"
 #include "gui_fixtures.h"
@@ -122,7 +126,7 @@ TEST_F(SampleEdits, ContextMenuOfASampleRowPlaysAndReverts) {
 
     gui::DiskAudio audio(tmp);
     RightClickRow(6);
-    EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 7))); }));
+    EXPECT_TRUE(audio.Heard(gui::Decoded(gui::SampleFile(base, 7))));
     RightClickRow(6);  // dismissed: nothing happens
     EXPECT_EQ(Sample(7), Original(7));
 }
@@ -313,12 +317,12 @@ TEST_F(SampleEdits, AReplacedSamplePlaysAtOnceAndSentencesUseTheNewTake) {
     {
         gui::DiskAudio audio(tmp);
         Click(2);
-        EXPECT_TRUE(WaitFor([&] { return audio.Holds(two); }));
+        EXPECT_TRUE(audio.Heard(two));
     }
     {
         gui::DiskAudio audio(tmp);
         frame->GetVPMSentences()->PlaySentence(0);  // slot 0 says 1 2
-        EXPECT_TRUE(audio.Holds(gui::Joined(gui::Decoded(gui::SampleFile(base, 1)), two)));
+        EXPECT_TRUE(audio.Heard(gui::Joined(gui::Decoded(gui::SampleFile(base, 1)), two)));
     }
 }
 
@@ -351,7 +355,7 @@ TEST_F(SampleEdits, CheckTableFlagsAForeignFormatAndItsButtonConvertsIt) {
     {
         gui::DiskAudio audio(tmp);
         Activate(table, 2);
-        EXPECT_TRUE(WaitFor([&] { return audio.Holds(gui::Decoded(gui::SampleFile(base, 3))); }));
+        EXPECT_TRUE(audio.Heard(gui::Decoded(gui::SampleFile(base, 3))));
     }
 
     const Bytes handMade = Sample(5);
@@ -371,6 +375,69 @@ TEST_F(SampleEdits, CheckTableFlagsAForeignFormatAndItsButtonConvertsIt) {
     // Closing the set empties the window's reason to be.
     Menu(ID_CLOSE);
     EXPECT_FALSE(check->IsShown());
+}
+
+// Drops on the window and on a button write a sample that is a link as a file of its
+// own, and so does the Undo from the menu: the file the link names stays as it was.
+TEST_F(SampleEdits, DropsAndUndoReplaceALinkedSampleItself) {
+    namespace fs = std::filesystem;
+    fixtures::write_text(tmp / "notes.txt", "my notes");
+    for (int n : {12, 15, 20}) {
+        fs::remove(gui::SampleFile(base, n));
+        fs::create_symlink(tmp / "notes.txt", gui::SampleFile(base, n));
+    }
+    ASSERT_TRUE(frame->LoadSampleSet(base));
+    dialogs.answers = {wxOK};
+    Drop(frame, {Recording("sample_012.flac", 500), Recording("015.flac", 600)});
+    DropOnButton(20, {Recording("my take.flac", 700)});
+    EXPECT_TRUE(Status().StartsWith("Sample 020 replaced (")) << Status();
+    for (int n : {12, 15, 20}) {
+        EXPECT_FALSE(fs::is_symlink(gui::SampleFile(base, n))) << n;
+        EXPECT_TRUE(ShownChanged(n)) << n;
+    }
+    EXPECT_EQ(fixtures::read_text(tmp / "notes.txt"), "my notes");
+
+    // The button's take, moved out and linked back in by hand, is still this window's to undo.
+    fs::rename(gui::SampleFile(base, 20), tmp / "moved.wav");
+    fs::create_symlink(tmp / "moved.wav", gui::SampleFile(base, 20));
+    const Bytes moved = fixtures::read_file(tmp / "moved.wav");
+    Menu(ID_UNDO);
+    EXPECT_EQ(Status(), "Undone: Drop of my take.flac");
+    EXPECT_FALSE(fs::is_symlink(gui::SampleFile(base, 20)));
+    EXPECT_EQ(fixtures::read_file(tmp / "moved.wav"), moved);
+    EXPECT_EQ(fixtures::read_text(gui::SampleFile(base, 20)), "my notes");
+}
+
+// Memory that runs out in a command is said in the status line, and the window goes
+// on: the sample being replaced is left whole, and the next command works.
+TEST_F(SampleEdits, OutOfMemoryInACommandIsSaidAndTheWindowGoesOn) {
+    dialogs.onFileDialog = [] { throw std::bad_alloc(); };
+    dialogs.menuChoices = {ID_REPLACE_SAMPLE};
+    const Bytes before = Sample(4);
+    bool reported = false;
+    // The test's application lets the exception out of the handler, as the toolkit
+    // hands it to the application's main loop.
+    try {
+        RightClickButton(4);
+    } catch (...) {
+        reported = report_command_failure(frame);
+    }
+    dialogs.onFileDialog = nullptr;
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(Status(), kOutOfMemoryStatus);
+    EXPECT_EQ(Sample(4), before);
+    // Anything else is not the window's to handle.
+    EXPECT_THROW(
+        {
+            try {
+                throw std::runtime_error("other");
+            } catch (...) {
+                report_command_failure(frame);
+            }
+        },
+        std::runtime_error);
+    ASSERT_TRUE(frame->GetDocument().ReplaceSampleFromFile(4, Recording("take.flac", 880)));
+    EXPECT_TRUE(Status().StartsWith("Sample 004 replaced (")) << Status();
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ TEST_F(RecordWindowTest, SpeakTwoSamplesFromTheEditMenuAndUndoThem) {
     // Keys go to the window under the pointer (no window manager here).
     const auto menuKeys = [&](char menu, char item) {
         sim.MouseMove(Centre(frame->GetStatusBar()));
-        RunFor(50);
+        Settle();
+        const int shown = ViewableWindows();
         sim.Char(menu, wxMOD_ALT);
-        RunFor(300);
+        ASSERT_TRUE(RunUntil([&] { return ViewableWindows() > shown; })) << "the menu did not open";
+        Settle();
         sim.Char(item);
     };
     menuKeys('e', 'p');
@@ -38,7 +40,7 @@ TEST_F(RecordWindowTest, SpeakTwoSamplesFromTheEditMenuAndUndoThem) {
 
     const auto click = [&](int id) {
         sim.MouseMove(Centre(dialog->FindWindow(id)));
-        RunFor(50);
+        Settle();
         sim.MouseClick();
     };
     click(SpeakDialog::ID_PREVIEW);

@@ -37,7 +37,8 @@ inline void PumpEvents() {
 }
 
 // Pump events until pred() holds or the timeout passes. Returns whether pred() held.
-inline bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 3000) {
+// The timeout is how long a failing test waits; a loaded machine may need seconds.
+inline bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         if (pred()) return true;
@@ -50,7 +51,7 @@ inline bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 3000) {
 // Destroy a top-level window and make sure it is really gone before the next test.
 inline void DestroyNow(wxTopLevelWindow* w) {
     w->Destroy();
-    WaitFor([w] { return wxTopLevelWindows.Find(w) == nullptr; }, 2000);
+    WaitFor([w] { return wxTopLevelWindows.Find(w) == nullptr; });
 }
 
 // Collects wxLogError texts instead of failing the test, while it lives.
@@ -90,6 +91,8 @@ public:
     wxWindow* choiceParent = nullptr;
     // The last context menu's items: "Label" or "Label (disabled)".
     std::vector<wxString> menuItems;
+    // Runs when a file dialog would open (a test makes it fail as memory running out would).
+    std::function<void()> onFileDialog;
 
     wxString PickOpenFile(wxWindow*, const wxString& title, const wxString& filter,
                           const wxString& startFolder) override {
@@ -133,6 +136,7 @@ public:
 private:
     wxString NextFile(const wxString& title, const wxString& filter, const wxString& startFolder,
                       const wxString& proposed) {
+        if (onFileDialog) onFileDialog();
         wildcard = filter;
         folder = startFolder;
         name = proposed;

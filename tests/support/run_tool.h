@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/fixtures.h"
+
 namespace run_tool {
 
 struct Result {
@@ -121,6 +123,19 @@ inline Env isolated_home(const std::string& dir) {
 inline Result vpm(const std::vector<std::string>& args, const Env& env = {}, const Options& options = {}) {
     return run(TEMBRIX_VPM_TOOL, args, env, options);
 }
+
+// A temporary folder with a home of its own, where tembrix-vpm runs as on a
+// user's first start; `timeoutSeconds` ends any run that takes longer (0: none).
+struct Workplace {
+    fixtures::TempDir dir;
+    Env env = isolated_home(dir.path());
+    unsigned timeoutSeconds = 0;
+
+    Result operator()(const std::vector<std::string>& args, Options options = {}) const {
+        if (!options.timeoutSeconds) options.timeoutSeconds = timeoutSeconds;
+        return vpm(args, env, options);
+    }
+};
 #endif
 
 }  // namespace run_tool

@@ -2,7 +2,9 @@
 // limit (a disk that fills up), folder listings.
 #pragma once
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -97,6 +99,29 @@ inline int run_with_file_size_limit(rlim_t maxFileSize, const std::function<int(
     if (pid == 0) {
         FileSizeLimit limit(maxFileSize);
         if (!limit.ok()) ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Runs `body` in a child process as an ordinary user meets permission bits: the
+// powers to pass them by (root's, or a capable user's) are dropped there first, so
+// a file without read or write permission refuses the child as it would anyone.
+// Returns its exit status (100: the powers could not be dropped).
+inline int run_without_permission_overrides(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        if (::syscall(SYS_capget, &header, data) != 0) ::_exit(100);
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+            data[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+            data[CAP_TO_INDEX(cap)].permitted &= ~CAP_TO_MASK(cap);
+        }
+        if (::syscall(SYS_capset, &header, data) != 0) ::_exit(100);
         ::_exit(body());
     }
     int status = 0;

@@ -1,0 +1,17 @@
+#include "gui/command_failure.h"
+
+#include <new>
+#include <wx/frame.h>
+
+const char kOutOfMemoryStatus[] = "Out of memory: the command was stopped";
+
+bool report_command_failure(wxWindow* top) {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        // The status line asks for no new window, which a dialog would need memory for.
+        if (auto* frame = dynamic_cast<wxFrame*>(top); frame && frame->GetStatusBar())
+            frame->SetStatusText(kOutOfMemoryStatus, 0);
+        return true;
+    }
+}
