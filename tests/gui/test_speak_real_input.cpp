@@ -19,17 +19,7 @@ TEST_F(RecordWindowTest, SpeakTwoSamplesFromTheEditMenuAndUndoThem) {
     gui::DiskAudio audio(tmp);  // where Preview plays
 
     wxUIActionSimulator sim;
-    // Keys go to the window under the pointer (no window manager here).
-    const auto menuKeys = [&](char menu, char item) {
-        sim.MouseMove(Centre(frame->GetStatusBar()));
-        Settle();
-        const int shown = ViewableWindows();
-        sim.Char(menu, wxMOD_ALT);
-        ASSERT_TRUE(RunUntil([&] { return ViewableWindows() > shown; })) << "the menu did not open";
-        Settle();
-        sim.Char(item);
-    };
-    menuKeys('e', 'p');
+    ASSERT_TRUE(ChooseMenuItem(sim, frame, 'e', 'p')) << "the menu did not open";
     ASSERT_TRUE(RunUntil([this] { return frame->GetSpeakDialog() != nullptr; }));
     SpeakDialog* dialog = frame->GetSpeakDialog();
     dialog->Move(400, 60);  // clear of the status line, where the pointer goes for the menus
@@ -58,7 +48,7 @@ TEST_F(RecordWindowTest, SpeakTwoSamplesFromTheEditMenuAndUndoThem) {
     frame->Raise();
     frame->SetFocus();
     Settle();
-    menuKeys('e', 'u');
+    ASSERT_TRUE(ChooseMenuItem(sim, frame, 'e', 'u')) << "the menu did not open";
     EXPECT_TRUE(RunUntil([&] { return Folder() == before; })) << "Undo did not take both back";
 }
 
