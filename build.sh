@@ -13,7 +13,7 @@ mode=${1:-run}
 build=${TEMBRIX_BUILD_DIR:-build}
 
 packages="build-essential cmake pkg-config ccache libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libmpg123-dev libsoxr-dev
-  libebur128-dev libcli11-dev libspeexdsp-dev"
+  libebur128-dev libcli11-dev libspeexdsp-dev libespeak-ng-dev espeak-ng-data"
 tests="googletest libgtest-dev libgmock-dev xvfb xauth sox"
 case $mode in
   # The benchmarks are built (not run) and the desktop files checked by the tests alone.

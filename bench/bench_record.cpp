@@ -23,7 +23,6 @@
 #include "convert/sample_survey.h"
 #include "convert/take_analysis.h"
 #include "gui/waveform_view.h"
-#include "gui/dialog_service.h"
 #include "gui/main_frame.h"
 #include "gui/record_dialog.h"
 #include "lang/builtin_table.h"
@@ -32,35 +31,23 @@
 #include "support/voice_folder.h"
 #include "support/voice_sets.h"
 
+#include "window_bench.h"
+
+using window_bench::NoDialogs;
+using window_bench::end_wx;
+using window_bench::pump;
+using window_bench::start_wx;
+
 namespace {
 
 constexpr double kTakeSeconds = 5.0;
 constexpr int kIterations = 5;
-
-class NoDialogs : public DialogService {
-public:
-    wxString PickOpenFile(wxWindow*, const wxString&, const wxString&, const wxString&) override { return {}; }
-    wxString PickSaveFile(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&) override {
-        return {};
-    }
-    int ChooseIndex(wxWindow*, const wxString&, const wxString&, const wxArrayString&, int,
-                    const ChoicePlacement&) override {
-        return -1;
-    }
-    int Message(wxWindow*, const wxString&, const wxString&, long) override { return 0; }
-};
 
 struct Fixture {
     RecordDialog* dialog = nullptr;
     std::string base;
 };
 Fixture* g_fixture = nullptr;
-
-void pump() {
-    wxYield();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-}
 
 void press(RecordDialog* dialog, int id) {
     wxWindow* control = dialog->FindWindow(id);
@@ -184,11 +171,6 @@ void BM_SurveyVoice(benchmark::State& state) {
 }
 BENCHMARK(BM_SurveyVoice)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,14 +180,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "run with SDL_AUDIODRIVER=disk: the take comes from the disk driver's input file\n");
         return 2;
     }
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "needs a display: run under tests/gui/with-xvfb.sh\n");
-        return 2;
-    }
+    if (!start_wx(argc, argv)) return 2;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tembrix-bench-record-" + std::to_string(::getpid()));
     {
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("tembrix-bench-record-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         // A German voice (110 samples) of word-length tones, as an import leaves it.
         fixtures::Voice voice = fixtures::Voice::German(110);
@@ -222,21 +200,9 @@ int main(int argc, char** argv) {
         const std::string input = (dir / "microphone.raw").string();
         capture_input::write(input, capture_input::speech(0.6));
         capture_input::use(input, true);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);  // the window's recent files, not the user's
-
-        language_list_t catalogue;
-        load_builtin_languages(catalogue);
-        NoDialogs dialogs;
-        wxMemoryInputStream empty("", 0);
-        wxFileConfig config(empty, wxConvISO8859_1);
-        auto* frame = new Tembrix(catalogue, &config, "", dialogs);
-        frame->Show();
-        pump();
-        if (!frame->LoadSampleSet(base)) {
-            std::fprintf(stderr, "the benchmark's voice was not identified\n");
-            return 1;
-        }
+        window_bench::Window window((dir / "state").string());
+        if (!window.Load(base)) return 1;
+        Tembrix* frame = window.frame;
         frame->ProcessCommand(ID_RECORD_SAMPLES);
         Fixture f;
         f.base = base;
@@ -244,12 +210,9 @@ int main(int argc, char** argv) {
         pump();
         g_fixture = &f;
         benchmark::RunSpecifiedBenchmarks();
-        frame->Destroy();
-        pump();
-        Sound::Shutdown();
-        std::filesystem::remove_all(dir);
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    Sound::Shutdown();
+    std::filesystem::remove_all(dir);
+    end_wx();
     return 0;
 }

@@ -21,9 +21,15 @@
 
 #include "lang/builtin_table.h"
 #include "lang/language.h"
-#include "gui/dialog_service.h"
 #include "gui/ids.h"
 #include "gui/main_frame.h"
+
+#include "window_bench.h"
+
+using window_bench::NoDialogs;
+using window_bench::end_wx;
+using window_bench::pump;
+using window_bench::start_wx;
 
 namespace {
 
@@ -32,20 +38,6 @@ constexpr int kSamples = 135;
 constexpr uint16_t kHeaderSize = 1256;
 constexpr uint32_t kTatoo = 987654321;
 constexpr int kLangId = 200;
-
-class NoDialogs : public DialogService {
-public:
-    wxString openPath;  // what the Open dialog answers
-    wxString PickOpenFile(wxWindow*, const wxString&, const wxString&, const wxString&) override { return openPath; }
-    wxString PickSaveFile(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&) override {
-        return {};
-    }
-    int ChooseIndex(wxWindow*, const wxString&, const wxString&, const wxArrayString&, int,
-                    const ChoicePlacement&) override {
-        return -1;
-    }
-    int Message(wxWindow*, const wxString&, const wxString&, long) override { return 0; }
-};
 
 void put(std::vector<uint8_t>& b, size_t off, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b[off + size_t(i)] = uint8_t(v >> (8 * i));
@@ -106,12 +98,6 @@ struct Fixture {
     std::string voice;
 };
 Fixture* g_fixture = nullptr;
-
-void pump() {
-    wxYield();
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-}
 
 // Opening a voice while none is shown: every label, enabled state, list and the
 // filter choice change.
@@ -179,20 +165,11 @@ void BM_OpenVoiceFile(benchmark::State& state) {
 // whose files already hold their bytes and are compared, not written.
 BENCHMARK(BM_OpenVoiceFile)->ArgName("fresh")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "needs a display: run under tests/gui/with-xvfb.sh\n");
-        return 2;
-    }
+    if (!start_wx(argc, argv)) return 2;
     {
         Fixture f;
         f.dir = std::filesystem::temp_directory_path() / ("tembrix-bench-" + std::to_string(::getpid()));
@@ -224,7 +201,6 @@ int main(int argc, char** argv) {
         pump();
         std::filesystem::remove_all(f.dir);
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    end_wx();
     return 0;
 }

@@ -23,17 +23,22 @@ std::string range_text(double v) {
 }
 
 // "--seconds S": how usage and messages name an option with its value.
-std::string with_value(const Param& p) { return p.value ? std::string(p.name) + " " + p.value : std::string(p.name); }
+std::string with_value(const Param& p) {
+    if (!p.IsOption()) return std::string(p.name) + (p.many ? "..." : "");
+    return p.value ? std::string(p.name) + " " + p.value : std::string(p.name);
+}
 
 // Positionals, then options: "FILE N --seconds S [--device NAME]". Options of one
 // group are joined: "--sample N | --sentence N".
 std::string synopsis(const Command& c) {
     std::string s;
     for (const Param& p : c.params)
-        if (!p.IsOption()) s += std::string(s.empty() ? "" : " ") + p.name;
+        if (!p.IsOption() && !p.oneOf)
+            s += std::string(s.empty() ? "" : " ") + (p.required ? with_value(p) : "[" + with_value(p) + "]");
+    // An argument in a group is shown with the group's options: "FILE N... | --all".
     int group = 0;
     for (const Param& p : c.params) {
-        if (!p.IsOption()) continue;
+        if (!p.IsOption() && !p.oneOf) continue;
         const bool joined = p.oneOf && p.oneOf == group;
         group = p.oneOf;
         const std::string shown = p.oneOf || p.required ? with_value(p) : "[" + with_value(p) + "]";
@@ -168,11 +173,13 @@ std::string first_fault(const Command& c, const CLI::App& sub, const std::vector
         if (p.kind != Param::Kind::Whole && p.kind != Param::Kind::Number) continue;
         const CLI::Option* o = sub.get_option(p.name);
         if (!o->count()) continue;
-        const std::string& text = o->results().front();
-        long whole;
-        double number;
-        if (!read_number(p, text, whole, number))
-            return std::string(p.name) + " takes " + number_text(p) + ", not '" + text + "'";
+        for (const std::string& text : o->results()) {
+            long whole;
+            double number;
+            if (!read_number(p, text, whole, number))
+                return std::string(p.name) + " takes " + number_text(p) + ", not '" + text + "'";
+            if (!p.many) break;
+        }
     }
     return {};
 }
@@ -198,6 +205,8 @@ std::unique_ptr<CLI::App> make_parser(const std::vector<Command>& table) {
                     ->type_name(p.value)
                     ->expected(0, 1)
                     ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+            } else if (p.many) {
+                sub->add_option(p.name)->expected(-1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
             } else {
                 sub->add_option(p.name);
             }
@@ -253,6 +262,11 @@ double Args::number(const char* name) const {
     return v ? v->number : 0;
 }
 
+std::vector<long> Args::wholes(const char* name) const {
+    const Value* v = find(name);
+    return v ? v->wholes : std::vector<long>();
+}
+
 const Command* read_command_line(const std::vector<Command>& table, int argc, char** argv, Args& args,
                                  int& status) {
     status = 2;
@@ -304,6 +318,12 @@ const Command* read_command_line(const std::vector<Command>& table, int argc, ch
         if (p.kind == Param::Kind::Flag) continue;
         v.text = o->results().front();
         if (p.kind == Param::Kind::Whole || p.kind == Param::Kind::Number) read_number(p, v.text, v.whole, v.number);
+        if (p.many && p.kind == Param::Kind::Whole)
+            for (const std::string& text : o->results()) {
+                double ignored;
+                v.wholes.push_back(0);
+                read_number(p, text, v.wholes.back(), ignored);
+            }
     }
     status = 0;
     return command;

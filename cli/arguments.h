@@ -21,6 +21,8 @@ public:
     // The value of a Whole or of a Number.
     long whole(const char* name) const;
     double number(const char* name) const;
+    // Every value of an argument that takes many (Param::Many), in order.
+    std::vector<long> wholes(const char* name) const;
 
 private:
     friend const Command* read_command_line(const std::vector<Command>&, int, char**, Args&, int&);
@@ -28,6 +30,7 @@ private:
         std::string text;
         long whole = 0;
         double number = 0;
+        std::vector<long> wholes;  // every value, for an argument that takes many
     };
     const Value* find(const char* name) const;
 

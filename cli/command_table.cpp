@@ -139,6 +139,38 @@ std::vector<Command> make_table() {
          "the system's default device is used. A sound system that cannot list its\n"
          "devices lists none.\n",
          {}},
+        {"speak", IN_SOUND_HELPER(cmd_speak), "samples spoken from their texts (eSpeak NG or your own engine)",
+         "Speaks samples from their texts and writes them as 'replace' writes a file: the\n"
+         "voice's format, trimmed, levelled to the median loudness of the voice's other samples\n"
+         "(as they were before the first) and limited. The text of a sample is its language's\n"
+         "Sample_NNN text (built-in, or as config.ini gives it). Give the samples as numbers N,\n"
+         "or --unchanged (those that still equal the voice file's), or --all; of many, those\n"
+         "without a text are left out and named. The engine is eSpeak NG with the language's\n"
+         "voice ('tembrix-vpm voices' lists them), or --command.\n" +
+             std::string(kFileOfWorkFolder) +
+             "Prints \"Sample NNN spoken (S s, D LU)\" for each sample written, then the count.\n"
+             "A failure stops there: the samples written before it stay.\n",
+         {argument("FILE"), argument("N").Whole(1).Many().OneOf(1),
+          flag("--unchanged", "the samples that still equal the voice file's (all without one)").OneOf(1),
+          flag("--all", "every sample").OneOf(1),
+          option("--voice", "V", "the eSpeak NG voice (default: the language's; \"de+f3\" picks a variant)"),
+          option("--rate", "WPM", "words per minute, " + std::to_string(kSpeakMinRate) + " to " +
+                                     std::to_string(kSpeakMaxRate) + " (default 160)")
+              .Whole(kSpeakMinRate, kSpeakMaxRate),
+          option("--pitch", "P", "0 (low) to " + std::to_string(kSpeakMaxPitch) + " (default 50)")
+              .Whole(0, kSpeakMaxPitch),
+          option("--text", "T", "speak T in place of the sample's text (one N only)"),
+          option("--command", "CMD",
+                 "speak with your own program: CMD is the program and its arguments (quoted\n"
+                 "as in a shell, but no shell runs it), with {out} for the WAV file it writes,\n"
+                 "{text} for the text (else it is given on standard input) and {lang} for the\n"
+                 "language tag (\"de\", \"en-GB\"); at most " + std::to_string(kSpeakCommandSeconds) +
+                     " s a sample")}},
+        {"voices", IN_SOUND_HELPER(cmd_voices), "list the eSpeak NG voices",
+         "Lists eSpeak NG's voices, one a line: \"LANGUAGE<TAB>VOICE<TAB>NAME\"; VOICE can be given\n"
+         "to 'tembrix-vpm speak --voice'. LANG, a catalogue key (\"de\", \"en_gb\") or a language\n"
+         "(\"en\", \"pt-br\"), lists only the voices of that language.\n",
+         {optional_argument("LANG")}},
     };
 }
 

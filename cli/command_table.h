@@ -23,6 +23,7 @@ struct Param {
     std::string help;             // an option's line in the command's help
     bool required = false;
     int oneOf = 0;  // options sharing a nonzero group: exactly one of them is given
+    bool many = false;  // the last argument: one value or more ("N...")
     double min = -kNone, max = kNone;  // the range of a Whole or a Number
 
     bool IsOption() const { return name[0] == '-'; }
@@ -34,9 +35,16 @@ struct Param {
         p.required = true;
         return p;
     }
+    // An argument in a group is given or not, as the group's options are.
     Param OneOf(int group) const {
         Param p = *this;
         p.oneOf = group;
+        if (!p.IsOption()) p.required = false;
+        return p;
+    }
+    Param Many() const {
+        Param p = *this;
+        p.many = true;
         return p;
     }
 
@@ -60,6 +68,8 @@ inline Param option(const char* name, const char* value, std::string help) {
 inline Param flag(const char* name, std::string help) {
     return Param{name, Param::Kind::Flag, nullptr, std::move(help)};
 }
+// A positional argument that may be left out; only the last may be.
+inline Param optional_argument(const char* name) { return Param{name, Param::Kind::Text, nullptr, "", false}; }
 
 struct Command {
     enum class Program { Tool, SoundHelper };
@@ -83,3 +93,6 @@ const std::vector<Command>& command_table();
 // sound layer (the commands check that they agree).
 constexpr int kMaxRecordSeconds = 60;    // the longest take: the largest --seconds of record
 constexpr int kMaxSentencePlaySeconds = 60;  // the most of a sentence that play plays
+constexpr int kSpeakMinRate = 80, kSpeakMaxRate = 450;  // speak --rate, words per minute
+constexpr int kSpeakMaxPitch = 100;                     // speak --pitch, from 0
+constexpr int kSpeakCommandSeconds = 30;                // the longest a --command may take for one sample

@@ -16,3 +16,5 @@ int cmd_revert(const Args& args);
 int cmd_check(const Args& args);
 int cmd_record(const Args& args);
 int cmd_devices(const Args& args);
+int cmd_speak(const Args& args);
+int cmd_voices(const Args& args);

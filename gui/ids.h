@@ -26,6 +26,7 @@ enum {
     ID_UNDO = 1103,
     ID_CHECK_VOICE = 1104,
     ID_RECORD_SAMPLES = 1105,
+    ID_SPEAK_SAMPLES = 1106,
 };
 
 // The entries of "Open recent" take the toolkit's ids wxID_FILE1 to wxID_FILE9.

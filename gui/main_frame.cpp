@@ -80,6 +80,7 @@ wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_SAMPLE_LIST, Tembrix::OnSampleRightClick)
     EVT_MENU_OPEN(Tembrix::OnMenuOpen)
     EVT_MENU(ID_RECORD_SAMPLES, Tembrix::OnRecordSamples)
+    EVT_MENU(ID_SPEAK_SAMPLES, Tembrix::OnSpeakSamples)
 wxEND_EVENT_TABLE()
 
 Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const wxString& configPath,
@@ -143,6 +144,7 @@ void Tembrix::FitInto(const wxRect& workArea) {
 
 Tembrix::~Tembrix() {
     CloseRecordDialog();
+    CloseSpeakDialog();
     StopSound();
 }
 
@@ -164,6 +166,7 @@ void Tembrix::CreateMenus() {
     edit->Append(ID_REVERT_SAMPLE, "Re&vert sample", "", wxITEM_NORMAL);
     edit->Append(ID_CHECK_VOICE, "Chec&k voice...\tCtrl+K", "", wxITEM_NORMAL);
     edit->Append(ID_RECORD_SAMPLES, "Rec&ord samples...\tCtrl+Shift+R", "", wxITEM_NORMAL);
+    edit->Append(ID_SPEAK_SAMPLES, "S&peak samples...", "", wxITEM_NORMAL);
     edit->AppendSeparator();
     edit->Append(ID_CHANGE_LANGID, "&Change language ID", "", wxITEM_NORMAL);
     auto* help = new wxMenu;

@@ -2,6 +2,7 @@
 // lists; it owns the document of the loaded voice and shows it.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <wx/dialog.h>
@@ -16,8 +17,11 @@
 #include "io/result.h"
 
 class CheckWindow;
+struct AudioFrames;
 class DialogService;
 class RecordDialog;
+class SpeakDialog;
+struct SpeechStore;
 class Sound;
 class SampleList;
 class UserSentenceList;
@@ -105,6 +109,14 @@ public:
     // The recording window (Edit > Record samples...): opens it, or raises the one open.
     RecordDialog* OpenRecordDialog();
     RecordDialog* GetRecordDialog() const;
+    // The speaking window (Edit > Speak samples...): opens it, or raises the one open;
+    // null without a voice of a known language.
+    SpeakDialog* OpenSpeakDialog();
+    SpeakDialog* GetSpeakDialog() const;
+    // Where speech settings and corrected sample texts are kept.
+    SpeechStore GetSpeechStore() const;
+    // What the recording window's Speak says for a sample: its text with those settings.
+    std::function<Result(long, AudioFrames&)> RecordingSpeaker();
 
 private:
     void CreateMenus();
@@ -167,6 +179,8 @@ private:
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnRecordSamples(wxCommandEvent& event);
     void CloseRecordDialog();
+    void OnSpeakSamples(wxCommandEvent& event);
+    void CloseSpeakDialog();
 
     const language_list_t& m_catalogue;
     DialogService& m_dialogs;
@@ -188,6 +202,7 @@ private:
     std::optional<VoiceSet> m_unknownSet;  // the voice the info bar speaks of
     wxString m_infoText;
     wxString m_configPath;
+    wxWeakRef<wxDialog> m_speakDialog;
 
     RecentFiles m_recent;
     RecentFolders m_folders;

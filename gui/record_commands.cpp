@@ -12,7 +12,9 @@ RecordDialog* Tembrix::OpenRecordDialog() {
     if (!GetRecordDialog()) {
         // Start on the sample the Edit menu's commands would act on, if any.
         const long current = GetCurrentSample();
-        m_recordDialog = new RecordDialog(this, m_document, current > 0 ? current : 1, m_dialogs);
+        auto* dialog = new RecordDialog(this, m_document, current > 0 ? current : 1, m_dialogs);
+        dialog->SetSpeaker(RecordingSpeaker());
+        m_recordDialog = dialog;
     }
     m_recordDialog->Show();
     m_recordDialog->Raise();

@@ -16,6 +16,7 @@
 #include "config/state_files.h"
 #include "convert/measure_text.h"
 #include "convert/replace_sample.h"
+#include "convert/resample.h"
 #include "convert/sample_survey.h"
 #include "convert/wav_writer.h"
 #include "edit/edit_texts.h"
@@ -68,6 +69,7 @@ wxBEGIN_EVENT_TABLE(RecordDialog, wxDialog)
     EVT_BUTTON(ID_PLAY_TAKE, RecordDialog::OnPlayTake)
     EVT_BUTTON(ID_PLAY_SAMPLE, RecordDialog::OnPlaySample)
     EVT_BUTTON(ID_KEEP, RecordDialog::OnKeep)
+    EVT_BUTTON(ID_SPEAK, RecordDialog::OnSpeak)
     EVT_BUTTON(ID_DISCARD, RecordDialog::OnDiscard)
     EVT_BUTTON(ID_PREVIOUS, RecordDialog::OnPrevious)
     EVT_BUTTON(ID_NEXT, RecordDialog::OnNext)
@@ -125,6 +127,10 @@ wxSizer* RecordDialog::CreateControls() {
     auto* level = new wxBoxSizer(wxHORIZONTAL);
     m_record = new wxButton(this, ID_RECORD, "Record");
     level->Add(m_record, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    m_speak = new wxButton(this, ID_SPEAK, "Speak");
+    m_speak->SetToolTip("The sample spoken from its text becomes the take");
+    m_speak->Hide();
+    level->Add(m_speak, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_meter = new LevelMeter(this, wxID_ANY);
     level->Add(m_meter, 1, wxALIGN_CENTER_VERTICAL);
     main->Add(level, 0, wxEXPAND | wxALL, 6);
@@ -246,6 +252,7 @@ void RecordDialog::UpdateControls() {
     const bool take = HasTake();
     m_record->SetLabel(busy ? "Stop" : "Record");
     m_record->Enable(m_session.Count() > 0);
+    m_speak->Enable(!busy && m_session.Count() > 0);
     FindWindow(ID_PLAY_TAKE)->Enable(!busy && take);
     const wxString current = SamplePath(m_session.Current());
     FindWindow(ID_PLAY_SAMPLE)->Enable(!busy && !current.empty() && wxFileExists(current));
@@ -515,4 +522,33 @@ void RecordDialog::OnCloseWindow(wxCloseEvent& event) {
     m_capture.Discard();
     DropTake();
     Destroy();
+}
+
+void RecordDialog::SetSpeaker(Speaker speaker) {
+    m_speaker = std::move(speaker);
+    m_speak->Show(bool(m_speaker));
+    Layout();
+}
+
+void RecordDialog::OnSpeak(wxCommandEvent&) { SpeakTake(); }
+
+void RecordDialog::SpeakTake() {
+    if (!m_speaker || IsRecording() || m_countingIn) return;
+    const long n = m_session.Current();
+    AudioFrames speech, take;
+    Result r = m_speaker(n, speech);
+    // A take is at the capture's rate, as Play take and the waveform expect.
+    if (r) r = resample(speech, Capture::kRate, take);
+    if (!r) {
+        SetStatus(sample_name(n) + " cannot be spoken: " + message_of(r), true);
+        return;
+    }
+    if (m_sound) Sound::Stop();
+    m_take = std::move(take);
+    // Shaded as Keep will trim it, as a recorded take is.
+    const VoiceSet* set = m_document.Set();
+    m_analysis = analyse_take(m_take, set ? median_margins(survey_samples(*set), n) : SilenceMargins());
+    m_waveform->SetTake(m_take.samples, m_analysis.kept.first, m_analysis.kept.end);
+    SetStatus("Spoken take: " + seconds_text(m_take.seconds(), 2) + ". Keep it, or record the sample.");
+    UpdateControls();
 }

@@ -3,6 +3,7 @@
 // shaded, and keeps it as that sample through the document's replace, so that the
 // main window's Undo takes it back. Modeless; one at a time.
 #pragma once
+#include <functional>
 #include <memory>
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -39,6 +40,7 @@ public:
         ID_REDUCE_NOISE,
         ID_DEVICE,
         ID_TIMER,
+        ID_SPEAK,
     };
     // How long the count-in waits before the take starts.
     static constexpr int kCountInMs = 1000;
@@ -54,6 +56,11 @@ public:
     void ToggleRecording();
     // Shows sample n; a take not kept is dropped.
     void GoToSample(long n);
+    // Speak (the button): the current sample spoken from its text becomes the take.
+    // Without a speaker set the button is not offered.
+    using Speaker = std::function<Result(long n, AudioFrames& out)>;
+    void SetSpeaker(Speaker speaker);
+    void SpeakTake();
 
     bool IsCountingIn() const { return m_countingIn; }
     bool IsRecording() const { return m_capture.IsRecording(); }
@@ -90,6 +97,7 @@ private:
     void OnPlayTake(wxCommandEvent& event);
     void OnPlaySample(wxCommandEvent& event);
     void OnKeep(wxCommandEvent& event);
+    void OnSpeak(wxCommandEvent& event);
     void OnDiscard(wxCommandEvent& event);
     void OnPrevious(wxCommandEvent& event);
     void OnNext(wxCommandEvent& event);
@@ -122,6 +130,8 @@ private:
     wxStaticText* m_status = nullptr;
     wxString m_statusText;  // the status as said, before it is wrapped
     wxButton* m_record = nullptr;
+    wxButton* m_speak = nullptr;  // shown once a speaker is set
+    Speaker m_speaker;
     LevelMeter* m_meter = nullptr;
     WaveformView* m_waveform = nullptr;
     wxCheckBox* m_countIn = nullptr;

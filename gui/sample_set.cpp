@@ -62,8 +62,9 @@ bool Tembrix::LoadSampleSet(const wxString& base) {
 
 bool Tembrix::ShowVoiceSet(std::optional<VoiceSet> opened) {
     wxString title = "Tembrix";
-    // The recording window belongs to the voice it was opened on.
+    // The recording and speaking windows belong to the voice they were opened on.
     CloseRecordDialog();
+    CloseSpeakDialog();
     Freeze();
     if (opened)
         m_document.Open(std::move(*opened));
@@ -158,4 +159,5 @@ void Tembrix::UpdateMenus() {
     bar->SetLabel(ID_UNDO, undo_label(m_document.UndoLabel()));
     bar->Enable(ID_CHECK_VOICE, loaded);
     bar->Enable(ID_RECORD_SAMPLES, loaded);
+    bar->Enable(ID_SPEAK_SAMPLES, loaded && m_document.Language());
 }

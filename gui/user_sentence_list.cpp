@@ -77,6 +77,8 @@ void UserSentenceList::PlaySentence(long row) { play_sentence(m_sampleBase, m_se
 
 wxString UserSentenceList::OnGetItemText(long item, long) const { return m_sentences.RowText(item); }
 
+wxString UserSentenceList::GetConfigPath() const { return m_store ? m_store->Path() : wxString(); }
+
 void UserSentenceList::Save() {
     // The store replaces config.ini only with a complete file; a failure leaves the
     // old one as it was, and the changes stay here for the next save.

@@ -29,6 +29,11 @@ public:
     void PlaySentence(long row);
     // Deletes the selected rows; the rest are renumbered from 1.
     void DeleteSelected();
+    // The global configuration it saves (may be null) and its config.ini (empty when
+    // nothing is saved); SaveConfig saves it now, keeping what others saved meanwhile.
+    wxFileConfig* GetConfig() const { return m_config; }
+    wxString GetConfigPath() const;
+    void SaveConfig() { Save(); }
 
 protected:
     wxString OnGetItemText(long item, long column) const override;

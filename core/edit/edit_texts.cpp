@@ -29,6 +29,8 @@ wxString replace_status(const ReplaceReport& report) {
     return sample_name(report.number) + " replaced " + measures(report);
 }
 
+wxString speak_status(const ReplaceReport& report) { return sample_name(report.number) + " spoken " + measures(report); }
+
 wxString failure_reason(const Result& result) {
     const wxString line = reason_of(result);
     return line.empty() ? message_of(result) : line;

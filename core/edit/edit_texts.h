@@ -14,6 +14,8 @@ wxString sample_name(long n);
 // the loudness when it was not levelled. The one line of a replace, in the window's
 // status line and on the command line.
 wxString replace_status(const ReplaceReport& report);
+// "Sample 042 spoken (1.4 s, -0.3 LU)": the same for a sample spoken from its text.
+wxString speak_status(const ReplaceReport& report);
 // Why an operation failed, without the file it names: "only silence", "cannot open: No such file".
 wxString failure_reason(const Result& result);
 

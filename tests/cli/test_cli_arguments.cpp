@@ -28,6 +28,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kCommands = 
     {"check", {"@"}},
     {"record", {"@", "1", "--seconds", "1"}},
     {"devices", {}},
+    {"speak", {"@", "--all"}},
+    {"voices", {}},
 };
 
 class CliArguments : public testing::Test {
@@ -78,7 +80,8 @@ TEST_F(CliArguments, AUsageErrorReadsTheSameInEveryCommand) {
         const std::vector<std::string> args = with({name}, accepted);
         misuses.push_back({with(args, {"--bogus"}), "unknown option '--bogus'"});
         misuses.push_back({with(args, {"-x"}), "unknown option '-x'"});
-        misuses.push_back({with(args, {"extra"}), "unexpected argument 'extra'"});
+        // speak takes every further argument as a sample number, voices one as its LANG (below).
+        if (name != "speak" && name != "voices") misuses.push_back({with(args, {"extra"}), "unexpected argument 'extra'"});
     }
     const std::vector<Misuse> particular = {
         // An unknown option is named even where it stands before what it would have taken.
@@ -86,6 +89,8 @@ TEST_F(CliArguments, AUsageErrorReadsTheSameInEveryCommand) {
         {{"check", "-x"}, "unknown option '-x'"},
         {{"replace", "F", "3", "A", "-x"}, "unknown option '-x'"},
         {{"info", "a.vpm", "--", "-x"}, "unexpected argument '-x'"},
+        {{"speak", "F", "3", "x"}, "N takes a whole number from 1 up, not 'x'"},
+        {{"voices", "de", "x"}, "unexpected argument 'x'"},
         {{"info"}, "missing FILE"},
         {{"sentences"}, "missing FILE"},
         {{"extract"}, "missing VOICE.vpm"},

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/timer.h>
@@ -72,4 +74,18 @@ inline wxPoint TabPosition(wxNotebook* notebook, int page) {
     }
     ADD_FAILURE() << "no tab for page " << page;
     return {};
+}
+
+// A menu item of `frame` chosen by keyboard, by the underlined letters of menu and
+// item: the item's key once the menu has opened. The keyboard goes where the pointer
+// is, so it goes to the status line first. False when the menu did not open.
+inline bool ChooseMenuItem(wxUIActionSimulator& sim, wxFrame* frame, char menu, char item) {
+    sim.MouseMove(Centre(frame->GetStatusBar()));
+    Settle();
+    const int shown = ViewableWindows();
+    sim.Char(menu, wxMOD_ALT);
+    if (!RunUntil([&] { return ViewableWindows() > shown; })) return false;
+    Settle();
+    sim.Char(item);
+    return true;
 }

@@ -48,15 +48,7 @@ protected:
 
     // A menu item chosen by keyboard, by the underlined letters of menu and item:
     // the item's key once the menu has opened.
-    void MenuKeys(char menu, char item) {
-        sim.MouseMove(Centre(frame->GetStatusBar()));  // the keyboard goes where the pointer is
-        Settle();
-        const int shown = ViewableWindows();
-        sim.Char(menu, wxMOD_ALT);
-        ASSERT_TRUE(RunUntil([&] { return ViewableWindows() > shown; })) << "the menu did not open";
-        Settle();
-        sim.Char(item);
-    }
+    void MenuKeys(char menu, char item) { ASSERT_TRUE(ChooseMenuItem(sim, frame, menu, item)) << "the menu did not open"; }
     void ClickAt(const wxPoint& at) {
         sim.MouseMove(at);
         Settle();
