@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "lang/language.h"
+#include "convert/voice_format.h"
 #include "speech/speech_languages.h"
 #include "voice/revert_sample.h"
 #include "voice/voice_set.h"
@@ -30,11 +31,18 @@ SampleSpeaker::SampleSpeaker(const VoiceSet& set, SpeechEngine engine)
 Result SampleSpeaker::Measure() {
     if (m_measured) return Result();
     m_samples = survey_samples(m_set);
-    if (!shared_format(m_samples, 0, m_format))
+    if (!voice_format(m_set, m_samples, 0, m_format))
         return fail(Failure::Refused, m_set.SampleBase(),
                     "no sample of the voice is a readable WAV file, so its format is unknown");
     m_measured = true;
     return Result();
+}
+
+ConvertOptions SampleSpeaker::OptionsFor(long n) const {
+    // The silence around the speech follows the voice's own samples, as a replace from a file does.
+    ConvertOptions options;
+    options.margins = median_margins(m_samples, n);
+    return options;
 }
 
 Result SampleSpeaker::SpeechOf(long n, const wxString& text, AudioFrames& speech) {
@@ -55,7 +63,7 @@ Result SampleSpeaker::Speak(long n, const wxString& text, ReplaceReport* report)
     const Result r = SpeechOf(n, text, speech);
     if (!r) return r;
     const wxString subject = wxString::Format("the speech of sample %03ld", n);
-    return replace_sample_as(m_set, n, speech, subject, m_format, median_loudness(m_samples, n), ConvertOptions(),
+    return replace_sample_as(m_set, n, speech, subject, m_format, median_loudness(m_samples, n), OptionsFor(n),
                              report);
 }
 
@@ -63,7 +71,7 @@ Result SampleSpeaker::Preview(long n, const wxString& text, Converted& out) {
     AudioFrames speech;
     const Result r = SpeechOf(n, text, speech);
     if (!r) return r;
-    return convert_take(speech, m_format, median_loudness(m_samples, n), ConvertOptions(), out);
+    return convert_take(speech, m_format, median_loudness(m_samples, n), OptionsFor(n), out);
 }
 
 std::vector<long> samples_to_speak(const VoiceSet& set, SpeakWhich which, const std::vector<long>& listed) {

@@ -51,6 +51,8 @@ private:
     Result Measure();
     // The speech of `text` (empty: the sample's own) for sample n, once checked.
     Result SpeechOf(long n, const wxString& text, AudioFrames& speech);
+    // The conversion of sample n: the silence kept around it is the voice's usual.
+    ConvertOptions OptionsFor(long n) const;
 
     const VoiceSet& m_set;
     SpeechEngine m_engine;
