@@ -18,6 +18,7 @@
 #include <wx/init.h>
 #include <wx/mstream.h>
 #include <wx/radiobox.h>
+#include <wx/timer.h>
 
 #include "audio/sound.h"
 #include "gui/main_frame.h"
@@ -88,6 +89,11 @@ void BM_WindowSpeaksAllSamples(benchmark::State& state) {
     static_cast<wxRadioBox*>(dialog->FindWindow(SpeakDialog::ID_WHICH))->SetSelection(SpeakDialog::kAll);
     EventGaps gaps;
     wxEvtHandler::AddFilter(&gaps);
+    // A timer every 10 ms, as a busy window has events waiting all the time: the longest
+    // gap is then how long the window keeps its events waiting, not a quiet stretch.
+    wxTimer heartbeat;
+    heartbeat.Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
+    heartbeat.Start(10);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         gaps.Start();
@@ -98,6 +104,7 @@ void BM_WindowSpeaksAllSamples(benchmark::State& state) {
         g_fixture->frame->ProcessCommand(ID_UNDO);
         pump();
     }
+    heartbeat.Stop();
     wxEvtHandler::RemoveFilter(&gaps);
     state.counters["longest_event_gap_ms"] = gaps.Longest();
     state.counters["gap_began_at_ms"] = gaps.LongestAt();
