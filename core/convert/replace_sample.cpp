@@ -24,15 +24,24 @@ Result check_number(const VoiceSet& set, long n) {
     return Result();
 }
 
-// The format, loudness and silence around the sound that sample n is to get, from a
-// survey of the voice.
-Result target_of(const VoiceSet& set, long n, WavFormat& format, double& lufs, SilenceMargins& margins) {
+// What sample n is to become: the format, loudness and silence around the sound it is
+// to get, from a survey of the voice, once its number is checked.
+struct Target {
+    WavFormat format;
+    double lufs = 0;
+    ConvertOptions options;
+};
+
+Result target_of(const VoiceSet& set, long n, const ConvertOptions& options, Target& out) {
+    const Result r = check_number(set, n);
+    if (!r) return r;
     const std::vector<SampleFacts> samples = survey_samples(set);
-    if (!voice_format(set, samples, n, format))
+    if (!voice_format(set, samples, n, out.format))
         return fail(Failure::Refused, set.SampleBase(),
                     "no sample of the voice is a readable WAV file, so its format is unknown");
-    lufs = median_loudness(samples, n);
-    margins = median_margins(samples, n);
+    out.lufs = median_loudness(samples, n);
+    out.options = options;
+    out.options.margins = median_margins(samples, n);
     return Result();
 }
 
@@ -88,28 +97,20 @@ Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, c
 Result replace_sample(const VoiceSet& set, long n, const wxString& audioPath, const ConvertOptions& options,
                       ReplaceReport* report) {
     // The cheap checks first: a wrong number is refused before a long file is read.
-    Result r = check_number(set, n);
-    if (!r) return r;
-    WavFormat target;
-    double lufs = 0;
-    ConvertOptions own = options;
-    r = target_of(set, n, target, lufs, own.margins);
+    Target target;
+    Result r = target_of(set, n, options, target);
     if (!r) return r;
     // Read already mixed down and resampled: memory follows the sample made, not the file.
     AudioFrames take;
-    r = read_audio(audioPath, take, nullptr, ReadTarget{target.channels, target.rate});
+    r = read_audio(audioPath, take, nullptr, ReadTarget{target.format.channels, target.format.rate});
     if (!r) return r;
-    return replace_sample_as(set, n, take, audioPath, target, lufs, own, report);
+    return replace_sample_as(set, n, take, audioPath, target.format, target.lufs, target.options, report);
 }
 
 Result replace_sample_from_frames(const VoiceSet& set, long n, const AudioFrames& take,
                                   const ConvertOptions& options, ReplaceReport* report) {
-    Result r = check_number(set, n);
+    Target target;
+    const Result r = target_of(set, n, options, target);
     if (!r) return r;
-    WavFormat target;
-    double lufs = 0;
-    ConvertOptions own = options;
-    r = target_of(set, n, target, lufs, own.margins);
-    if (!r) return r;
-    return replace_sample_as(set, n, take, "the take", target, lufs, own, report);
+    return replace_sample_as(set, n, take, "the take", target.format, target.lufs, target.options, report);
 }
