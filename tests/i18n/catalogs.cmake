@@ -2,7 +2,7 @@
 # wxPLURAL), with no fuzzy or untranslated entry and the same format placeholders
 # as the English text.
 # cmake -DSOURCE_DIR=<source folder> -DWORK=<scratch folder> -P catalogs.cmake
-foreach(tool xgettext msgcmp msgfmt)
+foreach(tool xgettext msgcmp msgmerge msgfmt)
   find_program(${tool}_program ${tool})
   if(NOT ${tool}_program)
     message(FATAL_ERROR "${tool} is missing: install Debian's gettext")
@@ -41,13 +41,22 @@ foreach(lang IN LISTS languages)
   if(NOT rc EQUAL 0)
     string(APPEND failures "${lang}.po lacks messages of the sources:\n${out}${err}\n")
   endif()
-  # --check: the header, and format placeholders as the message id has them.
-  execute_process(COMMAND ${msgfmt_program} --check --statistics -o ${WORK}/${lang}.mo ${po}
+  # --check: the header, and format placeholders as the message id has them. The
+  # template's flags (c-format where a text holds a placeholder) are merged in first,
+  # so a catalog that lost or never had them is checked all the same.
+  execute_process(COMMAND ${msgmerge_program} --quiet --no-fuzzy-matching -o ${WORK}/${lang}.po ${po}
+                          ${WORK}/tembrix.pot RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    string(APPEND failures "msgmerge fails on ${lang}.po: ${err}\n")
+    continue()
+  endif()
+  execute_process(COMMAND ${msgfmt_program} --check --statistics -o ${WORK}/${lang}.mo ${WORK}/${lang}.po
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     string(APPEND failures "msgfmt --check fails on ${lang}.po:\n${out}${err}\n")
   elseif(err MATCHES "fuzzy|untranslated" OR NOT err MATCHES "[0-9]+ translated message")
-    string(APPEND failures "${lang}.po is not fully translated: ${err}\n")
+    # msgmerge marks a translation fuzzy whose placeholders differ from the English text's.
+    string(APPEND failures "${lang}.po is not fully translated (or a translation's placeholders differ): ${err}\n")
   endif()
 endforeach()
 if(failures)
