@@ -12,8 +12,9 @@ cd "$(dirname "$0")"
 mode=${1:-run}
 build=${TEMBRIX_BUILD_DIR:-build}
 
+# gettext's msgfmt compiles the catalogs (po/); wx3.2-i18n holds wxWidgets' own translated texts.
 packages="build-essential cmake pkg-config ccache libwxgtk3.2-dev libgtk-3-dev libsdl2-dev libsndfile1-dev libmpg123-dev libsoxr-dev
-  libebur128-dev libcli11-dev libspeexdsp-dev libespeak-ng-dev espeak-ng-data"
+  libebur128-dev libcli11-dev libspeexdsp-dev libespeak-ng-dev espeak-ng-data gettext wx3.2-i18n"
 tests="googletest libgtest-dev libgmock-dev xvfb xauth sox"
 case $mode in
   # The benchmarks are built (not run) and the desktop files checked by the tests alone.

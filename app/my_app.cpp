@@ -11,6 +11,7 @@
 #include "gui/dialog_service.h"
 #include "gui/main_frame.h"
 #include "gui/startup.h"
+#include "i18n/translations.h"
 #include "io/file_names.h"
 
 namespace {
@@ -57,6 +58,8 @@ bool MyApp::OnInit() {
     SetAppName("Tembrix");
     // After the toolkit's own set-up, which chose a conversion of its own.
     use_file_system_names();
+    // Before the first window, whose texts are translated as they are made.
+    use_user_language({beside_program("../share/locale")});
     Tembrix* frame = start_up(g_languages, m_dialogs, m_config, g_fileToOpen);
     frame->Show(true);
     SetTopWindow(frame);

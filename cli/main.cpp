@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "cli/common.h"
 #include "cli/program.h"
+#include "io/program_folder.h"
 
 namespace {
 
@@ -22,12 +22,9 @@ bool is_executable(const std::string& path) { return ::access(path.c_str(), X_OK
 
 // The sound helper: beside this program (as built), else where an installation puts it.
 std::string sound_helper_path() {
-    char self[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return {};
-    self[n] = '\0';
-    std::string dir(self);
-    dir.erase(dir.rfind('/') + 1);
+    const std::string folder = running_program_folder();
+    if (folder.empty()) return {};
+    const std::string dir = folder + "/";
     for (const std::string& candidate :
          {dir + kSoundHelper, dir + kSoundHelperFromBin + "/" + kSoundHelper})
         if (is_executable(candidate)) return candidate;

@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "cli/common.h"
+#include "i18n/translations.h"
 #include "io/file_names.h"
 
 int run_program(const std::vector<Command>& table, int argc, char** argv, HandOver handOver) {
@@ -25,6 +26,9 @@ int run_program(const std::vector<Command>& table, int argc, char** argv, HandOv
         return kExitFailed;
     }
     use_file_system_names();
+    // tembrix-vpm's folder as built and installed, and the sound helper's once installed
+    // (beside tembrix-vpm as built).
+    use_user_language({beside_program("../share/locale"), beside_program(TEMBRIX_LOCALE_FROM_HELPER)});
     // The readers allocate nothing a file only claims; should memory still run out,
     // the command fails with one line instead of an abort.
     try {

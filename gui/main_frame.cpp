@@ -14,6 +14,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include "audio/sound.h"
 #include "config/state_files.h"
@@ -150,32 +151,32 @@ Tembrix::~Tembrix() {
 
 void Tembrix::CreateMenus() {
     auto* file = new wxMenu;
-    file->Append(ID_OPEN, "&Open\tCtrl+O", "", wxITEM_NORMAL);
+    file->Append(ID_OPEN, _("&Open\tCtrl+O"), "", wxITEM_NORMAL);
     auto* recent = new wxMenu;
-    file->Append(ID_OPEN_RECENT, "Open &recent", recent);
+    file->Append(ID_OPEN_RECENT, _("Open &recent"), recent);
     m_recentMenu.UseMenu(recent);
-    file->Append(ID_CLOSE, "&Close\tCtrl+W", "", wxITEM_NORMAL);
-    file->Append(ID_SAVE_AS, "&Save as...\tCtrl+Shift+S", "", wxITEM_NORMAL);
-    file->Append(ID_EXTRACT_AGAIN, "&Extract again from voice file...", "", wxITEM_NORMAL);
+    file->Append(ID_CLOSE, _("&Close\tCtrl+W"), "", wxITEM_NORMAL);
+    file->Append(ID_SAVE_AS, _("&Save as...\tCtrl+Shift+S"), "", wxITEM_NORMAL);
+    file->Append(ID_EXTRACT_AGAIN, _("&Extract again from voice file..."), "", wxITEM_NORMAL);
     file->AppendSeparator();
-    file->Append(ID_EXIT, "E&xit\tCtrl+Q", "", wxITEM_NORMAL);
+    file->Append(ID_EXIT, _("E&xit\tCtrl+Q"), "", wxITEM_NORMAL);
     auto* edit = new wxMenu;
     edit->Append(ID_UNDO, undo_label(wxString()), "", wxITEM_NORMAL);
     edit->AppendSeparator();
-    edit->Append(ID_REPLACE_SAMPLE, "&Replace sample...\tCtrl+R", "", wxITEM_NORMAL);
-    edit->Append(ID_REVERT_SAMPLE, "Re&vert sample", "", wxITEM_NORMAL);
-    edit->Append(ID_CHECK_VOICE, "Chec&k voice...\tCtrl+K", "", wxITEM_NORMAL);
-    edit->Append(ID_RECORD_SAMPLES, "Rec&ord samples...\tCtrl+Shift+R", "", wxITEM_NORMAL);
-    edit->Append(ID_SPEAK_SAMPLES, "S&peak samples...", "", wxITEM_NORMAL);
+    edit->Append(ID_REPLACE_SAMPLE, _("&Replace sample...\tCtrl+R"), "", wxITEM_NORMAL);
+    edit->Append(ID_REVERT_SAMPLE, _("Re&vert sample"), "", wxITEM_NORMAL);
+    edit->Append(ID_CHECK_VOICE, _("Chec&k voice...\tCtrl+K"), "", wxITEM_NORMAL);
+    edit->Append(ID_RECORD_SAMPLES, _("Rec&ord samples...\tCtrl+Shift+R"), "", wxITEM_NORMAL);
+    edit->Append(ID_SPEAK_SAMPLES, _("S&peak samples..."), "", wxITEM_NORMAL);
     edit->AppendSeparator();
-    edit->Append(ID_CHANGE_LANGID, "&Change language ID", "", wxITEM_NORMAL);
+    edit->Append(ID_CHANGE_LANGID, _("&Change language ID"), "", wxITEM_NORMAL);
     auto* help = new wxMenu;
-    help->Append(ID_ABOUT, "&About...", "", wxITEM_NORMAL);
+    help->Append(ID_ABOUT, _("&About..."), "", wxITEM_NORMAL);
 
     auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(edit, "&Edit");
-    bar->Append(help, "&Help");
+    bar->Append(file, _("&File"));
+    bar->Append(edit, _("&Edit"));
+    bar->Append(help, _("&Help"));
     SetMenuBar(bar);
 }
 

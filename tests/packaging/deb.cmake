@@ -38,6 +38,7 @@ set(expected
   ./usr/share/icons/hicolor/48x48/apps/tembrix.png
   ./usr/share/man/man1/tembrix.1.gz
   ./usr/share/man/man1/tembrix-vpm.1.gz
+  ./usr/share/locale/de/LC_MESSAGES/tembrix.mo
   ./usr/share/doc/tembrix/copyright
   ./usr/share/doc/tembrix/changelog.gz)
 foreach(path IN LISTS expected)
