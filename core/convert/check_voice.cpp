@@ -82,48 +82,40 @@ std::vector<SampleCheck> check_voice(const VoiceSet& set) {
     return rows;
 }
 
-namespace {
-
-// The voice's format and the samples that differ from it; false when the format is unknown.
-bool differing_samples(const VoiceSet& set, const std::vector<SampleFacts>& samples, WavFormat& voice,
-                       std::vector<long>& numbers) {
-    numbers.clear();
-    if (!voice_format(set, samples, 0, voice)) return false;
-    for (const SampleFacts& s : samples)
-        if (s.hasFormat && s.format != voice) numbers.push_back(s.number);
-    return true;
+FormatFix plan_format_fix(const VoiceSet& set) {
+    FormatFix plan;
+    plan.samples = survey_samples(set);
+    if (!voice_format(set, plan.samples, 0, plan.voice)) return plan;
+    plan.known = true;
+    for (const SampleFacts& s : plan.samples)
+        if (s.hasFormat && s.format != plan.voice) plan.numbers.push_back(s.number);
+    return plan;
 }
 
-}  // namespace
-
-std::vector<long> samples_to_convert(const VoiceSet& set) {
-    WavFormat voice;
-    std::vector<long> numbers;
-    differing_samples(set, survey_samples(set), voice, numbers);
-    return numbers;
-}
-
-Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, std::vector<ReplaceReport>* done,
-                          std::vector<Error>* failed) {
-    const std::vector<SampleFacts> samples = survey_samples(set);
-    WavFormat voice;
-    std::vector<long> numbers;
+Result fix_sample_formats(const VoiceSet& set, const FormatFix& plan, const ConvertOptions& options,
+                          std::vector<ReplaceReport>* done, std::vector<Error>* failed) {
     if (done) done->clear();
     if (failed) failed->clear();
-    if (!differing_samples(set, samples, voice, numbers)) return Result();
+    if (!plan.known) return Result();
+    const WavFormat& voice = plan.voice;
     Result first;
-    for (long n : numbers) {
+    for (long n : plan.numbers) {
         const wxString path = set.SamplePath(n);
         AudioFrames audio;
         Result r = read_audio(path, audio, nullptr, ReadTarget{voice.channels, voice.rate});
         ReplaceReport report;
         ConvertOptions own = options;
-        own.margins = median_margins(samples, n);
-        if (r) r = replace_sample_as(set, n, audio, path, voice, median_loudness(samples, n), own, &report);
+        own.margins = median_margins(plan.samples, n);
+        if (r) r = replace_sample_as(set, n, audio, path, voice, median_loudness(plan.samples, n), own, &report);
         if (r && done) done->push_back(report);
         if (r) continue;
         if (failed) failed->push_back(r.error());
         if (first.ok()) first = r;
     }
     return first;
+}
+
+Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, std::vector<ReplaceReport>* done,
+                          std::vector<Error>* failed) {
+    return fix_sample_formats(set, plan_format_fix(set), options, done, failed);
 }

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 #include "convert/convert_take.h"
 #include "convert/replace_sample.h"
+#include "convert/sample_survey.h"
 #include "convert/wav_format.h"
 #include "io/result.h"
 
@@ -49,9 +50,16 @@ class VoiceSet;
 // One row for each of the set's samples.
 std::vector<SampleCheck> check_voice(const VoiceSet& set);
 
-// The samples whose format is known and differs from the voice's: those that
-// fix_sample_formats() converts, ascending.
-std::vector<long> samples_to_convert(const VoiceSet& set);
+// What converting to the voice's format will do, from one survey of the voice: the
+// voice's format (when `known`) and the samples whose format is known and differs from
+// it (`numbers`, ascending), the ones fix_sample_formats() converts.
+struct FormatFix {
+    bool known = false;
+    WavFormat voice;
+    std::vector<SampleFacts> samples;
+    std::vector<long> numbers;
+};
+FormatFix plan_format_fix(const VoiceSet& set);
 
 // Converts every sample whose format differs from the voice's with the chain of a
 // replace (each sample its own input). Converts all it can: one that cannot be read
@@ -60,3 +68,6 @@ std::vector<long> samples_to_convert(const VoiceSet& set);
 // returned.
 Result fix_sample_formats(const VoiceSet& set, const ConvertOptions& options, std::vector<ReplaceReport>* done,
                           std::vector<Error>* failed = nullptr);
+// The same, after a survey already made (the samples it names are converted).
+Result fix_sample_formats(const VoiceSet& set, const FormatFix& plan, const ConvertOptions& options,
+                          std::vector<ReplaceReport>* done, std::vector<Error>* failed);

@@ -130,9 +130,10 @@ Result VoiceDocument::FixSampleFormats() {
     // kept (a FIFO in the folder) must not stop the conversion of the others.
     std::vector<ReplaceReport> done;
     std::vector<Error> failed;
+    const FormatFix plan = plan_format_fix(*m_set);
     const Result r =
-        ChangeSamples(samples_to_convert(*m_set), "Convert samples to the voice's format", [&](const VoiceSet& set) {
-            return fix_sample_formats(set, ConvertOptions(), &done, &failed);
+        ChangeSamples(plan.numbers, "Convert samples to the voice's format", [&](const VoiceSet& set) {
+            return fix_sample_formats(set, plan, ConvertOptions(), &done, &failed);
         });
     wxString status = wxString::Format("%zu %s converted to the voice's format", done.size(),
                                        done.size() == 1 ? "sample" : "samples");
