@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <wx/translation.h>
 
+#include "base/translate.h"
 #include "io/file_names.h"
 #include "io/program_folder.h"
 
@@ -12,6 +13,24 @@ namespace {
 std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// The catalogs' lookups for the texts of base/translate.h. They ask wxTranslations
+// directly: wxGetTranslation() keeps each text it does not find in a shared set,
+// which the threads that speak or check samples must not write to.
+std::string translate_one(const char* english) {
+    const wxTranslations* translations = wxTranslations::Get();
+    const wxString* found = translations ? translations->GetTranslatedString(wxString::FromUTF8(english), "tembrix")
+                                         : nullptr;
+    return found ? found->utf8_string() : std::string(english);
+}
+
+std::string translate_plural(const char* one, const char* other, std::uint64_t n) {
+    const wxTranslations* translations = wxTranslations::Get();
+    const unsigned count = static_cast<unsigned>(n % 1000000);  // the plural rules look at the last digits only
+    const wxString* found =
+        translations ? translations->GetTranslatedString(wxString::FromUTF8(one), count, "tembrix") : nullptr;
+    return found ? found->utf8_string() : std::string(n == 1 ? one : other);
 }
 
 }  // namespace
@@ -38,6 +57,7 @@ void use_user_language(const std::vector<wxString>& localeDirs) {
     (void)translations->AddStdCatalog();
     (void)translations->AddCatalog("tembrix");
     wxTranslations::Set(translations);
+    set_translator(translate_one, translate_plural);
 }
 
 wxString beside_program(const std::string& relative) {

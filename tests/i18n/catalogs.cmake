@@ -1,5 +1,5 @@
-# Every catalog of po/LINGUAS translates every text the sources mark (_() and
-# wxPLURAL), with no fuzzy or untranslated entry and the same format placeholders
+# Every catalog of po/LINGUAS translates every text the sources mark (_(), wxPLURAL,
+# tr() and its kin), with no fuzzy or untranslated entry and the same format placeholders
 # as the English text.
 # cmake -DSOURCE_DIR=<source folder> -DWORK=<scratch folder> -P catalogs.cmake
 foreach(tool xgettext msgcmp msgmerge msgfmt)
@@ -12,11 +12,13 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/cli/*.cpp ${SOURCE_DIR}/cli/*.h
-     ${SOURCE_DIR}/core/*.cpp ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/gui/*.cpp ${SOURCE_DIR}/gui/*.h)
+     ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/base/*.cpp ${SOURCE_DIR}/base/*.h
+     ${SOURCE_DIR}/cli/*.cpp ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/core/*.cpp ${SOURCE_DIR}/core/*.h
+     ${SOURCE_DIR}/gui/*.cpp ${SOURCE_DIR}/gui/*.h)
 list(SORT sources)
-execute_process(COMMAND ${xgettext_program} --language=C++ --from-code=UTF-8 --keyword=_ --keyword=wxPLURAL:1,2
-                        --force-po -o ${WORK}/tembrix.pot ${sources}
+# The keywords and format flags po/update.sh uses too.
+file(STRINGS ${SOURCE_DIR}/po/xgettext.args options)
+execute_process(COMMAND ${xgettext_program} ${options} --force-po -o ${WORK}/tembrix.pot ${sources}
                 WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "xgettext failed (${rc}): ${err}")
