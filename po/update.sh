@@ -7,7 +7,7 @@
 # The options of xgettext are po/xgettext.args, which the catalog test uses as well.
 set -eu
 cd "$(dirname "$0")/.."
-sources() { find app cli core gui base -name '*.cpp' -o -name '*.h' | LC_ALL=C sort; }
+sources() { find app audio base cli core gui -name '*.cpp' -o -name '*.h' | LC_ALL=C sort; }
 template() {
   out=$1
   shift

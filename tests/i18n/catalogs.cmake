@@ -12,7 +12,8 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/base/*.cpp ${SOURCE_DIR}/base/*.h
+     ${SOURCE_DIR}/app/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/audio/*.cpp ${SOURCE_DIR}/audio/*.h
+     ${SOURCE_DIR}/base/*.cpp ${SOURCE_DIR}/base/*.h
      ${SOURCE_DIR}/cli/*.cpp ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/core/*.cpp ${SOURCE_DIR}/core/*.h
      ${SOURCE_DIR}/gui/*.cpp ${SOURCE_DIR}/gui/*.h)
 list(SORT sources)
