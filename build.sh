@@ -19,7 +19,8 @@ tests="googletest libgtest-dev libgmock-dev xvfb xauth sox"
 case $mode in
   # The benchmarks are built (not run) and the desktop files checked by the tests alone.
   # The package's tests build it and check it with lintian.
-  test) packages="$packages $tests libbenchmark-dev desktop-file-utils appstream shared-mime-info lintian" ;;
+  # The tool's messages are tested in German under a German locale (locales).
+  test) packages="$packages $tests libbenchmark-dev desktop-file-utils appstream shared-mime-info lintian locales" ;;
   sanitize) packages="$packages $tests" ;;
   run|package) ;;
   *) echo "usage: $0 run|test|sanitize|package" >&2; exit 2 ;;
@@ -27,6 +28,7 @@ esac
 
 # shellcheck disable=SC2086
 ./scripts/install-packages.sh $packages
+[ "$mode" != test ] || ./scripts/install-locales.sh de_DE.UTF-8
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # The top CMakeLists.txt compiles through ccache when it is there. Paths below the

@@ -52,9 +52,10 @@ if(listing MATCHES " \\./usr/local/|_CPack_Packages|mime/globs|mime/mime\\.cache
 endif()
 
 # Depends names the packages of the libraries the programs link.
-execute_process(COMMAND ${dpkg_deb} -f ${deb} Package Version Architecture Depends
+execute_process(COMMAND ${dpkg_deb} -f ${deb} Package Version Architecture Depends Recommends
                 OUTPUT_VARIABLE control)
-foreach(field "Package: tembrix" "Version: ${version}" "Architecture: ${arch}")
+# wxWidgets' own texts in the user's language come from Debian's catalogs.
+foreach(field "Package: tembrix" "Version: ${version}" "Architecture: ${arch}" "Recommends: wx3.2-i18n")
   string(FIND "${control}" "${field}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the control file lacks '${field}':\n${control}")
