@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <wx/translation.h>
 
 #include "cli/commands.h"
 #include "io/file_names.h"
@@ -47,12 +48,13 @@ int cmd_check(const Args& args) {
         print_line(row_text(row, language));
         if (!row.problems.empty()) ++withProblems;
     }
+    // The last line of the listing, which scripts read (tail -1): English in every language.
     print_line(wxString::Format("%zu samples, %ld with problems", rows.size(), withProblems));
     flush_output();
     // Every sample that could not be converted, one line each.
     for (const Error& e : failed) fail(e);
     if (!failed.empty()) return kExitFailed;
     if (strict && withProblems > 0)
-        return fail(wxString::Format("%ld of %zu samples have problems", withProblems, rows.size()));
+        return fail(wxString::Format(_("%ld of %zu samples have problems"), withProblems, rows.size()));
     return kExitOk;
 }

@@ -1,6 +1,7 @@
 // tembrix-vpm extract: what the window's Open does with a voice file.
 #include <cstdio>
 #include <memory>
+#include <wx/translation.h>
 
 #include "cli/commands.h"
 #include "io/file_names.h"
@@ -12,14 +13,16 @@
 
 int cmd_extract(const Args& args) {
     const wxString voice = file_name_text(args.text("VOICE.vpm"));
-    if (!has_extension(voice, ".vpm")) return usage_error(args, "'" + voice + "' is not a .vpm file");
+    if (!has_extension(voice, ".vpm")) return usage_error(args, wxString::Format(_("'%s' is not a .vpm file"), voice));
 
     // A work folder holding changes is someone's work: overwritten only when asked.
     if (!args.has("--force")) {
         const Expected<WorkChanges> changes = find_work_changes(voice);
         if (changes && changes->Any())
-            return fail(work_folder_of(voice) + ": the work folder holds changes an extract would overwrite: " +
-                        work_changes_text(*changes, changes->samples.size()) + " (--force overwrites them)");
+            // TRANSLATORS: %1$s is the work folder, %2$s the list of its changes.
+            return fail(wxString::Format(_("%s: the work folder holds changes an extract would overwrite: %s "
+                                           "(--force overwrites them)"),
+                                         work_folder_of(voice), work_changes_text(*changes, changes->samples.size())));
     }
     wxString base;
     const Result r = import_voice(voice, &base);

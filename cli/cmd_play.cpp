@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <wx/translation.h>
 
 #include "audio/sentence_player.h"
 #include "audio/sound.h"
@@ -47,19 +48,19 @@ public:
         if (m_set) {
             const wxString path = m_set->SamplePath(n);
             if (Result r = sound.Create(file_name_bytes(path)); !r)
-                return refuse(wxString::Format("sample %ld ('%s')", n, path), r);
+                return refuse(wxString::Format(_("sample %ld ('%s') cannot be played: %s"), n, path, message_of(r)), r);
             return Result();
         }
         if (n < 1 || uint64_t(n) > m_header.SampleCount)
             return fail(Failure::Refused, wxString(),
-                        wxString::Format("'%s' has no sample %ld (it holds %u)", m_path, n,
+                        wxString::Format(_("'%s' has no sample %ld (it holds %u)"), m_path, n,
                                          unsigned(m_header.SampleCount)));
         // The entry was checked against the file's size; the sound reads only what it plays.
         SampleEntry e;
         if (!read_sample_entry(*m_voice, m_header, uint32_t(n - 1), e))
-            return fail(Failure::CannotRead, wxString(), wxString::Format("cannot read sample %ld of '%s'", n, m_path));
+            return fail(Failure::CannotRead, wxString(), wxString::Format(_("cannot read sample %ld of '%s'"), n, m_path));
         if (Result r = sound.Create(file_name_bytes(m_path), e.offset, e.length); !r)
-            return refuse(wxString::Format("sample %ld of '%s'", n, m_path), r);
+            return refuse(wxString::Format(_("sample %ld of '%s' cannot be played: %s"), n, m_path, message_of(r)), r);
         return Result();
     }
 
@@ -73,8 +74,9 @@ public:
     }
 
 private:
-    static Result refuse(const wxString& what, const Result& why) {
-        return Error(why.error().kind(), std::string(), (what + " cannot be played: " + message_of(why)).utf8_string());
+    // `message` says why (it holds message_of(why)); the failure keeps why's kind.
+    static Result refuse(const wxString& message, const Result& why) {
+        return Error(why.error().kind(), std::string(), message.utf8_string());
     }
 
     wxString m_path;
@@ -110,7 +112,7 @@ int cmd_play(const Args& args) {
     Sound joined;
     Result loaded;
     const auto load = [&](size_t i, Sound& sound) { return (loaded = samples.Load(numbers[i], sound)).ok(); };
-    if (!join_sentence(numbers.size(), load, joined)) return fail(wxString::Format("sentence %ld: ", n) + message_of(loaded));
+    if (!join_sentence(numbers.size(), load, joined)) return fail(wxString::Format(_("sentence %ld: %s"), n, message_of(loaded)));
     if (!joined.IsOk()) return kExitOk;  // an empty sentence: nothing to hear
     return play(joined);
 }

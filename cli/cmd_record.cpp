@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <wx/translation.h>
 
 #include "audio/capture.h"
 #include "cli/commands.h"
@@ -43,13 +44,15 @@ int cmd_record(const Args& args) {
     if (!set) return fail(set.error());
     // A wrong number is refused before anyone speaks.
     if (n > set->SampleCount())
-        return fail(wxString::Format("sample number %ld is outside 1..%ld", n, set->SampleCount()));
+        return fail(wxString::Format(_("sample number %ld is outside 1..%ld"), n, set->SampleCount()));
 
     Capture capture;
     if (Result started = capture.Start(device, size_t(std::lround(seconds * Capture::kRate))); !started)
         return fail(message_of(started));
-    std::fprintf(stderr, "tembrix-vpm: recording %g s for sample %03ld...\n", seconds, n);
-    if (Result r = run_take(capture); !r) return fail(message_of(r) + "; nothing was written");
+    // TRANSLATORS: %g is the take's length in seconds, %03ld the sample's number.
+    const wxString recording = wxString::Format(_("recording %g s for sample %03ld..."), seconds, n);
+    std::fprintf(stderr, "tembrix-vpm: %s\n", recording.utf8_str().data());
+    if (Result r = run_take(capture); !r) return fail(wxString::Format(_("%s; nothing was written"), message_of(r)));
 
     AudioFrames take;
     take.samples = capture.Samples();
@@ -61,6 +64,7 @@ int cmd_record(const Args& args) {
     ReplaceReport report;
     const Result r = replace_sample_from_frames(*set, n, take, options, &report);
     if (!r) return fail(r.error());
+    // Named lines as info prints them: the names stay English for scripts.
     print_line("peak: " + level_text(analysis.peakDbfs, "dBFS"));
     print_line("loudness: " + level_text(analysis.loudnessLufs, "LUFS"));
     // What was written: trimmed with the silence the voice's samples keep.

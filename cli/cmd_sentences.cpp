@@ -1,6 +1,7 @@
 // tembrix-vpm sentences: the voice file's sentence rows, as the sentence list shows them.
 #include <algorithm>
 #include <cstdio>
+#include <wx/translation.h>
 
 #include "cli/commands.h"
 #include "io/file_names.h"
@@ -43,7 +44,7 @@ int cmd_sentences(const Args& args) {
     if (!sentences) return fail(sentences.error());
     // A number the voice has no sample for is refused, as play refuses it.
     if (filtered && uint64_t(sample) > samples)
-        return fail(wxString::Format("'%s' has no sample %ld (it holds %u)", file, sample, unsigned(samples)));
+        return fail(wxString::Format(_("'%s' has no sample %ld (it holds %u)"), file, sample, unsigned(samples)));
     const SentenceTable& table = *sentences;
 
     std::vector<int> rows;

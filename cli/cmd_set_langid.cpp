@@ -1,5 +1,6 @@
 // tembrix-vpm set-langid: what the window's Change language ID does.
 #include <cstdio>
+#include <wx/translation.h>
 
 #include "cli/commands.h"
 #include "io/file_names.h"
@@ -11,7 +12,7 @@ int cmd_set_langid(const Args& args) {
     const wxString key = from_utf8(args.text("KEY"));
     const language_t* language = cli_catalogue().find(key);
     if (!language)
-        return usage_error(args, "unknown language key '" + key + "' (see 'tembrix-vpm languages')");
+        return usage_error(args, wxString::Format(_("unknown language key '%s' (see 'tembrix-vpm languages')"), key));
 
     const wxString file = file_name_text(args.text("FILE"));
     const uint8_t langId = uint8_t(language->LangId & 0xFF);
