@@ -2,8 +2,9 @@
 
 #include <new>
 #include <wx/frame.h>
+#include <wx/translation.h>
 
-const char kOutOfMemoryStatus[] = "Out of memory: the command was stopped";
+const char kOutOfMemoryStatus[] = wxTRANSLATE("Out of memory: the command was stopped");
 
 bool report_command_failure(wxWindow* top) {
     try {
@@ -11,7 +12,7 @@ bool report_command_failure(wxWindow* top) {
     } catch (const std::bad_alloc&) {
         // The status line asks for no new window, which a dialog would need memory for.
         if (auto* frame = dynamic_cast<wxFrame*>(top); frame && frame->GetStatusBar())
-            frame->SetStatusText(kOutOfMemoryStatus, 0);
+            frame->SetStatusText(wxGetTranslation(kOutOfMemoryStatus), 0);
         return true;
     }
 }

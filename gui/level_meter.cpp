@@ -75,5 +75,6 @@ void LevelMeter::OnPaint(wxPaintEvent&) {
     dc.DrawRectangle(clip);
     dc.SetFont(GetFont().Smaller());
     dc.SetTextForeground(m_clip ? *wxWHITE : wxColour(140, 110, 110));
-    dc.DrawLabel("CLIP", clip, wxALIGN_CENTER);
+    // TRANSLATORS: the level meter's light for a take too loud; a short word, about four letters
+    dc.DrawLabel(_("CLIP"), clip, wxALIGN_CENTER);
 }

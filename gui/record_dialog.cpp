@@ -31,7 +31,7 @@ namespace {
 
 // The device chosen last, kept while the program runs; empty is the system's default.
 wxString g_device;
-const char kDefaultDevice[] = "Default device";
+const char kDefaultDevice[] = wxTRANSLATE("Default device");
 const wxSize kListSize(220, 300);
 
 // The line of the recording options file that stands for "Reduce background noise".
@@ -84,7 +84,7 @@ wxBEGIN_EVENT_TABLE(RecordDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 RecordDialog::RecordDialog(wxWindow* parent, VoiceDocument& document, long first, DialogService& dialogs)
-    : wxDialog(parent, wxID_ANY, "Record samples", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, _("Record samples"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_document(document),
       m_dialogs(dialogs),
@@ -95,7 +95,7 @@ RecordDialog::RecordDialog(wxWindow* parent, VoiceDocument& document, long first
     FillDevices();
     m_session.SetCurrent(first);
     ShowSample();
-    SetStatus("Press Record or the space bar, and say the text.");
+    SetStatus(_("Press Record or the space bar, and say the text."));
     m_record->SetFocus();
 }
 
@@ -125,10 +125,10 @@ wxSizer* RecordDialog::CreateControls() {
     main->Add(m_progress, 0, wxALL, 6);
 
     auto* level = new wxBoxSizer(wxHORIZONTAL);
-    m_record = new wxButton(this, ID_RECORD, "Record");
+    m_record = new wxButton(this, ID_RECORD, _("Record"));
     level->Add(m_record, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_speak = new wxButton(this, ID_SPEAK, "Speak");
-    m_speak->SetToolTip("The sample spoken from its text becomes the take");
+    m_speak = new wxButton(this, ID_SPEAK, _("Speak"));
+    m_speak->SetToolTip(_("The sample spoken from its text becomes the take"));
     m_speak->Hide();
     level->Add(m_speak, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_meter = new LevelMeter(this, wxID_ANY);
@@ -136,15 +136,15 @@ wxSizer* RecordDialog::CreateControls() {
     main->Add(level, 0, wxEXPAND | wxALL, 6);
 
     auto* options = new wxBoxSizer(wxHORIZONTAL);
-    m_countIn = new wxCheckBox(this, ID_COUNT_IN, "Count-in of 1 s");
+    m_countIn = new wxCheckBox(this, ID_COUNT_IN, _("Count-in of 1 s"));
     options->Add(m_countIn, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
-    options->Add(new wxStaticText(this, wxID_ANY, "Device:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    options->Add(new wxStaticText(this, wxID_ANY, _("Device:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_device = new wxChoice(this, ID_DEVICE);
     options->Add(m_device, 1, wxALIGN_CENTER_VERTICAL);
     main->Add(options, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
     auto* noise = new wxBoxSizer(wxHORIZONTAL);
-    m_reduceNoise = new wxCheckBox(this, ID_REDUCE_NOISE, "Reduce background noise");
+    m_reduceNoise = new wxCheckBox(this, ID_REDUCE_NOISE, _("Reduce background noise"));
     m_reduceNoise->SetValue(reduce_noise_remembered());
     noise->Add(m_reduceNoise, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
     m_roomNoise = new wxStaticText(this, wxID_ANY, "");
@@ -155,29 +155,29 @@ wxSizer* RecordDialog::CreateControls() {
     main->Add(m_waveform, 1, wxEXPAND | wxALL, 6);
 
     auto* take = new wxBoxSizer(wxHORIZONTAL);
-    take->Add(new wxButton(this, ID_PLAY_TAKE, "Play take"), 0, wxRIGHT, 4);
-    take->Add(new wxButton(this, ID_PLAY_SAMPLE, "Play current sample"), 0, wxRIGHT, 16);
-    take->Add(new wxButton(this, ID_KEEP, "Keep"), 0, wxRIGHT, 4);
-    take->Add(new wxButton(this, ID_DISCARD, "Discard"), 0);
+    take->Add(new wxButton(this, ID_PLAY_TAKE, _("Play take")), 0, wxRIGHT, 4);
+    take->Add(new wxButton(this, ID_PLAY_SAMPLE, _("Play current sample")), 0, wxRIGHT, 16);
+    take->Add(new wxButton(this, ID_KEEP, _("Keep")), 0, wxRIGHT, 4);
+    take->Add(new wxButton(this, ID_DISCARD, _("Discard")), 0);
     main->Add(take, 0, wxLEFT | wxRIGHT, 6);
 
     auto* walk = new wxBoxSizer(wxHORIZONTAL);
-    walk->Add(new wxButton(this, ID_PREVIOUS, "Previous"), 0, wxRIGHT, 4);
-    walk->Add(new wxButton(this, ID_NEXT, "Next"), 0, wxRIGHT, 12);
-    m_onlyNotRecorded = new wxCheckBox(this, ID_ONLY_NOT_RECORDED, "Only samples not yet recorded");
+    walk->Add(new wxButton(this, ID_PREVIOUS, _("Previous")), 0, wxRIGHT, 4);
+    walk->Add(new wxButton(this, ID_NEXT, _("Next")), 0, wxRIGHT, 12);
+    m_onlyNotRecorded = new wxCheckBox(this, ID_ONLY_NOT_RECORDED, _("Only samples not yet recorded"));
     walk->Add(m_onlyNotRecorded, 0, wxALIGN_CENTER_VERTICAL);
     main->Add(walk, 0, wxALL, 6);
 
     m_status = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     main->Add(m_status, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-    main->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALIGN_RIGHT | wxALL, 6);
+    main->Add(new wxButton(this, wxID_CLOSE, _("Close")), 0, wxALIGN_RIGHT | wxALL, 6);
 
     top->Add(main, 1, wxEXPAND);
     return top;
 }
 
 void RecordDialog::FillDevices() {
-    m_device->Append(kDefaultDevice);
+    m_device->Append(wxGetTranslation(kDefaultDevice));
     // Without an audio system there is the default device only; recording says why.
     if (const Expected<std::vector<std::string>> names = Capture::ListDevices(true))
         for (const std::string& name : *names) m_device->Append(wxString::FromUTF8(name));
@@ -191,9 +191,11 @@ wxString RecordDialog::ListRow(long n) const {
     // "(recorded)" only for what the microphone gave; a sample replaced or converted
     // otherwise is "(changed)", and neither is asked for again.
     if (m_session.IsKept(n))
-        row += "  (recorded)";
+        // TRANSLATORS: after a sample's text in the recording window's list
+        row += "  " + _("(recorded)");
     else if (m_session.IsRecorded(n))
-        row += "  (changed)";
+        // TRANSLATORS: after a sample's text in the recording window's list
+        row += "  " + _("(changed)");
     return row;
 }
 
@@ -250,7 +252,8 @@ void RecordDialog::ShowSample() {
 void RecordDialog::UpdateControls() {
     const bool busy = m_countingIn || m_capture.IsRecording();
     const bool take = HasTake();
-    m_record->SetLabel(busy ? "Stop" : "Record");
+    // TRANSLATORS: the Record button while a take runs
+    m_record->SetLabel(busy ? _("Stop") : _("Record"));
     m_record->Enable(m_session.Count() > 0);
     m_speak->Enable(!busy && m_session.Count() > 0);
     FindWindow(ID_PLAY_TAKE)->Enable(!busy && take);
@@ -274,7 +277,7 @@ void RecordDialog::ToggleRecording() {
     if (m_countingIn) {
         m_countingIn = false;
         m_timer.Stop();
-        SetStatus("Count-in stopped; nothing was recorded.");
+        SetStatus(_("Count-in stopped; nothing was recorded."));
         UpdateControls();
         return;
     }
@@ -291,7 +294,7 @@ void RecordDialog::ToggleRecording() {
     if (m_countIn->GetValue()) {
         m_countingIn = true;
         m_countInEnd = wxGetUTCTimeMillis() + kCountInMs;
-        SetStatus("Get ready...");
+        SetStatus(_("Get ready..."));
         m_timer.Start(kPollMs);
         UpdateControls();
         return;
@@ -301,11 +304,11 @@ void RecordDialog::ToggleRecording() {
 
 void RecordDialog::BeginCapture() {
     if (Result r = m_capture.Start(std::string(g_device.utf8_str())); !r) {
-        SetStatus("Cannot record: " + message_of(r) + ". Nothing was written.", true);
+        SetStatus(wxString::Format(_("Cannot record: %s. Nothing was written."), message_of(r)), true);
         UpdateControls();
         return;
     }
-    SetStatus("Recording... (Stop or the space bar ends the take)");
+    SetStatus(_("Recording... (Stop or the space bar ends the take)"));
     m_timer.Start(kPollMs);
     UpdateControls();
 }
@@ -328,13 +331,14 @@ void RecordDialog::OnTimer(wxTimerEvent&) {
         m_timer.Stop();
         m_capture.Discard();
         m_meter->Reset();
-        SetStatus("Recording failed: " + message_of(state) + ". Nothing was written.", true);
+        SetStatus(wxString::Format(_("Recording failed: %s. Nothing was written."), message_of(state)), true);
         UpdateControls();
     } else if (*state == Capture::State::Full) {
-        FinishTake(wxString::Format("The take reached %d s, the longest a take can be, and was stopped.",
+        FinishTake(wxString::Format(_("The take reached %d s, the longest a take can be, and was stopped."),
                                     Capture::kMaxSeconds));
     } else {
-        SetStatus("Recording... " + seconds_text(m_capture.Seconds(), 1) + " (Stop or the space bar ends the take)");
+        SetStatus(wxString::Format(_("Recording... %s (Stop or the space bar ends the take)"),
+                                   seconds_text(m_capture.Seconds(), 1)));
     }
 }
 
@@ -352,7 +356,7 @@ void RecordDialog::FinishTake(const wxString& why) {
     m_take.rate = Capture::kRate;
     m_take.channels = 1;
     if (!HasTake()) {
-        SetStatus("Nothing was recorded.");
+        SetStatus(_("Nothing was recorded."));
         UpdateControls();
         return;
     }
@@ -363,18 +367,18 @@ void RecordDialog::FinishTake(const wxString& why) {
     m_analysis = analyse_take(m_take, margins);
     // The room as the take heard it where nobody spoke: what noise reduction is for.
     m_roomNoise->SetLabel(std::isfinite(m_analysis.noiseDbfs)
-                              ? wxString::Format("Room noise %.0f dBFS", m_analysis.noiseDbfs)
-                              : wxString("Room noise: digital silence"));
+                              ? wxString::Format(_("Room noise %.0f dBFS"), m_analysis.noiseDbfs)
+                              : _("Room noise: digital silence"));
     m_waveform->SetTake(m_take.samples, m_analysis.kept.first, m_analysis.kept.end);
     wxString text;
     if (m_analysis.sound.empty()) {
-        text = "Take: " + seconds_text(m_take.seconds(), 1) + " of only silence. Record again.";
+        text = wxString::Format(_("Take: %s of only silence. Record again."), seconds_text(m_take.seconds(), 1));
     } else {
-        text = "Take: " + seconds_text(m_take.seconds(), 1) + ", " +
-               seconds_text(double(m_analysis.kept.end - m_analysis.kept.first) / m_take.rate, 2) +
-               " kept after trimming, peak " + level_text(m_analysis.peakDbfs, "dBFS") + ", " +
-               level_text(m_analysis.loudnessLufs, "LUFS") + ".";
-        if (levels.clipped) text += " It clipped: record again, further from the microphone.";
+        // TRANSLATORS: the take's length, what trimming keeps of it, its peak level, its loudness
+        text = wxString::Format(_("Take: %s, %s kept after trimming, peak %s, %s."), seconds_text(m_take.seconds(), 1),
+                                seconds_text(double(m_analysis.kept.end - m_analysis.kept.first) / m_take.rate, 2),
+                                level_text(m_analysis.peakDbfs, "dBFS"), level_text(m_analysis.loudnessLufs, "LUFS"));
+        if (levels.clipped) text += " " + _("It clipped: record again, further from the microphone.");
     }
     SetStatus(why.empty() ? text : why + " " + text, levels.clipped);
     UpdateControls();
@@ -406,7 +410,7 @@ void RecordDialog::OnPlayTake(wxCommandEvent&) {
     if (r) r = sound->Create(wav.data(), wav.size());
     if (r) r = sound->Play(Sound::ASYNC);
     if (!r) {
-        SetStatus("The take cannot be played: " + message_of(r), true);
+        SetStatus(wxString::Format(_("The take cannot be played: %s"), message_of(r)), true);
         return;
     }
     m_sound = std::move(sound);
@@ -416,11 +420,12 @@ bool RecordDialog::PlayCurrentSampleFile() {
     const wxString path = SamplePath(m_session.Current());
     auto sound = std::make_unique<Sound>();
     if (Result r = sound->Create(file_name_bytes(path)); !r) {
-        SetStatus(wxString::Format("Sample %03ld cannot be played: ", m_session.Current()) + message_of(r), true);
+        SetStatus(wxString::Format(_("Sample %03ld cannot be played: %s"), m_session.Current(), message_of(r)),
+                  true);
         return false;
     }
     if (Result r = sound->Play(Sound::ASYNC); !r) {
-        SetStatus("Cannot play: " + message_of(r), true);
+        SetStatus(wxString::Format(_("Cannot play: %s"), message_of(r)), true);
         return false;
     }
     m_sound = std::move(sound);
@@ -438,7 +443,8 @@ void RecordDialog::OnKeep(wxCommandEvent&) {
     const Result r = m_document.ReplaceSampleFromFrames(n, m_take, options, &report);
     if (!r) {
         // The take stays: it can be played, kept again or discarded.
-        SetStatus(sample_name(n) + " not replaced: " + message_of(r), true);
+        // TRANSLATORS: a sample's name ("Sample 003"), then why
+        SetStatus(wxString::Format(_("%s not replaced: %s"), sample_name(n), message_of(r)), true);
         return;
     }
     wxString status = replace_status(report);
@@ -449,7 +455,7 @@ void RecordDialog::OnKeep(wxCommandEvent&) {
         m_session.SetCurrent(next);
         status += ".";
     } else {
-        status += ". Every sample is recorded.";
+        status = wxString::Format(_("%s. Every sample is recorded."), status);
     }
     ShowSample();
     SetStatus(status);
@@ -458,7 +464,7 @@ void RecordDialog::OnKeep(wxCommandEvent&) {
 void RecordDialog::OnDiscard(wxCommandEvent&) {
     if (!HasTake()) return;
     DropTake();
-    SetStatus("Take discarded.");
+    SetStatus(_("Take discarded."));
     UpdateControls();
 }
 
@@ -506,8 +512,8 @@ void RecordDialog::OnCharHook(wxKeyEvent& event) {
 bool RecordDialog::MayDropTake() {
     if (!HasTake() || IsRecording() || m_countingIn) return true;
     const wxString question =
-        wxString::Format("The take of sample %03ld was not kept. Close and discard it?", m_session.Current());
-    return m_dialogs.Message(this, question, "Record samples", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES;
+        wxString::Format(_("The take of sample %03ld was not kept. Close and discard it?"), m_session.Current());
+    return m_dialogs.Message(this, question, _("Record samples"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxYES;
 }
 
 void RecordDialog::OnCloseWindow(wxCloseEvent& event) {
@@ -540,7 +546,8 @@ void RecordDialog::SpeakTake() {
     // A take is at the capture's rate, as Play take and the waveform expect.
     if (r) r = resample(speech, Capture::kRate, take);
     if (!r) {
-        SetStatus(sample_name(n) + " cannot be spoken: " + message_of(r), true);
+        // TRANSLATORS: a sample's name ("Sample 003"), then why
+        SetStatus(wxString::Format(_("%s cannot be spoken: %s"), sample_name(n), message_of(r)), true);
         return;
     }
     if (m_sound) Sound::Stop();
@@ -549,6 +556,6 @@ void RecordDialog::SpeakTake() {
     const VoiceSet* set = m_document.Set();
     m_analysis = analyse_take(m_take, set ? median_margins(survey_samples(*set), n) : SilenceMargins());
     m_waveform->SetTake(m_take.samples, m_analysis.kept.first, m_analysis.kept.end);
-    SetStatus("Spoken take: " + seconds_text(m_take.seconds(), 2) + ". Keep it, or record the sample.");
+    SetStatus(wxString::Format(_("Spoken take: %s. Keep it, or record the sample."), seconds_text(m_take.seconds(), 2)));
     UpdateControls();
 }

@@ -17,12 +17,13 @@
 #include "gui/sample_list.h"
 
 namespace {
-const char kReplaceTitle[] = "Replace sample %03ld with...";
+const char kReplaceTitle[] = wxTRANSLATE("Replace sample %03ld with...");
 // What libsndfile reads.
-const char kAudioWildcard[] =
+// TRANSLATORS: a file dialog's filter: translate only the two names before "(", keep the rest as it is
+const char kAudioWildcard[] = wxTRANSLATE(
     "Audio files (*.wav, *.aiff, *.flac, *.ogg, *.opus, *.mp3)|"
-    "*.wav;*.aif;*.aiff;*.aifc;*.flac;*.ogg;*.oga;*.opus;*.mp3|All files (*)|*";
-const char kDropCaption[] = "Dropped files";
+    "*.wav;*.aif;*.aiff;*.aifc;*.flac;*.ogg;*.oga;*.opus;*.mp3|All files (*)|*");
+const char kDropCaption[] = wxTRANSLATE("Dropped files");
 constexpr int kEditPage = 1;
 }  // namespace
 
@@ -97,9 +98,11 @@ bool Tembrix::ShowContextMenuOf(wxWindow* focus) {
 void Tembrix::ShowSampleMenu(long n) {
     if (n < 1 || n > SampleCount()) return;
     wxMenu menu;
-    menu.Append(ID_PLAY_SAMPLE, "Play");
-    menu.Append(ID_REPLACE_SAMPLE, "Replace...");
-    menu.Append(ID_REVERT_SAMPLE, "Revert to original");
+    // TRANSLATORS: a sample's context menu: play it
+    menu.Append(ID_PLAY_SAMPLE, _("Play"));
+    // TRANSLATORS: a sample's context menu: replace it with an audio file
+    menu.Append(ID_REPLACE_SAMPLE, _("Replace..."));
+    menu.Append(ID_REVERT_SAMPLE, _("Revert to original"));
     menu.Enable(ID_REVERT_SAMPLE, m_document.IsSampleChanged(n) && m_document.CanRevert());
     const int chosen = m_dialogs.PopupMenu(this, menu);
     if (chosen != wxID_NONE) RunSampleCommand(chosen, n);
@@ -118,13 +121,16 @@ void Tembrix::RunSampleCommand(int id, long n) {
 }
 
 void Tembrix::ReplaceSampleFromDialog(long n) {
-    const wxString path = PickFileToOpen(FolderKind::Audio, wxString::Format(kReplaceTitle, n), kAudioWildcard, this);
+    const wxString path = PickFileToOpen(FolderKind::Audio, wxString::Format(wxGetTranslation(kReplaceTitle), n),
+                                         wxGetTranslation(kAudioWildcard), this);
     if (!path.empty()) (void)m_document.ReplaceSampleFromFile(n, path);  // reported in the status line
 }
 
 wxString undo_label(const wxString& what) {
     // A dropped file's name may hold an "&": text, not a mnemonic.
-    return (what.empty() ? "&Undo" : "&Undo " + wxControl::EscapeMnemonics(what)) + "\tCtrl+Z";
+    // TRANSLATORS: the Edit menu's Undo, naming the step it takes back ("Drop of take.wav")
+    return (what.empty() ? _("&Undo") : wxString::Format(_("&Undo %s"), wxControl::EscapeMnemonics(what))) +
+           "\tCtrl+Z";
 }
 
 void Tembrix::OnUndo(wxCommandEvent&) {
@@ -155,8 +161,9 @@ void Tembrix::DropFiles(const wxArrayString& paths, long target) {
     for (const DroppedSample& d : plan.replace) numbers.push_back(d.number);
     std::vector<DroppedReplace> replaced;
     std::vector<SkippedFile> skipped = plan.skipped;
-    const wxString label = paths.size() == 1 ? "Drop of " + wxFileNameFromPath(paths[0])
-                                             : wxString::Format("Drop of %zu files", paths.size());
+    // TRANSLATORS: the step Edit > Undo takes back: a file's name, or how many files (always more than one)
+    const wxString label = paths.size() == 1 ? wxString::Format(_("Drop of %s"), wxFileNameFromPath(paths[0]))
+                                             : wxString::Format(_("Drop of %zu files"), paths.size());
     Result outcome;
     if (!numbers.empty())
         outcome = m_document.ChangeSamples(numbers, label, [&](const VoiceSet& set) {
@@ -172,15 +179,17 @@ void Tembrix::DropFiles(const wxArrayString& paths, long target) {
         });
 
     if (!outcome) {
-        SetStatusText("Dropped files not used: " + message_of(outcome), 0);
+        SetStatusText(wxString::Format(_("Dropped files not used: %s"), message_of(outcome)), 0);
     } else if (paths.size() == 1) {
         // One file: the status line says it all.
-        SetStatusText(replaced.empty() ? wxFileNameFromPath(skipped.at(0).path) + " not used: " + skipped.at(0).why
+        // TRANSLATORS: a file's name, then why
+        SetStatusText(replaced.empty() ? wxString::Format(_("%s not used: %s"), wxFileNameFromPath(skipped.at(0).path),
+                                                          skipped.at(0).why)
                                        : replace_status(replaced.front().report),
                       0);
     } else {
-        SetStatusText(wxString::Format("%zu of %zu dropped files replaced samples", replaced.size(), paths.size()),
+        SetStatusText(wxString::Format(_("%zu of %zu dropped files replaced samples"), replaced.size(), paths.size()),
                       0);
-        m_dialogs.Message(this, drop_summary(replaced, skipped), kDropCaption, wxOK | wxICON_INFORMATION);
+        m_dialogs.Message(this, drop_summary(replaced, skipped), wxGetTranslation(kDropCaption), wxOK | wxICON_INFORMATION);
     }
 }

@@ -58,11 +58,11 @@ std::function<Result(long, AudioFrames&)> Tembrix::RecordingSpeaker() {
     return [this](long n, AudioFrames& out) -> Result {
         const VoiceSet* set = m_document.Set();
         const language_t* language = set ? set->Language() : nullptr;
-        if (!language) return fail(Failure::Refused, wxString(), "the voice's language is not known, so it has no texts");
+        if (!language) return fail(Failure::Refused, wxString(), _("the voice's language is not known, so it has no texts"));
         const wxString text = language->SampleText(n - 1);
         if (text.empty())
             return fail(Failure::Refused, wxString(),
-                        wxString::Format("sample %03ld has no text to speak; give it one in Speak samples", n));
+                        wxString::Format(_("sample %03ld has no text to speak; give it one in Speak samples"), n));
         return speak_text(stored_speech_engine(GetSpeechStore(), *language), text,
                           speech_language(language->key).tag, out);
     };

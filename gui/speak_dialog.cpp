@@ -33,10 +33,6 @@ namespace {
 // The window handles its events at least this often while samples are spoken.
 constexpr auto kProgressStep = std::chrono::milliseconds(50);
 
-wxString plural(size_t n, const char* one, const char* many) {
-    return wxString::Format("%zu %s", n, n == 1 ? one : many);
-}
-
 }  // namespace
 
 SpeechEngine stored_speech_engine(const SpeechStore& store, const language_t& language) {
@@ -57,7 +53,7 @@ wxEND_EVENT_TABLE()
 
 SpeakDialog::SpeakDialog(wxWindow* parent, VoiceDocument& document, language_t& language, SpeechStore store,
                          long first, std::vector<long> selected)
-    : wxDialog(parent, wxID_ANY, "Speak samples", wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, _("Speak samples"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_document(document),
       m_language(language),
@@ -67,31 +63,35 @@ SpeakDialog::SpeakDialog(wxWindow* parent, VoiceDocument& document, language_t& 
 
     auto* engines = new wxFlexGridSizer(2, 6, 6);
     engines->AddGrowableCol(1);
-    m_useEspeak = new wxRadioButton(this, ID_USE_ESPEAK, "eSpeak NG voice:", wxDefaultPosition, wxDefaultSize,
+    m_useEspeak = new wxRadioButton(this, ID_USE_ESPEAK, _("eSpeak NG voice:"), wxDefaultPosition, wxDefaultSize,
                                     wxRB_GROUP);
     engines->Add(m_useEspeak, 0, wxALIGN_CENTER_VERTICAL);
     m_voice = new wxChoice(this, ID_VOICE);
     engines->Add(m_voice, 1, wxEXPAND);
-    m_useCommand = new wxRadioButton(this, ID_USE_COMMAND, "Command:");
+    m_useCommand = new wxRadioButton(this, ID_USE_COMMAND, _("Command:"));
     engines->Add(m_useCommand, 0, wxALIGN_CENTER_VERTICAL);
     m_command = new wxTextCtrl(this, ID_COMMAND, engine.command);
-    m_command->SetHint("program arguments... with {out}, {text}, {lang}");
+    // TRANSLATORS: {out}, {text} and {lang} are what the command is given: keep them as they are
+    m_command->SetHint(_("program arguments... with {out}, {text}, {lang}"));
     engines->Add(m_command, 1, wxEXPAND);
     main->Add(engines, 0, wxEXPAND | wxALL, 8);
 
     auto* voice = new wxBoxSizer(wxHORIZONTAL);
-    voice->Add(new wxStaticText(this, wxID_ANY, "Rate (words per minute):"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    voice->Add(new wxStaticText(this, wxID_ANY, _("Rate (words per minute):")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_rate = new wxSpinCtrl(this, ID_RATE, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, kMinSpeechRate,
                             kMaxSpeechRate, engine.espeak.rate);
     voice->Add(m_rate, 0, wxRIGHT, 12);
-    voice->Add(new wxStaticText(this, wxID_ANY, "Pitch:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    voice->Add(new wxStaticText(this, wxID_ANY, _("Pitch:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_pitch = new wxSpinCtrl(this, ID_PITCH, "", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, kMinSpeechPitch,
                              kMaxSpeechPitch, engine.espeak.pitch);
     voice->Add(m_pitch, 0);
     main->Add(voice, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
 
-    const wxString whichChoices[] = {"The selected ones (000)", "The ones not changed yet", "All"};
-    m_which = new wxRadioBox(this, ID_WHICH, "Samples to speak", wxDefaultPosition, wxDefaultSize, 3, whichChoices, 1);
+    // TRANSLATORS: sizes the choice for a three-digit count; "The selected ones (%zu)" replaces it
+    const wxString whichChoices[] = {_("The selected ones (000)"), _("The ones not changed yet"),
+                                     // TRANSLATORS: all the samples
+                                     _("All")};
+    m_which = new wxRadioBox(this, ID_WHICH, _("Samples to speak"), wxDefaultPosition, wxDefaultSize, 3, whichChoices, 1);
     main->Add(m_which, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
     // Every sample with its text; a click makes one current, shift and control select more.
@@ -101,17 +101,17 @@ SpeakDialog::SpeakDialog(wxWindow* parent, VoiceDocument& document, language_t& 
     m_samples->SetMinSize(wxSize(-1, m_samples->GetCharHeight() * 10));
     main->Add(m_samples, 1, wxEXPAND | wxALL, 8);
     auto* sample = new wxBoxSizer(wxHORIZONTAL);
-    sample->Add(new wxStaticText(this, wxID_ANY, "Text to speak:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    sample->Add(new wxStaticText(this, wxID_ANY, _("Text to speak:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_text = new wxTextCtrl(this, ID_TEXT, "");
     m_text->SetMinSize(wxSize(m_text->GetCharWidth() * 40, -1));
     sample->Add(m_text, 1);
     main->Add(sample, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, ID_PREVIEW, "Preview"), 0, wxRIGHT, 4);
-    buttons->Add(new wxButton(this, ID_SPEAK, "Speak"), 0, wxRIGHT, 4);
+    buttons->Add(new wxButton(this, ID_PREVIEW, _("Preview")), 0, wxRIGHT, 4);
+    buttons->Add(new wxButton(this, ID_SPEAK, _("Speak")), 0, wxRIGHT, 4);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0);
+    buttons->Add(new wxButton(this, wxID_CLOSE, _("Close")), 0);
     main->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
     m_status = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     main->Add(m_status, 0, wxEXPAND | wxALL, 8);
@@ -140,7 +140,7 @@ SpeakDialog::SpeakDialog(wxWindow* parent, VoiceDocument& document, language_t& 
     if (chosen != wxNOT_FOUND) m_voice->SetSelection(chosen);
     (engine.UsesCommand() ? m_useCommand : m_useEspeak)->SetValue(true);
     if (own.empty() && !engine.UsesCommand() && chosen == wxNOT_FOUND)
-        SetStatus("eSpeak NG has no voice for " + m_language.Name + ": pick one, or give a command.");
+        SetStatus(wxString::Format(_("eSpeak NG has no voice for %s: pick one, or give a command."), m_language.Name));
 
     SetSizerAndFit(main);
     m_which->SetSelection(kUnchanged);
@@ -190,7 +190,7 @@ void SpeakDialog::SelectSamples(const std::vector<long>& numbers) {
 
 void SpeakDialog::ShowSelectedCount() {
     const size_t count = GetSelected().size();
-    m_which->SetString(kSelected, wxString::Format("The selected ones (%zu)", count));
+    m_which->SetString(kSelected, wxString::Format(_("The selected ones (%zu)"), count));
     m_which->Enable(kSelected, count > 0);
     if (count == 0 && m_which->GetSelection() == kSelected) m_which->SetSelection(kUnchanged);
 }
@@ -263,13 +263,14 @@ void SpeakDialog::Preview() {
     if (r) r = sound->Create(converted.wav.data(), converted.wav.size());
     if (r) r = sound->Play(Sound::ASYNC);
     if (!r) {
-        SetStatus(sample_name(n) + " cannot be spoken: " + message_of(r), true);
+        // TRANSLATORS: a sample's name ("Sample 003"), then why
+        SetStatus(wxString::Format(_("%s cannot be spoken: %s"), sample_name(n), message_of(r)), true);
         return;
     }
     m_preview = std::move(converted.wav);
     m_sound = std::move(sound);
-    SetStatus(sample_name(n) + wxString::Format(" spoken for a preview (%.2f s); nothing was written.",
-                                                 converted.seconds));
+    SetStatus(wxString::Format(_("%s spoken for a preview (%.2f s); nothing was written."), sample_name(n),
+                               converted.seconds));
 }
 
 void SpeakDialog::Speak() {
@@ -281,9 +282,11 @@ void SpeakDialog::Speak() {
     std::vector<long> numbers, textless;
     for (long n : Chosen()) (speech_text(*set, n).empty() ? textless : numbers).push_back(n);
     if (numbers.empty()) {
-        SetStatus(textless.empty() ? wxString("No sample to speak.")
-                                   : plural(textless.size(), "sample has", "samples have") +
-                                         " no text to speak: give them one first.",
+        SetStatus(textless.empty() ? _("No sample to speak.")
+                                   : wxString::Format(wxPLURAL("%zu sample has no text to speak: give them one first.",
+                                                               "%zu samples have no text to speak: give them one first.",
+                                                               textless.size()),
+                                                      textless.size()),
                   !textless.empty());
         return;
     }
@@ -292,9 +295,14 @@ void SpeakDialog::Speak() {
     const SpeechEngine engine = GetEngine();
     std::vector<ReplaceReport> written;
     bool cancelled = false;
-    const wxString label = "Speak " + plural(numbers.size(), "sample", "samples");
+    // TRANSLATORS: the step Edit > Undo takes back
+    const wxString label =
+        wxString::Format(wxPLURAL("Speak %zu sample", "Speak %zu samples", numbers.size()), numbers.size());
     const Result r = m_document.ChangeSamples(numbers, label, [&](const VoiceSet& voice) {
-        wxProgressDialog progress("Speaking samples", "Speaking " + plural(numbers.size(), "sample", "samples"),
+        wxProgressDialog progress(_("Speaking samples"),
+                                  wxString::Format(wxPLURAL("Speaking %zu sample", "Speaking %zu samples",
+                                                            numbers.size()),
+                                                   numbers.size()),
                                   int(numbers.size()), this,
                                   wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
         // The samples are spoken beside the window, which keeps handling its events
@@ -333,10 +341,14 @@ void SpeakDialog::Speak() {
         return result;
     });
 
-    wxString summary = plural(written.size(), "sample", "samples") + " spoken";
-    if (cancelled) summary += " (cancelled)";
-    if (!textless.empty()) summary += "; " + plural(textless.size(), "sample", "samples") + " left out without a text";
-    if (!r) summary += "; stopped: " + message_of(r);
+    wxString summary =
+        wxString::Format(wxPLURAL("%zu sample spoken", "%zu samples spoken", written.size()), written.size());
+    if (cancelled) summary += " " + _("(cancelled)");
+    if (!textless.empty())
+        summary += "; " + wxString::Format(wxPLURAL("%zu sample left out without a text",
+                                                    "%zu samples left out without a text", textless.size()),
+                                           textless.size());
+    if (!r) summary += "; " + wxString::Format(_("stopped: %s"), message_of(r));
     SetStatus(summary + ".", !r);
 }
 
