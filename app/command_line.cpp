@@ -20,8 +20,10 @@ public:
 };
 
 const wxCmdLineEntryDesc kOptions[] = {
-    {wxCMD_LINE_SWITCH, "h", "help", "show this help and exit", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
-    {wxCMD_LINE_SWITCH, nullptr, "version", "show the version and exit", wxCMD_LINE_VAL_NONE, 0},
+    // The parser translates the descriptions itself.
+    {wxCMD_LINE_SWITCH, "h", "help", wxTRANSLATE("show this help and exit"), wxCMD_LINE_VAL_NONE,
+     wxCMD_LINE_OPTION_HELP},
+    {wxCMD_LINE_SWITCH, nullptr, "version", wxTRANSLATE("show the version and exit"), wxCMD_LINE_VAL_NONE, 0},
     {wxCMD_LINE_PARAM, nullptr, nullptr, "FILE",
      wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL},
     wxCMD_LINE_DESC_END,
@@ -39,9 +41,11 @@ CommandLine parse_command_line(int argc, char** argv) {
     for (std::wstring& text : texts) args.push_back(text.data());
 
     wxCmdLineParser parser(kOptions, int(args.size()), args.data());
-    parser.SetLogo(wxString("Tembrix ") + tembrix_version() +
-                   ", an editor for Garmin VPM voice files.\n"
-                   "Opens FILE at start: a voice file (.vpm), a file of a work folder, or the work folder itself.\n");
+    // TRANSLATORS: FILE is the placeholder of the usage line: keep it as it is.
+    parser.SetLogo(wxString::Format(_("Tembrix %s, an editor for Garmin VPM voice files.\n"
+                                      "Opens FILE at start: a voice file (.vpm), a file of a work folder, or the work "
+                                      "folder itself.\n"),
+                                    tembrix_version()));
     CommandLine result;
 
     CaptureOutput capture;

@@ -37,6 +37,15 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 // --help, --version and usage errors are answered before the toolkit opens the
 // display, so that they work in a terminal without one.
 int main(int argc, char** argv) {
+    // Before the arguments are read, so that the usage speaks the user's language too.
+    // The catalogs are looked for where the application's traits say, which needs an
+    // application: a console one stands in until the toolkit starts the editor's own.
+    {
+        wxAppConsole reader;
+        wxApp::SetInstance(&reader);
+        use_user_language({beside_program("../share/locale")});
+        wxApp::SetInstance(nullptr);
+    }
     const CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
         case CommandLine::Help:
@@ -58,8 +67,6 @@ bool MyApp::OnInit() {
     SetAppName("Tembrix");
     // After the toolkit's own set-up, which chose a conversion of its own.
     use_file_system_names();
-    // Before the first window, whose texts are translated as they are made.
-    use_user_language({beside_program("../share/locale")});
     Tembrix* frame = start_up(g_languages, m_dialogs, m_config, g_fileToOpen);
     frame->Show(true);
     SetTopWindow(frame);

@@ -15,18 +15,23 @@ namespace {
 enum { ID_CHECK_TABLE = 1, ID_FIX_FORMATS = 2, ID_ONLY_PROBLEMS = 3 };
 enum { kProblemsColumn = 6 };
 
-const char kTitle[] = "Check voice";
-const char kFixLabel[] = "Convert samples to the voice's format";
-// Column titles and their widths in characters.
+const char kTitle[] = wxTRANSLATE("Check voice");
+const char kFixLabel[] = wxTRANSLATE("Convert samples to the voice's format");
+// Column titles (English, translated where shown) and their widths in characters.
 const struct {
     const char* title;
     int chars;
     wxListColumnFormat align;
 } kColumns[] = {
-    {"No.", 4, wxLIST_FORMAT_RIGHT},         {"Text", 22, wxLIST_FORMAT_LEFT},
-    {"Format", 24, wxLIST_FORMAT_LEFT},      {"Duration", 8, wxLIST_FORMAT_RIGHT},
-    {"Loudness (LUFS)", 12, wxLIST_FORMAT_RIGHT}, {"Peak (dBFS)", 10, wxLIST_FORMAT_RIGHT},
-    {"Problems", 70, wxLIST_FORMAT_LEFT},
+    // TRANSLATORS: "No." is short for the sample's number.
+    {wxTRANSLATE("No."), 4, wxLIST_FORMAT_RIGHT},
+    {wxTRANSLATE("Text"), 22, wxLIST_FORMAT_LEFT},
+    // TRANSLATORS: the sound format of a sample (such as PCM16, 16000 Hz, mono).
+    {wxTRANSLATE("Format"), 24, wxLIST_FORMAT_LEFT},
+    {wxTRANSLATE("Duration"), 8, wxLIST_FORMAT_RIGHT},
+    {wxTRANSLATE("Loudness (LUFS)"), 12, wxLIST_FORMAT_RIGHT},
+    {wxTRANSLATE("Peak (dBFS)"), 10, wxLIST_FORMAT_RIGHT},
+    {wxTRANSLATE("Problems"), 70, wxLIST_FORMAT_LEFT},
 };
 const wxColour kProblemColour(160, 0, 0);
 
@@ -75,14 +80,14 @@ wxBEGIN_EVENT_TABLE(CheckWindow, wxDialog)
 wxEND_EVENT_TABLE()
 
 CheckWindow::CheckWindow(wxWindow* parent, VoiceDocument& document, PlaySample play)
-    : wxDialog(parent, wxID_ANY, kTitle, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, _(kTitle), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_document(document),
       m_play(std::move(play)) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_summary = new wxStaticText(this, wxID_ANY, "");
     top->Add(m_summary, 1, wxALIGN_CENTER_VERTICAL);
-    m_onlyProblems = new wxCheckBox(this, ID_ONLY_PROBLEMS, "Only samples with problems");
+    m_onlyProblems = new wxCheckBox(this, ID_ONLY_PROBLEMS, _("Only samples with problems"));
     top->Add(m_onlyProblems, 0, wxALIGN_CENTER_VERTICAL);
     column->Add(top, 0, wxEXPAND | wxALL, 6);
 
@@ -91,18 +96,20 @@ CheckWindow::CheckWindow(wxWindow* parent, VoiceDocument& document, PlaySample p
     int width = 0;
     for (size_t c = 0; c < std::size(kColumns); ++c) {
         // Wide enough for the title too, with room for the header's margins.
-        const int w = std::max(kColumns[c].chars * charWidth, GetTextExtent(kColumns[c].title).x + 3 * charWidth);
-        m_table->InsertColumn(long(c), kColumns[c].title, kColumns[c].align, w);
+        const wxString title = _(kColumns[c].title);
+        const int w = std::max(kColumns[c].chars * charWidth, GetTextExtent(title).x + 3 * charWidth);
+        m_table->InsertColumn(long(c), title, kColumns[c].align, w);
         width += w;
     }
     m_table->SetMinSize(wxSize(width + 4 * charWidth, 30 * GetCharHeight()));
     column->Add(m_table, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_fix = new wxButton(this, ID_FIX_FORMATS, kFixLabel);
+    m_fix = new wxButton(this, ID_FIX_FORMATS, _(kFixLabel));
     buttons->Add(m_fix, 0, wxALL, 6);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_CLOSE, "&Close"), 0, wxALL, 6);
+    // TRANSLATORS: a button that closes the window.
+    buttons->Add(new wxButton(this, wxID_CLOSE, _("&Close")), 0, wxALL, 6);
     column->Add(buttons, 0, wxEXPAND);
 
     SetSizerAndFit(column);
@@ -120,7 +127,7 @@ void CheckWindow::ShowVoice() {
         formatDiffers |= std::count(row.problems.begin(), row.problems.end(), SampleProblem::FormatDiffers) > 0;
     }
     ShowRows();
-    m_summary->SetLabel(wxString::Format("%zu samples, %zu with problems", m_rows.size(), withProblems));
+    m_summary->SetLabel(wxString::Format(_("%zu samples, %zu with problems"), m_rows.size(), withProblems));
     m_fix->Enable(formatDiffers);
 }
 

@@ -19,36 +19,41 @@
 #include "voice/work_changes.h"
 
 namespace {
-const char kOpenTitle[] = "Open a Voice file or an extracted Wave file";
+// English here, translated where shown (_()): a translation is looked up at run time.
+const char kOpenTitle[] = wxTRANSLATE("Open a Voice file or an extracted Wave file");
 const char kOpenWildcard[] =
-    "All (*.vpm, *.bin)|*.vpm;*.bin|Voice files (*.vpm)|*.vpm|Wave files (*.wav)|*.wav;*.bin";
-const char kVoiceWildcard[] = "Voice files (*.vpm)|*.vpm";
-const char kSaveTitle[] = "Save to...";
-const char kSelectVoiceTitle[] = "Select a Voice file";
-const char kLangIdCaption[] = "LangID hack...";
-const char kLangIdMessage[] = "Please choose a language ID for this voice";
+    // TRANSLATORS: file dialog filters: "description|patterns|description|patterns...". Translate the
+    // descriptions only; keep every "|" and the patterns as they are.
+    wxTRANSLATE("All (*.vpm, *.bin)|*.vpm;*.bin|Voice files (*.vpm)|*.vpm|Wave files (*.wav)|*.wav;*.bin");
+// TRANSLATORS: a file dialog filter "description|pattern": translate the description only.
+const char kVoiceWildcard[] = wxTRANSLATE("Voice files (*.vpm)|*.vpm");
+const char kSaveTitle[] = wxTRANSLATE("Save to...");
+const char kSelectVoiceTitle[] = wxTRANSLATE("Select a Voice file");
+const char kLangIdCaption[] = wxTRANSLATE("LangID hack...");
+const char kLangIdMessage[] = wxTRANSLATE("Please choose a language ID for this voice");
 
-const char kImporting[] = "Importing VPM file...";
-const char kImportDone[] = "Importing VPM file... Done";
-const char kExporting[] = "Exporting VPM file...";
-const char kExportDone[] = "Exporting VPM file... Done!";
-const char kExportFailed[] = "Exporting VPM file... Failed";
-const char kLangIdFailed[] = "Changing language ID... Failed";
-const char kExtractAgainCaption[] = "Extract again from voice file";
+const char kImporting[] = wxTRANSLATE("Importing VPM file...");
+const char kImportDone[] = wxTRANSLATE("Importing VPM file... Done");
+const char kExporting[] = wxTRANSLATE("Exporting VPM file...");
+const char kExportDone[] = wxTRANSLATE("Exporting VPM file... Done!");
+const char kExportFailed[] = wxTRANSLATE("Exporting VPM file... Failed");
+const char kLangIdFailed[] = wxTRANSLATE("Changing language ID... Failed");
+const char kExtractAgainCaption[] = wxTRANSLATE("Extract again from voice file");
 
 // The status text that ends an import.
 wxString import_status(const Result& r) {
-    if (r) return kImportDone;
+    if (r) return _(kImportDone);
     switch (r.error().kind()) {
-        case Failure::CannotOpen: return "Importing VPM file... Failed (cannot open file for reading)";
-        case Failure::Malformed: return "Importing VPM file... Failed (" + from_utf8(r.error().detail()) + ")";
-        case Failure::CannotWrite: return "Importing VPM file... Failed (cannot write file)";
-        case Failure::CannotRead: return "Importing VPM file... Failed (cannot read voice file)";
+        case Failure::CannotOpen: return _("Importing VPM file... Failed (cannot open file for reading)");
+        case Failure::Malformed:
+            return wxString::Format(_("Importing VPM file... Failed (%s)"), from_utf8(r.error().detail()));
+        case Failure::CannotWrite: return _("Importing VPM file... Failed (cannot write file)");
+        case Failure::CannotRead: return _("Importing VPM file... Failed (cannot read voice file)");
         case Failure::CannotCreate:
         case Failure::Refused:
         case Failure::NoDevice: break;
     }
-    return "Importing VPM file... Failed (cannot open file for writing)";
+    return _("Importing VPM file... Failed (cannot open file for writing)");
 }
 
 // Asks for a language and writes its LangId through `change` (into byte 18 of a voice
@@ -56,11 +61,11 @@ wxString import_status(const Result& r) {
 // none, which changes nothing.
 wxString change_language_of(DialogService& dialogs, const language_list_t& catalogue, const language_t* current,
                             const std::function<Result(uint8_t langId)>& change) {
-    const language_t* language = choose_language(dialogs, catalogue, kLangIdMessage, kLangIdCaption, current);
+    const language_t* language = choose_language(dialogs, catalogue, _(kLangIdMessage), _(kLangIdCaption), current);
     if (!language) return {};
     const Result r = change(uint8_t(language->LangId & 0xFF));
-    if (!r) wxLogError("Unable to change the language ID: %s", message_of(r));
-    return r ? "Language ID set to " + language->Name : wxString(kLangIdFailed);
+    if (!r) wxLogError(_("Unable to change the language ID: %s"), message_of(r));
+    return r ? wxString::Format(_("Language ID set to %s"), language->Name) : _(kLangIdFailed);
 }
 
 // The language a header's ID names: its full match when that has the same ID (several
@@ -83,7 +88,7 @@ void show_status(wxFrame* frame, const wxString& text) {
 }  // namespace
 
 void Tembrix::OnOpen(wxCommandEvent&) {
-    const wxString path = PickFileToOpen(FolderKind::Voice, kOpenTitle, kOpenWildcard);
+    const wxString path = PickFileToOpen(FolderKind::Voice, _(kOpenTitle), _(kOpenWildcard));
     if (!path.empty()) OpenFile(path);
 }
 
@@ -94,7 +99,7 @@ bool Tembrix::ImportVoice(const wxString& path) {
         return OpenChangedWork(path, *changes);
     int frozen = 0;
     ImportObserver observer;
-    observer.started = [this] { SetStatusText(kImporting, 0); };
+    observer.started = [this] { SetStatusText(_(kImporting), 0); };
     observer.beginWrite = [this, &frozen] { Freeze(); ++frozen; };
     observer.endWrite = [this, &frozen] {
         if (frozen > 0) { Thaw(); --frozen; }
@@ -113,15 +118,19 @@ bool Tembrix::ImportVoice(const wxString& path) {
 bool Tembrix::OpenChangedWork(const wxString& voicePath, const WorkChanges& changes) {
     const wxString name = voicePath.AfterLast('/');
     if (!changes.headerImageUsable) {
-        SetStatusText("Importing VPM file... Failed (its work folder holds changed " + work_changes_text(changes) +
-                          " but no usable header image; nothing was overwritten)",
+        SetStatusText(wxString::Format(_("Importing VPM file... Failed (its work folder holds changed %s but no "
+                                         "usable header image; nothing was overwritten)"),
+                                       work_changes_text(changes)),
                       0);
         return false;
     }
     const bool opened = LoadSampleSet(sample_base_of_folder(work_folder_of(voicePath)));
-    SetStatusText("Opened the work folder of " + name + " as you left it: " + work_changes_text(changes) +
-                      (changes.samples.size() + changes.headerDiffers > 1 ? " differ" : " differs") +
-                      " from the voice file",
+    // One changed file "differs", more "differ" (there is at least one).
+    const size_t changed = changes.samples.size() + changes.headerDiffers;
+    SetStatusText(wxString::Format(wxPLURAL("Opened the work folder of %s as you left it: %s differs from the voice file",
+                                            "Opened the work folder of %s as you left it: %s differ from the voice file",
+                                            changed > 1 ? changed : 1),
+                                   name, work_changes_text(changes)),
                   0);
     return opened;
 }
@@ -135,14 +144,15 @@ void Tembrix::OnExtractAgain(wxCommandEvent&) {
     const wxString base = set->SampleBase();
     const Expected<WorkChanges> changes = find_work_changes(voice);
     if (!changes) {
-        SetStatusText("Not extracted again: " + message_of(changes), 0);
+        SetStatusText(wxString::Format(_("Not extracted again: %s"), message_of(changes)), 0);
         return;
     }
     if (changes->Any()) {
-        const wxString question =
-            "Extracting " + voice.AfterLast('/') + " again overwrites " + work_changes_text(*changes, 30) +
-            " with the voice file's own.\n\nUndo takes the samples back. Extract again?";
-        if (m_dialogs.Message(this, question, kExtractAgainCaption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) !=
+        const wxString question = wxString::Format(
+            _("Extracting %s again overwrites %s with the voice file's own.\n\nUndo takes the samples back. Extract "
+              "again?"),
+            voice.AfterLast('/'), work_changes_text(*changes, 30));
+        if (m_dialogs.Message(this, question, _(kExtractAgainCaption), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) !=
             wxYES)
             return;
     }
@@ -158,15 +168,15 @@ void Tembrix::OnSaveAs(wxCommandEvent&) {
     // "<voice>-custom.vpm" beside the work folder: the voice file it came from is not overwritten by a slip.
     const wxFileName proposal(custom_voice_path(set->SampleBase()));
     const wxString target =
-        m_dialogs.PickSaveFile(nullptr, kSaveTitle, kVoiceWildcard, proposal.GetPath(), proposal.GetFullName());
+        m_dialogs.PickSaveFile(nullptr, _(kSaveTitle), _(kVoiceWildcard), proposal.GetPath(), proposal.GetFullName());
     if (target.empty()) return;
     ReportStateFailure(m_folders.SetFromFile(FolderKind::Voice, target));
     ExportObserver observer;
-    observer.started = [this] { SetStatusText(kExporting, 0); };
+    observer.started = [this] { SetStatusText(_(kExporting), 0); };
     const Result result = export_voice(*set, target, observer);
-    SetStatusText(result ? kExportDone : kExportFailed, 0);
+    SetStatusText(result ? _(kExportDone) : _(kExportFailed), 0);
     // The status line has room for the outcome only; the log says why.
-    if (!result) wxLogError("Unable to save the voice file: %s", message_of(result));
+    if (!result) wxLogError(_("Unable to save the voice file: %s"), message_of(result));
 }
 
 void Tembrix::OnChangeLangId(wxCommandEvent&) {
@@ -179,7 +189,7 @@ void Tembrix::OnChangeLangId(wxCommandEvent&) {
         LoadSampleSet(set->SampleBase());
         return;
     }
-    const wxString voice = PickFileToOpen(FolderKind::Voice, kSelectVoiceTitle, kVoiceWildcard);
+    const wxString voice = PickFileToOpen(FolderKind::Voice, _(kSelectVoiceTitle), _(kVoiceWildcard));
     if (voice.empty()) return;
     show_status(this, change_language_of(m_dialogs, m_catalogue, language_of_voice_file(m_catalogue, voice),
                                          [&voice](uint8_t langId) { return change_language_id(voice, langId); }));

@@ -35,12 +35,12 @@ const wxSize kListMinSize(120, 120);
 const wxSize kSmallestWindow(480, 360);
 
 wxString initial_title() {
-    return wxString::Format("Tembrix %s, an editor for Garmin VPM voice files", tembrix_version());
+    return wxString::Format(_("Tembrix %s, an editor for Garmin VPM voice files"), tembrix_version());
 }
 
 wxString about_text() {
-    return wxString::Format("Tembrix\nVersion %s. Not made by Garmin: Garmin is a trademark of its owner, used here "
-                            "only to name the files.",
+    return wxString::Format(_("Tembrix\nVersion %s. Not made by Garmin: Garmin is a trademark of its owner, used "
+                              "here only to name the files."),
                             tembrix_version());
 }
 
@@ -100,7 +100,7 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
       m_recentMenu(RecentFiles::kMaxEntries, wxID_FILE1) {
     CreateMenus();
     CreateStatusBar();
-    SetStatusText("Starting Tembrix!", 0);
+    SetStatusText(_("Starting Tembrix!"), 0);
     SetIcon(tembrix_icon());
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -110,8 +110,10 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     m_infoBar->Bind(wxEVT_BUTTON, &Tembrix::OnOpenUnknownAs, this, ID_OPEN_UNKNOWN_AS);
     sizer->Add(m_infoBar, 0, wxEXPAND);
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
-    m_notebook->AddPage(CreatePlayPage(m_notebook), "Play", true);
-    m_notebook->AddPage(CreateEditPage(m_notebook, config, configPath), "Edit", false);
+    // TRANSLATORS: the name of the page whose buttons play the samples.
+    m_notebook->AddPage(CreatePlayPage(m_notebook), _("Play"), true);
+    // TRANSLATORS: the name of the page where the sentences are edited.
+    m_notebook->AddPage(CreateEditPage(m_notebook, config, configPath), _("Edit"), false);
     sizer->Add(m_notebook, 1, wxEXPAND | wxALL, 2);
     SetSizer(sizer);
     // Files dropped anywhere else than on a Play button.
@@ -185,7 +187,7 @@ wxWindow* Tembrix::CreatePlayPage(wxWindow* parent) {
                                        wxTAB_TRAVERSAL | wxNO_BORDER | wxVSCROLL | wxHSCROLL);
     auto* grid = new wxGridSizer(kSampleColumns, 0, 0);
     for (int k = 1; k <= kSampleButtons; ++k) {
-        auto* button = new wxButton(panel, k, wxString::Format("%03d - Sample is not available !!", k));
+        auto* button = new wxButton(panel, k, wxString::Format(_("%03d - Sample is not available !!"), k));
         m_sampleButtons[size_t(k - 1)] = button;
         grid->Add(button, 1, wxEXPAND, 1);
         button->Disable();
@@ -201,28 +203,30 @@ wxWindow* Tembrix::CreateEditPage(wxWindow* parent, wxFileConfig* config, const 
                               wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
 
-    auto* samples = new wxStaticBoxSizer(wxHORIZONTAL, panel, "Samples");
+    auto* samples = new wxStaticBoxSizer(wxHORIZONTAL, panel, _("Samples"));
     m_sampleList = new SampleList(panel, ID_SAMPLE_LIST);
     m_sampleList->SetMinSize(panel->FromDIP(kListMinSize));
     samples->Add(m_sampleList, 1, wxEXPAND | wxALL, 2);
     row->Add(samples, 1, wxEXPAND | wxALL, 2);
 
-    auto* user = new wxStaticBoxSizer(wxVERTICAL, panel, "User sentences");
+    auto* user = new wxStaticBoxSizer(wxVERTICAL, panel, _("User sentences"));
     auto* entry = new wxBoxSizer(wxHORIZONTAL);
     m_sentenceText = new wxTextCtrl(panel, ID_SENTENCE_TEXT, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     entry->Add(m_sentenceText, 1, wxEXPAND | wxALL, 2);
-    entry->Add(new wxButton(panel, ID_ADD_SENTENCE, "Add"), 0, wxALL, 2);
-    entry->Add(new wxButton(panel, ID_DELETE_SENTENCE, "Delete"), 0, wxALL, 2);
+    // TRANSLATORS: a button that adds the typed sentence to the list.
+    entry->Add(new wxButton(panel, ID_ADD_SENTENCE, _("Add")), 0, wxALL, 2);
+    // TRANSLATORS: a button (and a menu item) that deletes the selected sentences.
+    entry->Add(new wxButton(panel, ID_DELETE_SENTENCE, _("Delete")), 0, wxALL, 2);
     user->Add(entry, 0, wxEXPAND, 0);
     m_userSentences = new UserSentenceList(panel, ID_USER_SENTENCES, config, configPath);
     m_userSentences->SetMinSize(panel->FromDIP(kListMinSize));
     user->Add(m_userSentences, 1, wxEXPAND | wxALL, 2);
     row->Add(user, 2, wxEXPAND | wxALL, 2);
 
-    auto* vpm = new wxStaticBoxSizer(wxHORIZONTAL, panel, "VPM sentences");
+    auto* vpm = new wxStaticBoxSizer(wxHORIZONTAL, panel, _("VPM sentences"));
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* filter = new wxBoxSizer(wxHORIZONTAL);
-    filter->Add(new wxStaticText(panel, wxID_ANY, "Filter:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    filter->Add(new wxStaticText(panel, wxID_ANY, _("Filter:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     m_filterChoice = new wxChoice(panel, ID_FILTER);
     filter->Add(m_filterChoice, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     column->Add(filter, 0, wxEXPAND | wxALL, 0);
@@ -246,7 +250,7 @@ void Tembrix::OnCloseWindow(wxCloseEvent& event) {
 }
 
 void Tembrix::OnAbout(wxCommandEvent&) {
-    m_dialogs.Message(this, about_text(), "About Tembrix", wxOK | wxICON_INFORMATION);
+    m_dialogs.Message(this, about_text(), _("About Tembrix"), wxOK | wxICON_INFORMATION);
 }
 
 void Tembrix::OnButton(wxCommandEvent& event) {

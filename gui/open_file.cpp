@@ -13,7 +13,8 @@
 #include "voice/voice_set.h"
 
 namespace {
-const char kRecentCaption[] = "Open recent";
+// TRANSLATORS: the caption of a message about an entry of File > Open recent.
+const char kRecentCaption[] = wxTRANSLATE("Open recent");
 }
 
 bool Tembrix::OpenFile(const wxString& path) {
@@ -51,8 +52,9 @@ void Tembrix::OpenStartFile(const wxString& path) {
     const wxString before = GetStatusBar()->GetStatusText(0);
     if (OpenFile(path) || GetStatusBar()->GetStatusText(0) != before) return;
     const Expected<VoiceSet> set = VoiceSet::Open(path, m_catalogue);
-    const wxString why = set ? path + ": no language Tembrix knows matches this voice" : message_of(set.error());
-    SetStatusText("Nothing opened: " + why, 0);
+    const wxString why =
+        set ? wxString::Format(_("%s: no language Tembrix knows matches this voice"), path) : message_of(set.error());
+    SetStatusText(wxString::Format(_("Nothing opened: %s"), why), 0);
 }
 
 wxString Tembrix::PickFileToOpen(FolderKind kind, const wxString& title, const wxString& wildcard,
@@ -72,8 +74,8 @@ void Tembrix::OnOpenRecent(wxCommandEvent& event) {
     }
     ReportStateFailure(m_recent.Remove(path));
     ShowRecentFiles();
-    m_dialogs.Message(this, wxString::Format("\"%s\" no longer exists. It has been removed from the recent files.", path),
-                      kRecentCaption, wxOK | wxICON_WARNING);
+    m_dialogs.Message(this, wxString::Format(_("\"%s\" no longer exists. It has been removed from the recent files."), path),
+                      _(kRecentCaption), wxOK | wxICON_WARNING);
 }
 
 void Tembrix::NoteOpened(const wxString& entry, const wxString& path) {
@@ -98,5 +100,5 @@ void Tembrix::ReportStateFailure(const Result& result) {
     if (result || m_stateErrorShown) return;
     // Said once a run: the next file opened would only say it again.
     m_stateErrorShown = true;
-    wxLogError("Unable to remember the recent files and folders: %s", message_of(result));
+    wxLogError(_("Unable to remember the recent files and folders: %s"), message_of(result));
 }

@@ -14,7 +14,8 @@ wxEND_EVENT_TABLE()
 SampleList::SampleList(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxLC_SINGLE_SEL) {
-    InsertColumn(0, "Sample", wxLIST_FORMAT_LEFT, -1);
+    // TRANSLATORS: the title of the column of samples (a sound file each).
+    InsertColumn(0, _("Sample"), wxLIST_FORMAT_LEFT, -1);
 }
 
 void SampleList::SetVoice(const VoiceSet* set) {

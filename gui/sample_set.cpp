@@ -46,7 +46,7 @@ bool Tembrix::LoadSampleSet(const wxString& base) {
     if (!base.empty()) {
         if (Expected<VoiceSet> set = VoiceSet::Load(base, m_catalogue)) {
             const Result described = describe_unknown_voice(*set);
-            if (!described) wxLogError("Unable to write the language description: %s", message_of(described));
+            if (!described) wxLogError(_("Unable to write the language description: %s"), message_of(described));
             // A voice the catalogue does not know is not opened: its samples have no texts.
             // The info bar says why, and what to do.
             if (set->Language())
@@ -82,11 +82,11 @@ bool Tembrix::ShowVoiceSet(std::optional<VoiceSet> opened) {
                             wxFileExists(set->SamplePath(i + 1)));
         title << " - " << wxFileName(set->SampleBase()).GetName() << " - " << language->Name;
         if (set->LangIdLanguage() && set->LangIdLanguage() != language)
-            title << " - Lang ID: " << set->LangIdLanguage()->Name;
+            title << " - " << wxString::Format(_("Lang ID: %s"), set->LangIdLanguage()->Name);
     }
     SetTitle(title);
     for (int i = labelled; i < kSampleButtons; ++i)
-        SetSampleButton(i, wxString::Format("%03d - Sample is not available !!", i + 1), false);
+        SetSampleButton(i, wxString::Format(_("%03d - Sample is not available !!"), i + 1), false);
 
     m_sampleList->SetVoice(m_document.Set());
     m_userSentences->SetVoice(m_document.Set());
@@ -135,7 +135,7 @@ void Tembrix::ShowSampleStates() {
 void Tembrix::RebuildFilterChoice() {
     // Entry k (k >= 1) stands for entry k - 1 of the set's used samples (OnFilter).
     wxArrayString items;
-    items.Add("Show all sentences");
+    items.Add(_("Show all sentences"));
     if (const VoiceSet* set = m_document.Set())
         for (int index : set->Sentences().UsedSamples())
             items.Add(wxString::Format("%03d: ", index + 1) + set->Language()->SampleText(index));

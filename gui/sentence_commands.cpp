@@ -15,7 +15,7 @@ void Tembrix::AddTypedSentence() {
         return;
     }
     // The text stays in the box, to be mended.
-    if (!why.empty()) SetStatusText("Sentence not added: " + why, 0);
+    if (!why.empty()) SetStatusText(wxString::Format(_("Sentence not added: %s"), why), 0);
 }
 
 void Tembrix::OnSentenceEnter(wxCommandEvent&) { AddTypedSentence(); }
@@ -30,8 +30,9 @@ void Tembrix::OnUserSentenceRightClick(wxListEvent& event) {
     m_userSentences->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                   wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     wxMenu menu;
-    menu.Append(ID_PLAY_SENTENCE, "Play");
-    menu.Append(ID_DELETE_SENTENCE, "Delete");
+    // TRANSLATORS: a menu item that plays the sentence.
+    menu.Append(ID_PLAY_SENTENCE, _("Play"));
+    menu.Append(ID_DELETE_SENTENCE, _("Delete"));
     const int chosen = m_dialogs.PopupMenu(this, menu);
     if (chosen == ID_PLAY_SENTENCE)
         m_userSentences->PlaySentence(row);
@@ -43,6 +44,6 @@ void Tembrix::OnVPMSentenceRightClick(wxListEvent& event) {
     const long row = event.GetIndex();
     if (row < 0) return;
     wxMenu menu;
-    menu.Append(ID_PLAY_SENTENCE, "Play");
+    menu.Append(ID_PLAY_SENTENCE, _("Play"));
     if (m_dialogs.PopupMenu(this, menu) == ID_PLAY_SENTENCE) m_vpmSentences->PlaySentence(row);
 }

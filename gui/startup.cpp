@@ -18,9 +18,12 @@ Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogServi
     if (startup.configUnreadable) {
         // The configuration does not hold what config.ini holds: saving it there
         // would replace the user's languages and sentences.
-        const wxString why = startup.configError.ok() ? wxString() : " (" + reason_of(startup.configError) + ")";
-        wxLogError("Unable to read \"%s\": it is left as it is, and nothing is saved into it this time%s",
-                   startup.configPath, why);
+        if (startup.configError.ok())
+            wxLogError(_("Unable to read \"%s\": it is left as it is, and nothing is saved into it this time"),
+                       startup.configPath);
+        else
+            wxLogError(_("Unable to read \"%s\": it is left as it is, and nothing is saved into it this time (%s)"),
+                       startup.configPath, reason_of(startup.configError));
         savePath.clear();
     }
     config = std::move(startup.config);

@@ -11,17 +11,18 @@
 #include "voice/names.h"
 
 namespace {
-const char kOpenAsCaption[] = "Open as a known language";
-const char kOpenAsMessage[] = "Read this voice's samples as:";
+const char kOpenAsCaption[] = wxTRANSLATE("Open as a known language");
+const char kOpenAsMessage[] = wxTRANSLATE("Read this voice's samples as:");
 
 wxString unknown_voice_text(const VoiceSet& set, const wxString& configPath, size_t layouts) {
     const VoiceHeader& h = set.Header();
     wxString text = wxString::Format(
-        "This voice is not in the language catalogue (header size %d, %u samples, language ID %u), so it is not "
-        "opened. To add its language, copy the group in %s into %s and give its samples their texts.",
+        _("This voice is not in the language catalogue (header size %d, %u samples, language ID %u), so it is not "
+          "opened. To add its language, copy the group in %s into %s and give its samples their texts."),
         int(h.HeaderSize), unsigned(h.SampleCount), unsigned(h.LangId), language_description_path(set.SampleBase()),
         configPath.empty() ? wxString("config.ini") : configPath);
-    if (layouts > 0) text << " Or open it as a known language of the same layout.";
+    // TRANSLATORS: added after the message above, starting with a space.
+    if (layouts > 0) text << _(" Or open it as a known language of the same layout.");
     return text;
 }
 }  // namespace
@@ -35,7 +36,7 @@ void Tembrix::ShowUnknownVoice(std::optional<VoiceSet> set) {
         return;
     }
     const size_t layouts = languages_of_layout(m_catalogue, m_unknownSet->Header()).size();
-    if (layouts > 0) m_infoBar->AddButton(ID_OPEN_UNKNOWN_AS, "Open as...");
+    if (layouts > 0) m_infoBar->AddButton(ID_OPEN_UNKNOWN_AS, _("Open as..."));
     m_infoText = unknown_voice_text(*m_unknownSet, m_configPath, layouts);
     m_infoBar->ShowMessage(m_infoText, wxICON_INFORMATION);
 }
@@ -45,11 +46,11 @@ void Tembrix::OnOpenUnknownAs(wxCommandEvent&) {
     const std::vector<const language_t*> layouts = languages_of_layout(m_catalogue, m_unknownSet->Header());
     wxArrayString names;
     for (const language_t* l : layouts) names.Add(l->Name);
-    const int chosen = names.empty() ? -1 : m_dialogs.ChooseIndex(this, kOpenAsMessage, kOpenAsCaption, names, 0, {});
+    const int chosen = names.empty() ? -1 : m_dialogs.ChooseIndex(this, _(kOpenAsMessage), _(kOpenAsCaption), names, 0, {});
     if (chosen < 0 || size_t(chosen) >= layouts.size()) return;
     VoiceSet set = *m_unknownSet;
     if (!set.ReadAs(layouts[size_t(chosen)])) return;
     ShowUnknownVoice(std::nullopt);
     ShowVoiceSet(std::move(set));
-    SetStatusText("Opened as " + layouts[size_t(chosen)]->Name, 0);
+    SetStatusText(wxString::Format(_("Opened as %s"), layouts[size_t(chosen)]->Name), 0);
 }

@@ -22,7 +22,7 @@ UserSentenceList::UserSentenceList(wxWindow* parent, wxWindowID id, wxFileConfig
       m_sentences(config) {
     // No path: the file could not be read at start-up, and nothing is saved into it.
     if (m_config && !configPath.empty()) m_store = std::make_unique<ConfigStore>(*m_config, configPath);
-    InsertColumn(0, "Sentence", wxLIST_FORMAT_LEFT);
+    InsertColumn(0, _("Sentence"), wxLIST_FORMAT_LEFT);
 }
 
 UserSentenceList::~UserSentenceList() { Save(); }
@@ -36,12 +36,12 @@ void UserSentenceList::SetVoice(const VoiceSet* set) {
 bool UserSentenceList::AddSentence(const wxString& text, wxString* why) {
     if (!m_config) return false;
     if (!m_sentences.Language()) {
-        if (why) *why = "no voice is loaded";
+        if (why) *why = _("no voice is loaded");
         return false;
     }
     if (m_sentences.Language() && m_sentences.IsFull()) {
-        wxLogError("The sentence is not added: this language has %ld user sentences, and the list shows no more "
-                   "than %ld.",
+        wxLogError(_("The sentence is not added: this language has %ld user sentences, and the list shows no more "
+                     "than %ld."),
                    m_sentences.StoredCount(), kMaxUserSentences);
         return false;
     }
@@ -84,7 +84,7 @@ void UserSentenceList::Save() {
     // old one as it was, and the changes stay here for the next save.
     if (!m_store) return;
     const Result r = m_store->Save();
-    if (!r) wxLogError("Unable to save the user sentences: %s", message_of(r));
+    if (!r) wxLogError(_("Unable to save the user sentences: %s"), message_of(r));
 }
 
 void UserSentenceList::OnSize(wxSizeEvent& event) {

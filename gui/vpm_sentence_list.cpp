@@ -11,7 +11,7 @@ wxEND_EVENT_TABLE()
 VPMSentenceList::VPMSentenceList(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxLC_SINGLE_SEL) {
-    InsertColumn(0, "Sentence", wxLIST_FORMAT_LEFT);
+    InsertColumn(0, _("Sentence"), wxLIST_FORMAT_LEFT);
 }
 
 void VPMSentenceList::SetVoice(const VoiceSet* set) {
