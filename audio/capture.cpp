@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "audio/sdl_audio.h"
+#include "base/translate.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr Uint16 kDeviceFrames = 1024;
 // A float sample this close to full scale was cut off by the converter or the device.
 constexpr float kClipLevel = 0.999f;
 
-constexpr char kNoAudioSystem[] = "no audio system";
+constexpr char kNoAudioSystem[] = TR_NOOP("no audio system");
 
 void RaiseTo(std::atomic<float>& value, float v) {
     float old = value.load(std::memory_order_relaxed);
@@ -33,7 +34,7 @@ Capture::~Capture() {
 }
 
 Expected<std::vector<std::string>> Capture::ListDevices(bool capture) {
-    if (Result r = sdl_audio::acquire(kNoAudioSystem); !r) return r.error();
+    if (Result r = sdl_audio::acquire(tr(kNoAudioSystem).c_str()); !r) return r.error();
     std::vector<std::string> names;
     const int count = SDL_GetNumAudioDevices(capture ? 1 : 0);
     for (int i = 0; i < count; ++i)
@@ -45,7 +46,7 @@ Expected<std::vector<std::string>> Capture::ListDevices(bool capture) {
 Result Capture::AcquireAudio() {
     // Held until the object goes, so that Stop never waits for the audio system to shut down.
     if (m_audio) return Result();
-    Result r = sdl_audio::acquire(kNoAudioSystem);
+    Result r = sdl_audio::acquire(tr(kNoAudioSystem).c_str());
     m_audio = r.ok();
     return r;
 }
@@ -82,9 +83,9 @@ Result Capture::Start(const std::string& device, size_t maxFrames) {
     if (!m_dev) {
         const std::string why = SDL_GetError();
         if (!name && SDL_GetNumAudioDevices(1) == 0)
-            return Error(Failure::NoDevice, {}, "no recording device found (" + why + ")");
-        return Error(Failure::NoDevice, {},
-                     "cannot open the recording device" + (name ? " '" + device + "'" : std::string()) + ": " + why);
+            return Error(Failure::NoDevice, {}, trf("no recording device found (%s)", why));
+        if (name) return Error(Failure::NoDevice, {}, trf("cannot open the recording device '%s': %s", device, why));
+        return Error(Failure::NoDevice, {}, trf("cannot open the recording device: %s", why));
     }
     SDL_PauseAudioDevice(m_dev, 0);
     return Result();
@@ -118,8 +119,8 @@ Expected<Capture::State> Capture::Poll() {
     const bool gone = SDL_GetAudioDeviceStatus(m_dev) == SDL_AUDIO_STOPPED;
     if (gone || SDL_GetTicks64() - m_lastDataMs.load() > kSilentDeviceMs)
         return Error(Failure::NoDevice, {},
-                     gone ? "the recording device went away during the take"
-                          : "the recording device stopped delivering sound");
+                     gone ? tr("the recording device went away during the take")
+                          : tr("the recording device stopped delivering sound"));
     return State::Recording;
 }
 

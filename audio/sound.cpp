@@ -16,6 +16,7 @@
 #include "base/regular_file.h"
 #include "base/riff_chunks.h"
 #include "base/sample_rates.h"
+#include "base/translate.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ Error NoDevice(const std::string& what) { return Error(Failure::NoDevice, {}, wh
 
 Result EnsureInit() {
     if (g_inited) return Result();
-    Result r = sdl_audio::acquire("no audio output");
+    Result r = sdl_audio::acquire(tr("no audio output").c_str());
     g_inited = r.ok();
     return r;
 }
@@ -63,7 +64,7 @@ Result OpenDevice() {
     want.callback = nullptr;  // queue mode: SDL_QueueAudio
     // No allowed changes: SDL converts to the hardware's format itself.
     g_dev = SDL_OpenAudioDevice(nullptr, 0, &want, &g_have, 0);
-    if (!g_dev) return NoDevice("cannot open the audio device");
+    if (!g_dev) return NoDevice(tr("cannot open the audio device"));
     return Result();
 }
 
@@ -124,7 +125,7 @@ private:
 };
 
 Error Malformed(std::string why) { return Error(Failure::Malformed, {}, std::move(why)); }
-Error CannotRead() { return Error(Failure::CannotRead, {}, "cannot read the file"); }
+Error CannotRead() { return Error(Failure::CannotRead, {}, tr("cannot read the file")); }
 
 // A chunk SDL reads, where the file holds it.
 struct Part {
@@ -145,7 +146,7 @@ Result FindChunks(RiffChunks& walk, Part& fmt, Part& fact, Part& data) {
         if ((fmt.found && data.found) || c.last) return Result();
     }
     if (fmt.found && data.found) return Result();
-    return Malformed("more than " + std::to_string(kMaxChunks) + " chunks before the sound data");
+    return Malformed(trf("more than %d chunks before the sound data", kMaxChunks));
 }
 
 // The most frames `dataBytes` of this format decode to at the file's rate, and the
@@ -179,17 +180,17 @@ void Predict(uint16_t tag, uint16_t channels, uint16_t blockAlign, uint16_t bits
 
 Error TooLong() {
     return Error(Failure::Refused, {},
-                 "sound is too long to play (more than " + std::to_string(Sound::kMaxSeconds) + " s)");
+                 trf("sound is too long to play (more than %d s)", Sound::kMaxSeconds));
 }
-Error TooLarge() { return Error(Failure::Refused, {}, "sound is too large to play"); }
+Error TooLarge() { return Error(Failure::Refused, {}, tr("sound is too large to play")); }
 
 // Reads the WAV from `in` into `out` as SDL is to see it: the RIFF header and the
 // fmt, fact and data chunks, in file order, nothing else. Before the sound data are
 // read, their length is checked against what may be played.
 Result ReadPlayable(const ByteSource& in, std::vector<uint8_t>& out) {
-    if (in.size() == 0) return Malformed("empty file");
+    if (in.size() == 0) return Malformed(tr("empty file"));
     RiffChunks walk(in);
-    if (!walk.is_wave()) return Malformed("not a WAV file");
+    if (!walk.is_wave()) return Malformed(tr("not a WAV file"));
     Part fmt, fact, data;
     if (Result r = FindChunks(walk, fmt, fact, data); !r) return r;
     fmt.chunk.length = std::min(fmt.chunk.length, kMaxFmtBytes);
@@ -198,17 +199,17 @@ Result ReadPlayable(const ByteSource& in, std::vector<uint8_t>& out) {
     if (!fmtBody.empty() && !in.read_at(fmt.chunk.body, fmtBody.data(), fmtBody.size())) return CannotRead();
     if (data.found) {
         // What SDL would refuse anyway is refused before the data are read.
-        if (!fmt.found) return Malformed("no fmt chunk");
-        if (fmt.chunk.at > data.chunk.at) return Malformed("fmt chunk after the data chunk");
+        if (!fmt.found) return Malformed(tr("no fmt chunk"));
+        if (fmt.chunk.at > data.chunk.at) return Malformed(tr("fmt chunk after the data chunk"));
         // The fields fill the first 16 bytes: a shorter chunk cannot give them all.
         const MemorySource f(fmtBody.data(), fmtBody.size());
         uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
         uint32_t rate = 0;
         if (!f.u16(kFmtTag, tag) || !f.u16(kFmtChannels, channels) || !f.u32(kFmtRate, rate) ||
             !f.u16(kFmtBlockAlign, blockAlign) || !f.u16(kFmtBits, bits))
-            return Malformed("fmt chunk too short");
+            return Malformed(tr("fmt chunk too short"));
         if (rate < uint32_t(kMinSampleRate) || rate > uint32_t(kMaxSampleRate))
-            return Malformed("unsupported sample rate " + std::to_string(rate) + " Hz");
+            return Malformed(trf("unsupported sample rate %d Hz", rate));
         // SDL 2.26 decodes a cut IMA ADPCM block wrongly unless it ends on a whole
         // group of 4 bytes a channel: drop the last few bytes of such a block.
         uint32_t& dataLength = data.chunk.length;
@@ -265,7 +266,7 @@ public:
         soxr_error_t e = nullptr;
         soxr_t r = soxr_create(double(rate), double(Sound::kRate), 1, &e, &io, &quality, nullptr);
         if (!r) {
-            error = e ? e : "cannot resample";
+            error = e ? e : tr("cannot resample");
             return nullptr;
         }
         return m_byRate[rate] = r;
@@ -287,7 +288,7 @@ Result ToOutputRate(const std::vector<float>& mono, int rate, std::vector<int16_
         out.resize(size_t(room));
         std::string why;
         soxr_t r = resamplers.For(rate, why);
-        if (!r) return Malformed("cannot resample: " + why);
+        if (!r) return Malformed(trf("cannot resample: %s", why));
         size_t taken = 0, done = 0, used = 0, more = 0;
         soxr_error_t e = nullptr;
         while (!e && taken < mono.size() && done < out.size()) {
@@ -302,7 +303,7 @@ Result ToOutputRate(const std::vector<float>& mono, int rate, std::vector<int16_
             if (more == 0) break;
             done += more;
         }
-        if (e) return Malformed(std::string("cannot resample: ") + e);
+        if (e) return Malformed(trf("cannot resample: %s", e));
         out.resize(done);
     }
     pcm.resize(out.size());
@@ -326,7 +327,7 @@ Result Decode(const ByteSource& in, std::vector<int16_t>& pcm) {
     bytes = std::vector<uint8_t>();
     if (spec.freq < kMinSampleRate || spec.freq > kMaxSampleRate) {
         SDL_FreeWAV(buf);
-        return Malformed("unsupported sample rate " + std::to_string(spec.freq) + " Hz");
+        return Malformed(trf("unsupported sample rate %d Hz", spec.freq));
     }
     // At load time SDL decodes and mixes down to float mono at the file's rate; soxr
     // then resamples to kRate at its very high quality, so that the preview has no
@@ -364,7 +365,7 @@ Result Decode(const ByteSource& in, std::vector<int16_t>& pcm) {
         pcm = std::vector<int16_t>();
         result = TooLong();
     }
-    if (pcm.empty() && result.ok()) result = Malformed("WAV file holds no samples");
+    if (pcm.empty() && result.ok()) result = Malformed(tr("WAV file holds no samples"));
     if (!result) pcm = std::vector<int16_t>();
     return result;
 }
@@ -377,12 +378,12 @@ Result Sound::Create(const std::string& path, uint64_t offset, uint64_t length) 
     m_pcm.clear();
     // Only a regular file: opening a FIFO would wait, and the window with it, until
     // something wrote to it; a device would be read without end.
-    Expected<RegularFile> file = RegularFile::Open(path.c_str(), "cannot open the file");
+    Expected<RegularFile> file = RegularFile::Open(path.c_str(), tr("cannot open the file").c_str());
     if (!file) return file.error();
     const uint64_t size = file->size();
     if (offset > size) return CannotRead();
     FILE* fp = ::fdopen(file->fd(), "rb");
-    if (!fp) return Error::FromErrno(Failure::CannotOpen, {}, "cannot open the file");
+    if (!fp) return Error::FromErrno(Failure::CannotOpen, {}, tr("cannot open the file"));
     file->Release();  // the stream owns it now
     const StreamStretch in(fp, offset, std::min(length, size - offset));
     return Decode(in, m_pcm);
@@ -400,13 +401,13 @@ void Sound::Append(const Sound& other, size_t maxFrames) {
 }
 
 Result Sound::Play(unsigned flags) const {
-    if (!IsOk()) return Error(Failure::Refused, {}, "no sound to play");
+    if (!IsOk()) return Error(Failure::Refused, {}, tr("no sound to play"));
     Stop();  // a new play replaces the old one at once
     const uint64_t bytes = uint64_t(m_pcm.size()) * sizeof(int16_t);
-    if (bytes > UINT32_MAX) return Error(Failure::Refused, {}, "sound is too long to play");
+    if (bytes > UINT32_MAX) return Error(Failure::Refused, {}, tr("sound is too long to play"));
     if (Result r = OpenDevice(); !r) return r;
     if (SDL_QueueAudio(g_dev, m_pcm.data(), Uint32(bytes)) != 0) {
-        const Error e = NoDevice("cannot queue the sound");
+        const Error e = NoDevice(tr("cannot queue the sound"));
         Silence();
         return e;
     }

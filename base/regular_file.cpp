@@ -6,15 +6,18 @@
 
 #include <cerrno>
 
+#include "base/translate.h"
+
 namespace {
 
-// What a file that is not a regular one is, for the one-line refusal.
+// What a file that is not a regular one is, for the one-line refusal (English, to
+// be translated where it is shown).
 const char* kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "not a regular file (a folder)";
-    if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
-    if (S_ISSOCK(mode)) return "not a regular file (a socket)";
-    return "not a regular file";
+    if (S_ISDIR(mode)) return TR_NOOP("not a regular file (a folder)");
+    if (S_ISFIFO(mode)) return TR_NOOP("not a regular file (a FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return TR_NOOP("not a regular file (a device)");
+    if (S_ISSOCK(mode)) return TR_NOOP("not a regular file (a socket)");
+    return TR_NOOP("not a regular file");
 }
 
 }  // namespace
@@ -37,8 +40,8 @@ Expected<RegularFile> RegularFile::Open(const char* path, const char* what) {
     RegularFile file;
     file.m_fd = fd;
     struct stat st;
-    if (::fstat(fd, &st) != 0) return Error::FromErrno(Failure::CannotRead, {}, "cannot read");
-    if (!S_ISREG(st.st_mode)) return Error(Failure::CannotOpen, {}, kind_of(st.st_mode));
+    if (::fstat(fd, &st) != 0) return Error::FromErrno(Failure::CannotRead, {}, tr("cannot read"));
+    if (!S_ISREG(st.st_mode)) return Error(Failure::CannotOpen, {}, tr(kind_of(st.st_mode)));
     file.m_size = uint64_t(st.st_size);
     return file;
 }

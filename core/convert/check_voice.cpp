@@ -8,6 +8,7 @@
 #include "convert/voice_format.h"
 #include "voice/names.h"
 #include "voice/voice_set.h"
+#include "base/translate.h"
 
 namespace {
 
@@ -57,15 +58,21 @@ SampleCheck row_of(const SampleFacts& s, bool haveVoiceFormat, const WavFormat& 
 
 wxString problem_text(SampleProblem problem) {
     switch (problem) {
-        case SampleProblem::Missing: return "missing";
-        case SampleProblem::Empty: return wxString::Format("empty (shorter than %.0f ms)", kMinTakeSeconds * 1000);
-        case SampleProblem::Unreadable: return "unreadable";
-        case SampleProblem::FormatDiffers: return "format differs from the voice's";
-        case SampleProblem::Clipped: return "clipped";
-        case SampleProblem::OnlySilence: return "only silence";
-        case SampleProblem::LeadingSilence: return "leading silence longer than the voice's usual";
-        case SampleProblem::TrailingSilence: return "trailing silence longer than the voice's usual";
-        case SampleProblem::LoudnessOff: return "loudness more than 3 LU from the voice's median";
+        // TRANSLATORS: a problem of a sample in the voice check: the sample file is missing.
+        case SampleProblem::Missing: return from_utf8(tr("missing"));
+        case SampleProblem::Empty:
+            // TRANSLATORS: a problem of a sample in the voice check; %s is a number of milliseconds.
+            return from_utf8(
+                trf("empty (shorter than %s ms)", wxString::Format("%.0f", kMinTakeSeconds * 1000).utf8_string()));
+        // TRANSLATORS: a problem of a sample in the voice check: the file cannot be read.
+        case SampleProblem::Unreadable: return from_utf8(tr("unreadable"));
+        case SampleProblem::FormatDiffers: return from_utf8(tr("format differs from the voice's"));
+        // TRANSLATORS: a problem of a sample in the voice check: its sound is cut off at full scale.
+        case SampleProblem::Clipped: return from_utf8(tr("clipped"));
+        case SampleProblem::OnlySilence: return from_utf8(tr("only silence"));
+        case SampleProblem::LeadingSilence: return from_utf8(tr("leading silence longer than the voice's usual"));
+        case SampleProblem::TrailingSilence: return from_utf8(tr("trailing silence longer than the voice's usual"));
+        case SampleProblem::LoudnessOff: return from_utf8(tr("loudness more than 3 LU from the voice's median"));
     }
     return wxString();
 }

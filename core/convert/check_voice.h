@@ -30,7 +30,8 @@ enum class SampleProblem {
     LoudnessOff,
 };
 
-// How a problem reads in the check's table: "missing", "format differs", ...
+// How a problem reads in the check's table, in the user's language: "missing",
+// "format differs", ...
 wxString problem_text(SampleProblem problem);
 
 struct SampleCheck {

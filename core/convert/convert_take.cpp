@@ -11,6 +11,7 @@
 #include "convert/resample.h"
 #include "convert/trim.h"
 #include "convert/wav_writer.h"
+#include "base/translate.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ Result convert_take(const AudioFrames& take, const WavFormat& target, double tar
                     const ConvertOptions& options, Converted& out) {
     if (!can_write(target))
         return fail(Failure::Refused, wxString(),
-                            "the voice's samples are " + format_text(target) + ", which Tembrix cannot write");
-    if (take.frames() == 0) return fail(Failure::Malformed, wxString(), "no audio frames");
+                    from_utf8(trf("the voice's samples are %s, which Tembrix cannot write",
+                                  format_text(target).utf8_string())));
+    if (take.frames() == 0) return fail(Failure::Malformed, wxString(), from_utf8(tr("no audio frames")));
 
     AudioFrames audio = mix_down(take, target.channels);
     AudioFrames resampled;
@@ -67,14 +69,15 @@ Result convert_take(const AudioFrames& take, const WavFormat& target, double tar
     if (!r) return r;
     audio = std::move(resampled);
     if (audio.frames() == 0)
-        return fail(Failure::Refused, wxString(), "too short to make a sample at the voice's rate");
+        return fail(Failure::Refused, wxString(), from_utf8(tr("too short to make a sample at the voice's rate")));
 
     // Sound and silence are told apart as the device will play them: at its rate,
     // after the noise is taken out. The threshold is relative, so levelling later
     // moves nothing.
     if (options.denoise) reduce_noise(audio);
     const SoundSpan sound = find_sound(audio);
-    if (sound.empty()) return fail(Failure::Refused, wxString(), "only silence (nothing above -45 dBFS)");
+    if (sound.empty())
+        return fail(Failure::Refused, wxString(), from_utf8(tr("only silence (nothing above -45 dBFS)")));
     if (options.trim) audio = cut(audio, trim_span(audio, sound, options.margins));
 
     const bool level = options.matchLoudness && std::isfinite(targetLufs);

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "base/translate.h"
+
 namespace {
 
 // Bytes decoded per call: a piece of a few hundred kilobytes at most.
@@ -23,7 +25,8 @@ wxString reason(mpg123_handle* h, int code) {
 }
 
 Result damaged(const wxString& path, mpg123_handle* h, int code) {
-    return fail(Failure::Malformed, path, "not an audio file Tembrix can read (" + reason(h, code) + ")");
+    return fail(Failure::Malformed, path,
+                from_utf8(trf("not an audio file Tembrix can read (%s)", reason(h, code).utf8_string())));
 }
 
 }  // namespace
@@ -46,7 +49,8 @@ Result read_mpeg_audio(int fd, const wxString& path, const MpegAudioSink& sink) 
     int channels = 0, encoding = 0;
     // No frame to take the format from: a few bytes of an MP3, or no MP3 at all.
     if (mpg123_getformat(h.get(), &rate, &channels, &encoding) != MPG123_OK || channels < 1)
-        return fail(Failure::Malformed, path, "not an audio file Tembrix can read (too short or damaged to be read)");
+        return fail(Failure::Malformed, path,
+                    from_utf8(trf("not an audio file Tembrix can read (%s)", tr("too short or damaged to be read"))));
     // The format stays as found: a stream that changes it midway is read as one.
     mpg123_format_none(h.get());
     mpg123_format(h.get(), rate, channels, MPG123_ENC_FLOAT_32);

@@ -17,6 +17,7 @@
 #include "convert/resample.h"
 #include "convert/wav_reader.h"
 #include "io/byte_source.h"
+#include "base/translate.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 wxString open_failure_reason() {
     wxString why = wxString::FromUTF8(sf_strerror(nullptr)).Trim();
     if (why.EndsWith(".")) why.RemoveLast();
-    if (why.Contains("regular file") || why.Contains("does not exist")) return "too short or damaged to be read";
+    if (why.Contains("regular file") || why.Contains("does not exist"))
+        return from_utf8(tr("too short or damaged to be read"));
     return why;
 }
 
@@ -52,14 +54,15 @@ wxString library_reason(SNDFILE* file) {
 
 Result too_long(const wxString& path, double seconds) {
     return fail(Failure::Refused, path,
-                wxString::Format("longer than %.0f s (%.1f s); pick a shorter file", kMaxInputSeconds, seconds));
+                from_utf8(trf("longer than %s s (%s s); pick a shorter file",
+                              wxString::Format("%.0f", kMaxInputSeconds).utf8_string(),
+                              wxString::Format("%.1f", seconds).utf8_string())));
 }
 
 Result check_rate(const wxString& path, int rate) {
     if (rate >= kMinInputRate && rate <= kMaxInputRate) return Result();
     return fail(Failure::Malformed, path,
-                wxString::Format("states a sample rate of %d Hz, outside %d..%d Hz", rate, kMinInputRate,
-                                 kMaxInputRate));
+                from_utf8(trf("states a sample rate of %d Hz, outside %d..%d Hz", rate, kMinInputRate, kMaxInputRate)));
 }
 
 // The file being read, for the WAV header reader.
@@ -98,7 +101,8 @@ public:
     Result Add(const float* in, size_t count) {
         if (count == 0) return Result();
         for (size_t i = 0; i < count * size_t(m_channels); ++i)
-            if (!std::isfinite(in[i])) return fail(Failure::Malformed, m_path, "holds samples that are not numbers");
+            if (!std::isfinite(in[i]))
+                return fail(Failure::Malformed, m_path, from_utf8(tr("holds samples that are not numbers")));
         m_inFrames += count;
         if (double(m_inFrames) > m_maxFrames) return too_long(m_path, double(m_inFrames) / m_rate);
         const float* mixed = in;
@@ -115,7 +119,7 @@ public:
     }
 
     Result Finish(AudioFrames& out) {
-        if (m_inFrames == 0) return fail(Failure::Malformed, m_path, "holds no audio frames");
+        if (m_inFrames == 0) return fail(Failure::Malformed, m_path, from_utf8(tr("holds no audio frames")));
         if (m_out.rate != m_rate) {
             Result r = Resampled(m_resampler.Finish(m_out.samples));
             if (!r) return r;
@@ -155,7 +159,7 @@ Result read_wav_data(const wxString& path, int fd, const WavLayout& layout, Fram
         const size_t n = size_t(std::min<uint64_t>(pieceBytes, layout.dataSize - at));
         bytes.resize(n);
         if (!read_all_at(fd, layout.dataOffset + at, bytes.data(), n))
-            return fail_errno(Failure::CannotRead, path, "cannot be read to its end");
+            return fail_errno(Failure::CannotRead, path, from_utf8(tr("cannot be read to its end")));
         at += n;
         frames.clear();
         decode_wav_piece(bytes.data(), n, f, left, frames);
@@ -176,8 +180,8 @@ Result read_with_libsndfile(const wxString& path, int fd, const ReadTarget& targ
     SndfilePtr file(sf_open_fd(fd, SFM_READ, &info, SF_FALSE));
     if (!file)
         return fail(Failure::Malformed, path,
-                    "not an audio file Tembrix can read (" + open_failure_reason() + ")");
-    if (info.channels < 1) return fail(Failure::Malformed, path, "the file names no channels");
+                    from_utf8(trf("not an audio file Tembrix can read (%s)", open_failure_reason().utf8_string())));
+    if (info.channels < 1) return fail(Failure::Malformed, path, from_utf8(tr("the file names no channels")));
     Result r = check_rate(path, info.samplerate);
     if (!r) return r;
     // The length a WAV or AIFF header states is the data there; a streamed FLAC states
@@ -201,7 +205,8 @@ Result read_with_libsndfile(const wxString& path, int fd, const ReadTarget& targ
         if (!r) return r;
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-        return fail(Failure::CannotRead, path, "cannot be read to its end (" + library_reason(file.get()) + ")");
+        return fail(Failure::CannotRead, path,
+                    from_utf8(trf("cannot be read to its end (%s)", library_reason(file.get()).utf8_string())));
     return sink.Finish(out);
 }
 
@@ -229,21 +234,22 @@ Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info, c
     learnt = AudioFileInfo();
     // Opened here rather than by libsndfile: the system says better why a file cannot be opened.
     // Only a regular file: a FIFO is refused, not waited on.
-    Expected<RegularFile> opened = RegularFile::Open(path.fn_str(), "cannot open the audio file");
+    Expected<RegularFile> opened = RegularFile::Open(path.fn_str(), tr("cannot open the audio file").c_str());
     if (!opened) {
         const Error& e = opened.error();
         // Only the open itself fails with CannotOpen and a system error; a file that is
         // there but is no regular one is refused without one.
         learnt.opened = !(e.kind() == Failure::CannotOpen && e.sysError() != 0);
         if (e.kind() == Failure::CannotOpen && e.sysError() == 0)
-            return fail(Failure::Malformed, path, "not an audio file Tembrix can read (not a file)");
+            return fail(Failure::Malformed, path,
+                        from_utf8(trf("not an audio file Tembrix can read (%s)", tr("not a file"))));
         return fail(e.kind(), path, from_utf8(e.detail()), e.sysError());
     }
     learnt.opened = true;
     const int fd = opened->fd();
     if (opened->size() == 0) {
         learnt.empty = true;
-        return fail(Failure::Malformed, path, "is empty");
+        return fail(Failure::Malformed, path, from_utf8(tr("is empty")));
     }
 
     WavLayout layout;

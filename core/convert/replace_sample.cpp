@@ -13,6 +13,7 @@
 #include "voice/header.h"
 #include "voice/names.h"
 #include "voice/voice_set.h"
+#include "base/translate.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace {
 Result check_number(const VoiceSet& set, long n) {
     if (n < 1 || n > set.SampleCount())
         return fail(Failure::Refused, wxString(),
-                    wxString::Format("sample number %ld is outside 1..%ld", n, set.SampleCount()));
+                    from_utf8(trf("sample number %d is outside 1..%d", n, set.SampleCount())));
     return Result();
 }
 
@@ -38,7 +39,7 @@ Result target_of(const VoiceSet& set, long n, const ConvertOptions& options, Tar
     const std::vector<SampleFacts> samples = survey_samples(set);
     if (!voice_format(set, samples, n, out.format))
         return fail(Failure::Refused, set.SampleBase(),
-                    "no sample of the voice is a readable WAV file, so its format is unknown");
+                    from_utf8(tr("no sample of the voice is a readable WAV file, so its format is unknown")));
     out.lufs = median_loudness(samples, n);
     out.options = options;
     out.options.margins = median_margins(samples, n);
@@ -50,26 +51,29 @@ Result target_of(const VoiceSet& set, long n, const ConvertOptions& options, Tar
 Result replace_sample_as(const VoiceSet& set, long n, const AudioFrames& take, const wxString& subject,
                          const WavFormat& target, double targetLufs, const ConvertOptions& options,
                          ReplaceReport* report) {
-    if (take.channels < 1) return fail(Failure::Malformed, subject, "has no channels");
+    if (take.channels < 1) return fail(Failure::Malformed, subject, from_utf8(tr("has no channels")));
     // A take read for this voice is at the voice's rate already, whatever that is.
     if (take.rate != target.rate && (take.rate < kMinInputRate || take.rate > kMaxInputRate))
         return fail(Failure::Malformed, subject,
-                            wxString::Format("has a sample rate of %d Hz, outside %d..%d Hz", take.rate, kMinInputRate,
-                                             kMaxInputRate));
-    if (take.frames() == 0) return fail(Failure::Malformed, subject, "holds no audio frames");
+                    from_utf8(trf("has a sample rate of %d Hz, outside %d..%d Hz", take.rate, kMinInputRate,
+                                  kMaxInputRate)));
+    if (take.frames() == 0) return fail(Failure::Malformed, subject, from_utf8(tr("holds no audio frames")));
     // A take from a device or a decoder may hold NaN or infinity: levelled, it would be written as silence.
     for (float v : take.samples)
-        if (!std::isfinite(v)) return fail(Failure::Malformed, subject, "holds samples that are not numbers");
+        if (!std::isfinite(v))
+            return fail(Failure::Malformed, subject, from_utf8(tr("holds samples that are not numbers")));
     // One frame over: resampling a take of exactly the cap may round up by one.
     if (take.seconds() > kMaxInputSeconds + 1.0 / take.rate)
         return fail(Failure::Refused, subject,
-                            wxString::Format("longer than %.0f s (%.1f s)", kMaxInputSeconds, take.seconds()));
+                    from_utf8(trf("longer than %s s (%s s)", wxString::Format("%.0f", kMaxInputSeconds).utf8_string(),
+                                  wxString::Format("%.1f", take.seconds()).utf8_string())));
     Result r = check_take_has_sound(take, subject);
     if (!r) return r;
     const wxString path = set.SamplePath(n);
     if (!can_write(target))
         return fail(Failure::Refused, path,
-                            "the voice's samples are " + format_text(target) + ", which Tembrix cannot write");
+                    from_utf8(trf("the voice's samples are %s, which Tembrix cannot write",
+                                  format_text(target).utf8_string())));
     Converted converted;
     r = convert_take(take, target, targetLufs, options, converted);
     if (!r) {
@@ -112,5 +116,7 @@ Result replace_sample_from_frames(const VoiceSet& set, long n, const AudioFrames
     Target target;
     const Result r = target_of(set, n, options, target);
     if (!r) return r;
-    return replace_sample_as(set, n, take, "the take", target.format, target.lufs, target.options, report);
+    // TRANSLATORS: the recording just made, named before an error about it ("the take: too short ...").
+    return replace_sample_as(set, n, take, from_utf8(tr("the take")), target.format, target.lufs, target.options,
+                             report);
 }

@@ -4,10 +4,11 @@
 
 #include <cmath>
 
+#include "base/translate.h"
+
 Result resample(const AudioFrames& in, int rate, AudioFrames& out) {
     if (rate < 1 || in.rate < 1 || in.channels < 1)
-        return fail(Failure::Refused, wxString(), wxString::Format("cannot resample %d Hz to %d Hz", in.rate,
-                                                                           rate));
+        return fail(Failure::Refused, wxString(), from_utf8(trf("cannot resample %d Hz to %d Hz", in.rate, rate)));
     if (in.rate == rate) {
         out = in;
         return Result();
@@ -27,7 +28,7 @@ Result resample(const AudioFrames& in, int rate, AudioFrames& out) {
                                             nullptr);
     if (error)
         return fail(Failure::Refused, wxString(),
-                            wxString::Format("cannot resample %d Hz to %d Hz (%s)", in.rate, rate, error));
+                    from_utf8(trf("cannot resample %d Hz to %d Hz (%s)", in.rate, rate, error)));
     result.samples.resize(done * size_t(in.channels));
     out = std::move(result);
     return Result();
@@ -49,15 +50,15 @@ Result StreamResampler::Start(int fromRate, int toRate, int channels) {
     m_toRate = toRate;
     m_channels = channels;
     if (toRate < 1 || fromRate < 1 || channels < 1)
-        return fail(Failure::Refused, wxString(), wxString::Format("cannot resample %d Hz to %d Hz", fromRate, toRate));
+        return fail(Failure::Refused, wxString(), from_utf8(trf("cannot resample %d Hz to %d Hz", fromRate, toRate)));
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
     soxr_error_t error = nullptr;
     m_soxr = soxr_create(double(fromRate), double(toRate), unsigned(channels), &error, &io, &quality, nullptr);
     if (error || !m_soxr)
         return fail(Failure::Refused, wxString(),
-                    wxString::Format("cannot resample %d Hz to %d Hz (%s)", fromRate, toRate,
-                                     error ? error : "no resampler"));
+                    from_utf8(trf("cannot resample %d Hz to %d Hz (%s)", fromRate, toRate,
+                                  error ? std::string(error) : tr("no resampler"))));
     return Result();
 }
 
@@ -74,7 +75,7 @@ Result StreamResampler::Process(const float* in, size_t frames, std::vector<floa
         out.resize(at + made * channels);
         if (error)
             return fail(Failure::Refused, wxString(),
-                        wxString::Format("cannot resample %d Hz to %d Hz (%s)", m_fromRate, m_toRate, error));
+                        from_utf8(trf("cannot resample %d Hz to %d Hz (%s)", m_fromRate, m_toRate, error)));
         if (in) {
             in += used * channels;
             frames -= used;
@@ -86,12 +87,12 @@ Result StreamResampler::Process(const float* in, size_t frames, std::vector<floa
 }
 
 Result StreamResampler::Add(const float* in, size_t frames, std::vector<float>& out) {
-    if (!m_soxr) return fail(Failure::Refused, wxString(), "the resampler was not started");
+    if (!m_soxr) return fail(Failure::Refused, wxString(), from_utf8(tr("the resampler was not started")));
     if (frames == 0) return Result();
     return Process(in, frames, out);
 }
 
 Result StreamResampler::Finish(std::vector<float>& out) {
-    if (!m_soxr) return fail(Failure::Refused, wxString(), "the resampler was not started");
+    if (!m_soxr) return fail(Failure::Refused, wxString(), from_utf8(tr("the resampler was not started")));
     return Process(nullptr, 0, out);
 }

@@ -16,6 +16,7 @@
 #include "convert/take_bounds.h"
 #include "voice/names.h"
 #include "voice/voice_set.h"
+#include "base/translate.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ SampleFacts measure(const wxString& path, long number) {
     if (!s.present) return s;
     if (!info.isWav) {
         // Whatever else it is, a device plays only WAV samples.
-        s.why = "not a WAV file";
+        s.why = from_utf8(tr("not a WAV file"));
         return s;
     }
     if (!r) {

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "convert/trim.h"
+#include "base/translate.h"
 
 Result check_take_has_sound(const AudioFrames& take, const wxString& subject) {
     if (take.seconds() < kMinTakeSeconds)
         return fail(Failure::Refused, subject,
-                    wxString::Format("too short to make a sample (%.1f ms; at least %.0f ms)", take.seconds() * 1000,
-                                     kMinTakeSeconds * 1000));
+                    from_utf8(trf("too short to make a sample (%s ms; at least %s ms)",
+                                  wxString::Format("%.1f", take.seconds() * 1000).utf8_string(),
+                                  wxString::Format("%.0f", kMinTakeSeconds * 1000).utf8_string())));
     const size_t channels = size_t(take.channels);
     std::vector<float> low(channels, 0.0f), high(channels, 0.0f);
     for (size_t c = 0; c < channels; ++c) low[c] = high[c] = take.samples[c];
@@ -27,6 +29,6 @@ Result check_take_has_sound(const AudioFrames& take, const wxString& subject) {
         moves = moves || (double(high[c]) - low[c]) / 2 > silence;
     }
     if (level && !moves)
-        return fail(Failure::Refused, subject, "holds no sound, only a constant level (a DC offset)");
+        return fail(Failure::Refused, subject, from_utf8(tr("holds no sound, only a constant level (a DC offset)")));
     return Result();
 }

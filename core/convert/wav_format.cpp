@@ -8,6 +8,7 @@
 
 #include "base/riff_chunks.h"
 #include "io/byte_source.h"
+#include "base/translate.h"
 
 namespace {
 
@@ -28,14 +29,15 @@ WavCodec codec_of(uint16_t tag) {
     }
 }
 
-Result malformed(const wxString& why) { return fail(Failure::Malformed, wxString(), why); }
+// `why` is a text marked with TR_NOOP, translated here.
+Result malformed(const char* why) { return fail(Failure::Malformed, wxString(), from_utf8(tr(why))); }
 
 Result read_fmt(const ByteSource& src, uint64_t body, uint32_t len, WavFormat& out) {
     uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
     uint32_t rate = 0;
     if (!src.u16(body, tag) || !src.u16(body + 2, channels) || !src.u32(body + 4, rate) ||
         !src.u16(body + 12, blockAlign) || !src.u16(body + 14, bits))
-        return malformed("the \"fmt \" chunk cannot be read");
+        return malformed(TR_NOOP("the \"fmt \" chunk cannot be read"));
     WavFormat f;
     uint16_t cbSize = 0;
     const bool hasExtra = len >= kMinFmtSize + 2 && src.u16(body + 16, cbSize);
@@ -43,7 +45,7 @@ Result read_fmt(const ByteSource& src, uint64_t body, uint32_t len, WavFormat& o
         // The real tag is the first two bytes of the sub-format GUID, after the valid
         // bits (2 bytes) and the channel mask (4) of the extension.
         if (!hasExtra || cbSize < 22 || len < kMinFmtSize + 2 + 22 || !src.u16(body + 16 + 2 + 6, tag))
-            return malformed("the extensible \"fmt \" chunk is cut short");
+            return malformed(TR_NOOP("the extensible \"fmt \" chunk is cut short"));
     }
     f.tag = tag;
     f.codec = codec_of(tag);
@@ -55,9 +57,9 @@ Result read_fmt(const ByteSource& src, uint64_t body, uint32_t len, WavFormat& o
         uint16_t spb = 0;
         if (hasExtra && cbSize >= 2 && len >= kMinFmtSize + 4 && src.u16(body + 18, spb)) f.samplesPerBlock = spb;
     }
-    if (f.channels == 0) return malformed("the \"fmt \" chunk states no channels");
-    if (f.rate == 0) return malformed("the \"fmt \" chunk states a sample rate of 0");
-    if (f.blockAlign == 0) return malformed("the \"fmt \" chunk states a block size of 0");
+    if (f.channels == 0) return malformed(TR_NOOP("the \"fmt \" chunk states no channels"));
+    if (f.rate == 0) return malformed(TR_NOOP("the \"fmt \" chunk states a sample rate of 0"));
+    if (f.blockAlign == 0) return malformed(TR_NOOP("the \"fmt \" chunk states a block size of 0"));
     out = f;
     return Result();
 }
@@ -71,12 +73,12 @@ bool WavFormat::operator<(const WavFormat& o) const {
 
 Result read_wav_layout(const ByteSource& src, WavLayout& out) {
     RiffChunks chunks(src);
-    if (!chunks.is_wave()) return malformed("not a WAV file (no RIFF/WAVE header)");
+    if (!chunks.is_wave()) return malformed(TR_NOOP("not a WAV file (no RIFF/WAVE header)"));
     WavLayout layout;
     bool hasFormat = false;
     for (RiffChunk c; chunks.next(c);) {
         if (c.is("fmt ") && !hasFormat) {
-            if (c.claimed < kMinFmtSize || c.cut()) return malformed("the \"fmt \" chunk is cut short");
+            if (c.claimed < kMinFmtSize || c.cut()) return malformed(TR_NOOP("the \"fmt \" chunk is cut short"));
             Result r = read_fmt(src, c.body, c.length, layout.format);
             if (!r) return r;
             hasFormat = true;
@@ -89,7 +91,7 @@ Result read_wav_layout(const ByteSource& src, WavLayout& out) {
             layout.dataSize = c.length;
         }
     }
-    if (!hasFormat) return malformed("no \"fmt \" chunk");
+    if (!hasFormat) return malformed(TR_NOOP("no \"fmt \" chunk"));
     out = layout;
     return Result();
 }
@@ -102,7 +104,7 @@ Result read_wav_format(const ByteSource& src, WavFormat& out) {
 }
 
 Result read_wav_format(const wxString& path, WavFormat& out) {
-    Expected<std::unique_ptr<FileSource>> src = FileSource::Open(path, "cannot open");
+    Expected<std::unique_ptr<FileSource>> src = FileSource::Open(path, from_utf8(tr("cannot open")));
     if (!src) return src.error();
     Result r = read_wav_format(**src, out);
     if (!r) return fail(r.error().kind(), path, from_utf8(r.error().detail()));

@@ -43,7 +43,8 @@ Result read_wav_layout(const ByteSource& src, WavLayout& out);
 Result read_wav_format(const wxString& path, WavFormat& out);
 
 // How the check names a format: "PCM 16-bit 22050 Hz mono", "IMA ADPCM 22050 Hz
-// mono (512-byte blocks)".
+// mono (512-byte blocks)". English in every language: scripts read it in the check's
+// format column.
 wxString format_text(const WavFormat& format);
 
 // True when replace can write samples in this format: PCM of 8, 16, 24 or 32 bits,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "convert/ima_adpcm.h"
+#include "base/translate.h"
 
 namespace {
 
@@ -69,9 +70,10 @@ std::vector<uint8_t> pcm_data(const AudioFrames& in, int bits, bool dither) {
 
 Result encode_wav(const AudioFrames& in, const WavFormat& format, bool dither, std::vector<uint8_t>& out) {
     if (!can_write(format))
-        return fail(Failure::Refused, wxString(), "Tembrix cannot write " + format_text(format));
+        return fail(Failure::Refused, wxString(),
+                    from_utf8(trf("Tembrix cannot write %s", format_text(format).utf8_string())));
     if (in.channels != format.channels || in.rate != format.rate)
-        return fail(Failure::Refused, wxString(), "the audio is not in the format's rate and channels");
+        return fail(Failure::Refused, wxString(), from_utf8(tr("the audio is not in the format's rate and channels")));
 
     const bool ima = format.codec == WavCodec::ImaAdpcm;
     const size_t frames = in.frames();
@@ -103,7 +105,8 @@ Result encode_wav(const AudioFrames& in, const WavFormat& format, bool dither, s
         put16(fmt, uint32_t(format.bits));
     }
     // A 60 s cap on input keeps every size far below 4 GiB, but say so rather than wrap.
-    if (data.size() > UINT32_MAX - 64) return fail(Failure::Refused, wxString(), "the sample is too long");
+    if (data.size() > UINT32_MAX - 64)
+        return fail(Failure::Refused, wxString(), from_utf8(tr("the sample is too long")));
 
     std::vector<uint8_t> file;
     file.reserve(data.size() + 64);

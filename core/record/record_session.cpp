@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/translate.h"
+
 RecordSession::RecordSession(long sampleCount, std::set<long> recordedBefore)
     : m_count(std::max(sampleCount, 0L)), m_current(m_count > 0 ? 1 : 0), m_before(std::move(recordedBefore)) {}
 
@@ -35,5 +37,5 @@ long RecordSession::AfterKeep() const {
 }
 
 wxString RecordSession::ProgressText() const {
-    return wxString::Format("Sample %ld of %ld, %zu recorded in this session", m_current, m_count, m_kept.size());
+    return wxString::FromUTF8(trf("Sample %d of %d, %d recorded in this session", m_current, m_count, m_kept.size()));
 }
