@@ -11,10 +11,14 @@
 #include <memory>
 #include <sstream>
 
+#include "base/translate.h"
+
 namespace {
 
 constexpr char kTool[] = "tembrix-vpm";
-constexpr char kToolUsage[] = "tembrix-vpm COMMAND [ARGS]; 'tembrix-vpm --help' lists the commands";
+
+// The usage line of the tool itself, after a usage error that names no command.
+std::string tool_usage() { return tr("tembrix-vpm COMMAND [ARGS]; 'tembrix-vpm --help' lists the commands"); }
 
 std::string range_text(double v) {
     char s[32];
@@ -47,13 +51,20 @@ std::string synopsis(const Command& c) {
     return s;
 }
 
-// "a whole number from 1 up", "a number from 1 to 60".
-std::string number_text(const Param& p) {
-    std::string s = p.kind == Param::Kind::Whole ? "a whole number" : "a number";
-    if (p.min > -Param::kNone && p.max < Param::kNone) s += " from " + range_text(p.min) + " to " + range_text(p.max);
-    else if (p.min > -Param::kNone) s += " from " + range_text(p.min) + " up";
-    else if (p.max < Param::kNone) s += " up to " + range_text(p.max);
-    return s;
+// "--seconds takes a number from 1 to 60, not '99'": what `p` takes, and the `text` it got.
+std::string number_fault(const Param& p, const std::string& text) {
+    const bool low = p.min > -Param::kNone, high = p.max < Param::kNone;
+    const std::string lo = range_text(p.min), hi = range_text(p.max);
+    if (p.kind == Param::Kind::Whole) {
+        if (low && high) return trf("%s takes a whole number from %s to %s, not '%s'", p.name, lo, hi, text);
+        if (low) return trf("%s takes a whole number from %s up, not '%s'", p.name, lo, text);
+        if (high) return trf("%s takes a whole number up to %s, not '%s'", p.name, hi, text);
+        return trf("%s takes a whole number, not '%s'", p.name, text);
+    }
+    if (low && high) return trf("%s takes a number from %s to %s, not '%s'", p.name, lo, hi, text);
+    if (low) return trf("%s takes a number from %s up, not '%s'", p.name, lo, text);
+    if (high) return trf("%s takes a number up to %s, not '%s'", p.name, hi, text);
+    return trf("%s takes a number, not '%s'", p.name, text);
 }
 
 // The whole text as a number of the param's kind and range; false for anything else.
@@ -95,13 +106,16 @@ public:
         std::ostringstream out;
         const Command* c = find_command(m_table, app->get_name());
         if (!c) {
-            out << "usage: " << kTool << " COMMAND [ARGS]\n"
-                << "FILE is a .vpm voice file or any file of a work folder (sample_000.bin, sample_NNN.wav).\n"
-                << "Exit status: 0 success, 1 the operation failed, 2 usage error.\n"
-                << make_subcommands(app, mode) << "\n'" << kTool << " COMMAND --help' describes a command.\n";
+            out << trf("usage: %s", std::string(kTool) + " COMMAND [ARGS]") << "\n"
+                << tr("FILE is a .vpm voice file or any file of a work folder (sample_000.bin, sample_NNN.wav).")
+                << "\n"
+                << tr("Exit status: 0 success, 1 the operation failed, 2 usage error.") << "\n"
+                << make_subcommands(app, mode) << "\n"
+                << trf("'%s COMMAND --help' describes a command.", kTool) << "\n";
             return out.str();
         }
-        out << "usage: " << c->Usage() << "\n" << c->description;
+        out << trf("usage: %s", c->Usage()) << "\n";
+        for (const HelpText& paragraph : c->description) out << paragraph.Shown();
         for (const CLI::Option* o : app->get_options())
             if (o != app->get_help_ptr() && o->nonpositional()) out << make_option(o, false);
         return out.str();
@@ -121,7 +135,7 @@ private:
 };
 
 void print_usage_error(const char* where, const std::string& message, const std::string& usage) {
-    std::fprintf(stderr, "%s: %s\nusage: %s\n", where, message.c_str(), usage.c_str());
+    std::fprintf(stderr, "%s: %s\n%s\n", where, message.c_str(), trf("usage: %s", usage).c_str());
 }
 
 // The first thing wrong with what `sub` was given for `c`, or empty. Checked in this
@@ -132,26 +146,27 @@ std::string first_fault(const Command& c, const CLI::App& sub, const std::vector
     bool separated = false;  // after "--" everything is an argument
     for (const std::string& s : left) {
         if (s == "--") separated = true;
-        else if (!separated && looks_like_option(s)) return "unknown option '" + s + "'";
+        else if (!separated && looks_like_option(s)) return trf("unknown option '%s'", s);
     }
     for (const std::string& s : left)
-        if (s != "--") return "unexpected argument '" + s + "'";
+        if (s != "--") return trf("unexpected argument '%s'", s);
 
     for (const Param& p : c.params) {
         const CLI::Option* o = sub.get_option(p.name);
         if (!p.IsOption() || o->count() == 0) continue;
         if (p.kind == Param::Kind::Flag) {
             const std::string& value = o->results().front();
-            if (value != "true") return std::string(p.name) + " takes no value, not '" + value + "'";
+            if (value != "true") return trf("%s takes no value, not '%s'", p.name, value);
             continue;
         }
-        if (o->count() > 1) return std::string(p.name) + " given more than once";
-        if (o->results().empty() || o->results().front().empty())
-            return std::string("missing ") + p.value + " after " + p.name;
+        if (o->count() > 1) return trf("%s given more than once", p.name);
+        // TRANSLATORS: "missing N after --sample": the option's value, then the option.
+        if (o->results().empty() || o->results().front().empty()) return trf("missing %s after %s", p.value, p.name);
     }
     for (const Param& p : c.params) {
         if (!p.required || sub.get_option(p.name)->count()) continue;
-        return "missing " + with_value(p);
+        // TRANSLATORS: an argument or an option with its value: "missing FILE", "missing --seconds S".
+        return trf("missing %s", with_value(p));
     }
     std::vector<int> groups;
     for (const Param& p : c.params)
@@ -165,9 +180,11 @@ std::string first_fault(const Command& c, const CLI::App& sub, const std::vector
             given += sub.get_option(p.name)->count() ? 1 : 0;
         }
         if (given == 1) continue;
-        std::string listed = names[0];
-        for (size_t i = 1; i < names.size(); ++i) listed += (i + 1 < names.size() ? ", " : " or ") + names[i];
-        return given == 0 ? "missing " + listed : "give only one of " + listed;
+        // "--sample N or --sentence N", "N..., --unchanged or --all"
+        std::string head = names[0];
+        for (size_t i = 1; i + 1 < names.size(); ++i) head += ", " + names[i];
+        const std::string listed = trf("%s or %s", head, names.back());
+        return given == 0 ? trf("missing %s", listed) : trf("give only one of %s", listed);
     }
     for (const Param& p : c.params) {
         if (p.kind != Param::Kind::Whole && p.kind != Param::Kind::Number) continue;
@@ -176,8 +193,7 @@ std::string first_fault(const Command& c, const CLI::App& sub, const std::vector
         for (const std::string& text : o->results()) {
             long whole;
             double number;
-            if (!read_number(p, text, whole, number))
-                return std::string(p.name) + " takes " + number_text(p) + ", not '" + text + "'";
+            if (!read_number(p, text, whole, number)) return number_fault(p, text);
             if (!p.many) break;
         }
     }
@@ -193,15 +209,17 @@ std::unique_ptr<CLI::App> make_parser(const std::vector<Command>& table) {
     tool->allow_extras();
     tool->require_subcommand(0, 1);
     for (const Command& c : table) {
-        CLI::App* sub = tool->add_subcommand(c.name, c.summary);
-        sub->group("commands");
+        CLI::App* sub = tool->add_subcommand(c.name, tr(c.summary));
+        // TRANSLATORS: the heading of the list of commands in the tool's help.
+        sub->group(tr("commands"));
         sub->allow_extras();
         for (const Param& p : c.params) {
+            const std::string help = p.help.Shown();
             if (p.kind == Param::Kind::Flag) {
-                sub->add_flag(p.name, p.help);
+                sub->add_flag(p.name, help);
             } else if (p.IsOption()) {
                 // A missing value and a repeated option are told apart in first_fault.
-                sub->add_option(p.name, p.help)
+                sub->add_option(p.name, help)
                     ->type_name(p.value)
                     ->expected(0, 1)
                     ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -273,13 +291,14 @@ const Command* read_command_line(const std::vector<Command>& table, int argc, ch
     // The command comes first. "tembrix-vpm help" has always worked as --help does.
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) {
-        print_usage_error(kTool, "missing COMMAND", kToolUsage);
+        print_usage_error(kTool, tr("missing COMMAND"), tool_usage());
         return nullptr;
     }
     if (words.size() == 1 && words[0] == "help") words[0] = "--help";
     if (words[0] != "--help" && words[0] != "-h" && !find_command(table, words[0])) {
         const bool option = looks_like_option(words[0]);
-        print_usage_error(kTool, (option ? "unknown option '" : "unknown command '") + words[0] + "'", kToolUsage);
+        print_usage_error(kTool, option ? trf("unknown option '%s'", words[0]) : trf("unknown command '%s'", words[0]),
+                          tool_usage());
         return nullptr;
     }
 
@@ -293,12 +312,12 @@ const Command* read_command_line(const std::vector<Command>& table, int argc, ch
         status = 0;
         return nullptr;
     } catch (const CLI::ParseError& e) {
-        print_usage_error(kTool, e.what(), kToolUsage);
+        print_usage_error(kTool, e.what(), tool_usage());
         return nullptr;
     }
     const std::vector<CLI::App*> chosen = tool->get_subcommands();
     if (chosen.empty()) {
-        print_usage_error(kTool, "missing COMMAND", kToolUsage);
+        print_usage_error(kTool, tr("missing COMMAND"), tool_usage());
         return nullptr;
     }
     const CLI::App& given = *chosen[0];

@@ -12,6 +12,19 @@
 class Args;
 using Runner = int (*)(const Args&);
 
+// A text of the help, kept here in English (the catalogs' message id, marked with
+// TR_NOOP) with the values of its placeholders, and translated only when shown: the
+// table is built before the user's language is known.
+struct HelpText {
+    const char* english = "";
+    std::vector<std::string> values;  // for %s, %1$s ... in order; two at most
+
+    HelpText() = default;
+    HelpText(const char* text, std::vector<std::string> filled = {}) : english(text), values(std::move(filled)) {}
+    // In the user's language, its placeholders filled.
+    std::string Shown() const;
+};
+
 // One argument ("FILE") or option ("--sample") of a command.
 struct Param {
     enum class Kind { Text, Whole, Number, Flag };
@@ -20,7 +33,7 @@ struct Param {
     const char* name;
     Kind kind = Kind::Text;
     const char* value = nullptr;  // an option's value, as usage and help name it ("N")
-    std::string help;             // an option's line in the command's help
+    HelpText help;                // an option's line in the command's help
     bool required = false;
     int oneOf = 0;  // options sharing a nonzero group: exactly one of them is given
     bool many = false;  // the last argument: one value or more ("N...")
@@ -59,17 +72,17 @@ private:
 };
 
 // A positional argument; every one is required, in the order listed.
-inline Param argument(const char* name) { return Param{name, Param::Kind::Text, nullptr, "", true}; }
+inline Param argument(const char* name) { return Param{name, Param::Kind::Text, nullptr, {}, true}; }
 // An option that takes a value: "--device NAME".
-inline Param option(const char* name, const char* value, std::string help) {
+inline Param option(const char* name, const char* value, HelpText help) {
     return Param{name, Param::Kind::Text, value, std::move(help)};
 }
 // An option that takes none: "--strict".
-inline Param flag(const char* name, std::string help) {
+inline Param flag(const char* name, HelpText help) {
     return Param{name, Param::Kind::Flag, nullptr, std::move(help)};
 }
 // A positional argument that may be left out; only the last may be.
-inline Param optional_argument(const char* name) { return Param{name, Param::Kind::Text, nullptr, "", false}; }
+inline Param optional_argument(const char* name) { return Param{name, Param::Kind::Text, nullptr, {}, false}; }
 
 struct Command {
     enum class Program { Tool, SoundHelper };
@@ -77,8 +90,8 @@ struct Command {
     const char* name;
     Program program;  // which program runs it
     Runner run;       // null in the program that does not run it
-    const char* summary;      // its line in the tool's help
-    std::string description;  // its help, between the usage line and the options
+    const char* summary;                // its line in the tool's help (English, TR_NOOP)
+    std::vector<HelpText> description;  // its help, between the usage line and the options, in paragraphs
     std::vector<Param> params;
 
     // "tembrix-vpm replace FILE N AUDIO [--no-trim] [--no-loudness]"

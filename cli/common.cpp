@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/translate.h"
 #include "config/configuration.h"
 #include "lang/builtin_table.h"
 #include "lang/language.h"
@@ -42,10 +43,10 @@ int finish_output(int status) {
     if (!g_stdoutError && !std::ferror(stdout)) return status;
     // The system's reason is known when the failed write was ours; a stream flushed
     // elsewhere only keeps its error flag.
-    if (g_stdoutError)
-        std::fprintf(stderr, "tembrix-vpm: cannot write to standard output: %s\n", std::strerror(g_stdoutError));
-    else
-        std::fprintf(stderr, "tembrix-vpm: cannot write to standard output\n");
+    const std::string message = g_stdoutError
+                                    ? trf("cannot write to standard output: %s", std::strerror(g_stdoutError))
+                                    : tr("cannot write to standard output");
+    std::fprintf(stderr, "tembrix-vpm: %s\n", message.c_str());
     return kExitFailed;
 }
 
@@ -58,8 +59,8 @@ const language_list_t& cli_catalogue() {
         // config.ini is only read here: the tool never creates the folder or writes the file.
         const Expected<bool> failure = read_user_languages(user_data_dir(), *catalogue);
         if (!failure)
-            std::fprintf(stderr, "tembrix-vpm: %s; its languages are left out\n",
-                         static_cast<const char*>(message_of(failure).utf8_str()));
+            std::fprintf(stderr, "tembrix-vpm: %s\n",
+                         trf("%s; its languages are left out", message_of(failure).utf8_string()).c_str());
     }
     return *catalogue;
 }

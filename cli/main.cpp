@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/translate.h"
 #include "cli/common.h"
 #include "cli/program.h"
 #include "io/program_folder.h"
@@ -36,15 +37,16 @@ std::string sound_helper_path() {
 int run_in_sound_helper(const Command& command, int argc, char** argv) {
     const std::string helper = sound_helper_path();
     if (helper.empty()) {
-        std::fprintf(stderr, "tembrix-vpm: %s needs %s, which is not installed beside tembrix-vpm\n", command.name,
-                     kSoundHelper);
+        std::fprintf(stderr, "tembrix-vpm: %s\n",
+                     trf("%s needs %s, which is not installed beside tembrix-vpm", command.name, kSoundHelper).c_str());
         return kExitFailed;
     }
     std::vector<char*> args(argv, argv + argc + 1);
     args[0] = const_cast<char*>(helper.c_str());
     std::fflush(nullptr);
     ::execv(helper.c_str(), args.data());
-    std::fprintf(stderr, "tembrix-vpm: cannot run %s: %s\n", helper.c_str(), std::strerror(errno));
+    const int error = errno;
+    std::fprintf(stderr, "tembrix-vpm: %s\n", trf("cannot run %s: %s", helper, std::strerror(error)).c_str());
     return kExitFailed;
 }
 
