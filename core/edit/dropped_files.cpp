@@ -5,6 +5,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include "base/translate.h"
+#include "i18n/number_text.h"
 #include "voice/names.h"
 #include "voice/voice_set.h"
 
@@ -23,8 +25,6 @@ long number_at(const wxString& s, size_t at, size_t& length) {
     s.Mid(at, length).ToLong(&v);
     return v;
 }
-
-wxString three_digits(long n) { return wxString::Format("%03ld", n); }
 }  // namespace
 
 long sample_number_in_name(const wxString& path) {
@@ -75,15 +75,21 @@ DropPlan plan_drop(const wxArrayString& paths, long target, const VoiceSet* set)
         const long n = sample_number_in_name(path);
         wxString why;
         if (sampleCount <= 0)
-            why = "no voice is loaded";
+            // TRANSLATORS: why a dropped file was skipped, shown after its name: "042.wav: no voice is loaded".
+            why = from_utf8(tr("no voice is loaded"));
         else if (wxDirExists(path))
-            why = "a folder";
+            // TRANSLATORS: why a dropped file was skipped, shown after its name: "Takes: a folder"
+            // (the dropped item is a folder).
+            why = from_utf8(tr("a folder"));
         else if (has_extension(path, ".vpm"))
-            why = "a voice file: drop it alone to open it";
+            // TRANSLATORS: why a dropped file was skipped, shown after its name.
+            why = from_utf8(tr("a voice file: drop it alone to open it"));
         else if (n == 0)
-            why = "no sample number in its name";
+            // TRANSLATORS: why a dropped file was skipped, shown after its name.
+            why = from_utf8(tr("no sample number in its name"));
         else if (n > sampleCount)
-            why = wxString::Format("this voice has no sample %s (it has 1 to %ld)", three_digits(n), sampleCount);
+            // TRANSLATORS: why a dropped file was skipped: "this voice has no sample 950 (it has 1 to 600)".
+            why = from_utf8(trf("this voice has no sample %s (it has 1 to %d)", three_digits(n), sampleCount));
         if (why.empty())
             byNumber[n].push_back(path);
         else
@@ -95,7 +101,8 @@ DropPlan plan_drop(const wxArrayString& paths, long target, const VoiceSet* set)
             continue;
         }
         for (const wxString& path : named)
-            plan.skipped.push_back({path, "several dropped files name sample " + three_digits(n)});
+            // TRANSLATORS: why a dropped file was skipped, shown after its name: "...name sample 042".
+            plan.skipped.push_back({path, from_utf8(trf("several dropped files name sample %s", three_digits(n)))});
     }
     // Skips keep the order of the drop, whatever step found them.
     std::stable_sort(plan.skipped.begin(), plan.skipped.end(), [&paths](const SkippedFile& a, const SkippedFile& b) {

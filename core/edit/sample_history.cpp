@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "base/translate.h"
 #include "io/file_io.h"
 #include "io/safe_replace.h"
 #include "voice/names.h"
@@ -14,7 +15,8 @@ Result read_state(const wxString& path, bool& existed, std::vector<uint8_t>& byt
     bytes.clear();
     File f;
     // A regular file only: a FIFO in its place would hold the window.
-    if (Result r = open_for_reading(path, f, nullptr, "cannot keep the sample for Undo"); !r)
+    // TRANSLATORS: after the path of a sample file; a system error may follow.
+    if (Result r = open_for_reading(path, f, nullptr, from_utf8(tr("cannot keep the sample for Undo"))); !r)
         return r.error().sysError() == ENOENT ? Result() : r;
     existed = true;
     uint8_t chunk[65536];
@@ -22,10 +24,12 @@ Result read_state(const wxString& path, bool& existed, std::vector<uint8_t>& byt
         const size_t got = std::fread(chunk, 1, sizeof chunk, f.fp());
         bytes.insert(bytes.end(), chunk, chunk + got);
         if (bytes.size() > kHistoryBudgetBytes)
-            return fail(Failure::Refused, path, "too large to keep for Undo");
+            // TRANSLATORS: after the path of a sample file: "/…/voice_042.wav: too large to keep for Undo".
+            return fail(Failure::Refused, path, from_utf8(tr("too large to keep for Undo")));
         if (got < sizeof chunk) break;
     }
-    if (std::ferror(f.fp())) return fail_errno(Failure::CannotRead, path, "cannot keep the sample for Undo");
+    if (std::ferror(f.fp()))
+        return fail_errno(Failure::CannotRead, path, from_utf8(tr("cannot keep the sample for Undo")));
     return {};
 }
 
@@ -39,7 +43,8 @@ uint64_t hash_of(const std::vector<uint8_t>& bytes) {
 Result put_back(const wxString& path, bool existed, const std::vector<uint8_t>& bytes) {
     if (existed) return safe_replace_contents(path, bytes.data(), bytes.size(), work_folder_file());
     if (::unlink(path.fn_str()) != 0 && errno != ENOENT)
-        return fail_errno(Failure::CannotWrite, path, "cannot remove the new sample");
+        // TRANSLATORS: after the path of a sample file; a system error follows.
+        return fail_errno(Failure::CannotWrite, path, from_utf8(tr("cannot remove the new sample")));
     return {};
 }
 }  // namespace
@@ -101,7 +106,7 @@ wxString SampleHistory::UndoLabel(const wxString& sampleBase) const {
 
 Result SampleHistory::Undo(const wxString& sampleBase, std::vector<long>* numbers, wxString* label) {
     const int i = CanUndo(sampleBase) ? Latest(sampleBase) : -1;
-    if (i < 0) return fail(Failure::Refused, sampleBase, "nothing to undo");
+    if (i < 0) return fail(Failure::Refused, sampleBase, from_utf8(tr("nothing to undo")));
     Step& step = m_steps[size_t(i)];
     if (numbers) numbers->clear();
     if (label) *label = step.label;
@@ -117,7 +122,9 @@ Result SampleHistory::Undo(const wxString& sampleBase, std::vector<long>* number
         const bool changedSince = r && !(Written{existed, now.size(), hash_of(now)} == before.after);
         if (changedSince) {
             // Someone else's work: it is not this step's to take back.
-            r = fail(Failure::Refused, path, "changed elsewhere since this window wrote it; kept as it is");
+            // TRANSLATORS: after the path of a sample file that another program changed after this window wrote it.
+            r = fail(Failure::Refused, path,
+                     from_utf8(tr("changed elsewhere since this window wrote it; kept as it is")));
         } else if (r) {
             r = put_back(path, before.existed, before.bytes);
         }

@@ -3,16 +3,20 @@
 #include <cerrno>
 #include <numeric>
 
+#include "base/translate.h"
 #include "convert/check_voice.h"
 #include "convert/replace_sample.h"
 #include "edit/edit_texts.h"
+#include "i18n/number_text.h"
 #include "voice/import.h"
 #include "voice/revert_sample.h"
 
 namespace {
-wxString with_number(const char* format, long n) { return wxString::Format(format, n); }
+Error nothing_open() { return fail(Failure::Refused, wxString(), from_utf8(tr("no voice is loaded"))); }
 
-Error nothing_open() { return fail(Failure::Refused, wxString(), "no voice is loaded"); }
+wxString not_replaced(long n, const Result& r) {
+    return from_utf8(trf("Sample %s not replaced: %s", three_digits(n), message_of(r).utf8_string()));
+}
 }  // namespace
 
 void VoiceDocument::Open(VoiceSet set) {
@@ -65,20 +69,24 @@ Result VoiceDocument::ChangeSamples(const std::vector<long>& numbers, const wxSt
 
 Result VoiceDocument::ReplaceSampleFromFile(long n, const wxString& audioPath) {
     ReplaceReport report;
-    const Result r = ChangeSamples({n}, with_number("Replace sample %03ld", n), [&](const VoiceSet& set) {
+    // TRANSLATORS: the change that Undo takes back, shown as "Undo Replace sample 042" in the Edit menu.
+    const wxString label = from_utf8(trf("Replace sample %s", three_digits(n)));
+    const Result r = ChangeSamples({n}, label, [&](const VoiceSet& set) {
         return replace_sample(set, n, audioPath, ConvertOptions(), &report);
     });
-    Tell(r ? replace_status(report) : sample_name(n) + " not replaced: " + message_of(r));
+    Tell(r ? replace_status(report) : not_replaced(n, r));
     return r;
 }
 
 Result VoiceDocument::ReplaceSampleFromFrames(long n, const AudioFrames& take, const ConvertOptions& options,
                                               ReplaceReport* report) {
     ReplaceReport written;
-    const Result r = ChangeSamples({n}, with_number("Record sample %03ld", n), [&](const VoiceSet& set) {
+    // TRANSLATORS: the change that Undo takes back; "Record" is the verb: sample 042 recorded anew.
+    const wxString label = from_utf8(trf("Record sample %s", three_digits(n)));
+    const Result r = ChangeSamples({n}, label, [&](const VoiceSet& set) {
         return replace_sample_from_frames(set, n, take, options, &written);
     });
-    Tell(r ? replace_status(written) : sample_name(n) + " not replaced: " + message_of(r));
+    Tell(r ? replace_status(written) : not_replaced(n, r));
     if (r && report) *report = written;
     return r;
 }
@@ -87,13 +95,15 @@ Result VoiceDocument::RevertSample(long n) {
     // The files may have changed outside since the last comparison.
     CompareSamples();
     if (m_set && n >= 1 && n <= m_set->SampleCount() && !IsSampleChanged(n)) {
-        const wxString why = "it is as the voice file holds it";
-        Tell(sample_name(n) + " not reverted: " + why);
+        const wxString why = from_utf8(tr("it is as the voice file holds it"));
+        Tell(from_utf8(trf("Sample %s not reverted: %s", three_digits(n), why.utf8_string())));
         return fail(Failure::Refused, wxString(), why);
     }
-    const Result r = ChangeSamples({n}, with_number("Revert sample %03ld", n),
+    // TRANSLATORS: the change that Undo takes back; "Revert" is the verb.
+    const Result r = ChangeSamples({n}, from_utf8(trf("Revert sample %s", three_digits(n))),
                                    [n](const VoiceSet& set) { return revert_sample(set, n); });
-    Tell(r ? sample_name(n) + " reverted to the original" : sample_name(n) + " not reverted: " + message_of(r));
+    Tell(from_utf8(r ? trf("Sample %s reverted to the original", three_digits(n))
+                     : trf("Sample %s not reverted: %s", three_digits(n), message_of(r).utf8_string())));
     return r;
 }
 
@@ -103,11 +113,15 @@ Result VoiceDocument::ExtractAgain() {
     std::vector<long> all(size_t(m_set->SampleCount()));
     std::iota(all.begin(), all.end(), 1L);
     const Result r = voice.empty() ? Result(fail(Failure::CannotOpen, m_set->WorkFolder() + ".vpm",
-                                                 "cannot open the voice file the work folder was imported from",
+                                                 from_utf8(tr("cannot open the voice file the work folder was "
+                                                              "imported from")),
                                                  ENOENT))
-                                   : ChangeSamples(all, "Extract again from voice file",
+                                   // TRANSLATORS: the change that Undo takes back: the samples extracted
+                                   // anew from the voice file.
+                                   : ChangeSamples(all, from_utf8(tr("Extract again from voice file")),
                                                    [&voice](const VoiceSet&) { return import_voice(voice); });
-    Tell(r ? "Extracted again from " + voice.AfterLast('/') : "Not extracted again: " + message_of(r));
+    Tell(from_utf8(r ? trf("Extracted again from %s", voice.AfterLast('/').utf8_string())
+                     : trf("Not extracted again: %s", message_of(r).utf8_string())));
     return r;
 }
 
@@ -118,9 +132,10 @@ Result VoiceDocument::UndoSampleChange() {
     const Result r = m_history.Undo(m_set->SampleBase(), &numbers, &label);
     SamplesChanged();
     if (r)
-        Tell("Undone: " + label);
+        // TRANSLATORS: the status line after Undo, with the change it took back: "Undone: Replace sample 042".
+        Tell(from_utf8(trf("Undone: %s", label.utf8_string())));
     else if (!label.empty())
-        Tell("Undo failed: " + message_of(r));
+        Tell(from_utf8(trf("Undo failed: %s", message_of(r).utf8_string())));
     return r;
 }
 
@@ -132,11 +147,12 @@ Result VoiceDocument::FixSampleFormats() {
     std::vector<Error> failed;
     const FormatFix plan = plan_format_fix(*m_set);
     const Result r =
-        ChangeSamples(plan.numbers, "Convert samples to the voice's format", [&](const VoiceSet& set) {
+        // TRANSLATORS: the change that Undo takes back.
+        ChangeSamples(plan.numbers, from_utf8(tr("Convert samples to the voice's format")), [&](const VoiceSet& set) {
             return fix_sample_formats(set, plan, ConvertOptions(), &done, &failed);
         });
-    wxString status = wxString::Format("%zu %s converted to the voice's format", done.size(),
-                                       done.size() == 1 ? "sample" : "samples");
+    wxString status = from_utf8(trf_n("%d sample converted to the voice's format",
+                                      "%d samples converted to the voice's format", done.size(), done.size()));
     if (failed.empty() && !r) failed.push_back(r.error());
     for (const Error& e : failed) status << "; " << message_of(e);
     Tell(status);

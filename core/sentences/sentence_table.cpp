@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/translate.h"
+#include "i18n/number_text.h"
+#include "io/result.h"
 #include "lang/language.h"
 #include "voice/header.h"
 
@@ -102,7 +105,8 @@ std::vector<int> SentenceTable::RowsFor(int sample) const {
 }
 
 wxString SentenceTable::RowText(int slot) const {
-    if (!m_language || !HasImage()) return wxString::Format("Sentence #%03d", slot + 1);
+    // TRANSLATORS: a row of the list of the voice's sentences, by its number: "Sentence #012".
+    if (!m_language || !HasImage()) return from_utf8(trf("Sentence #%s", three_digits(slot + 1)));
     wxString text = wxString::Format("#%03d: ", slot + 1);
     size_t offset, count;
     SlotSpan(slot, offset, count);

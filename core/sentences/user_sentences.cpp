@@ -5,6 +5,8 @@
 
 #include <wx/confbase.h>
 
+#include "base/translate.h"
+#include "io/result.h"
 #include "lang/language.h"
 
 namespace {
@@ -92,12 +94,16 @@ bool UserSentences::Normalise(const wxString& text, long sampleCount, wxString& 
         long v = 0;
         if (!read_number(token, v)) {
             if (why)
-                *why = "\"" + token + "\" is not a sample number" +
-                       (token.find_first_of(",;.") != wxString::npos ? ": separate the numbers with blanks" : "");
+                *why = from_utf8(token.find_first_of(",;.") != wxString::npos
+                                     ? trf("\"%s\" is not a sample number: separate the numbers with blanks",
+                                           token.utf8_string())
+                                     : trf("\"%s\" is not a sample number", token.utf8_string()));
             return false;
         }
         if (v < 1 || v > sampleCount) {
-            if (why) *why = wxString::Format("there is no sample %s: this voice has samples 1 to %ld", token, sampleCount);
+            if (why)
+                *why = from_utf8(
+                    trf("there is no sample %s: this voice has samples 1 to %d", token.utf8_string(), sampleCount));
             return false;
         }
         result << wxString::Format("%03ld", v);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/translate.h"
+
 namespace {
 
 std::mutex g_lock;  // eSpeak NG is one global state
@@ -32,7 +34,9 @@ Result ensure_initialised() {
         else espeak_SetSynthCallback(collect);
     }
     if (g_rate < 0)
-        return fail(Failure::Refused, "eSpeak NG", "its voice data cannot be loaded (is espeak-ng-data installed?)");
+        return fail(Failure::Refused, "eSpeak NG",
+                    // TRANSLATORS: said of the speech engine: "eSpeak NG: its voice data cannot be loaded ...".
+                    from_utf8(tr("its voice data cannot be loaded (is espeak-ng-data installed?)")));
     return Result();
 }
 
@@ -60,9 +64,11 @@ Result espeak_speak(const wxString& text, const EspeakSettings& settings, AudioF
     std::lock_guard<std::mutex> hold(g_lock);
     Result r = ensure_initialised();
     if (!r) return r;
-    if (settings.voice.empty()) return fail(Failure::Refused, "eSpeak NG", "no voice was chosen");
+    // TRANSLATORS: after the engine's name: "eSpeak NG: no voice was chosen".
+    if (settings.voice.empty()) return fail(Failure::Refused, "eSpeak NG", from_utf8(tr("no voice was chosen")));
     if (espeak_SetVoiceByName(settings.voice.utf8_str()) != EE_OK)
-        return fail(Failure::Refused, "eSpeak NG", "has no voice '" + settings.voice + "'");
+        // TRANSLATORS: said of the speech engine: "eSpeak NG: has no voice 'de+f9'".
+        return fail(Failure::Refused, "eSpeak NG", from_utf8(trf("has no voice '%s'", settings.voice.utf8_string())));
     // Every parameter is set each time: a call must not inherit the last one's.
     espeak_SetParameter(espeakRATE, settings.rate, 0);
     espeak_SetParameter(espeakPITCH, settings.pitch, 0);
@@ -77,8 +83,11 @@ Result espeak_speak(const wxString& text, const EspeakSettings& settings, AudioF
     const espeak_ERROR e = espeak_Synth(utf8.data(), utf8.length() + 1, 0, POS_CHARACTER, 0,
                                         espeakCHARS_UTF8, nullptr, &collected);
     if (e != EE_OK || espeak_Synchronize() != EE_OK)
-        return fail(Failure::Refused, "eSpeak NG", "could not speak the text");
-    if (collected.samples.empty()) return fail(Failure::Refused, "eSpeak NG", "spoke nothing for the text");
+        // TRANSLATORS: said of the speech engine: "eSpeak NG: could not speak the text".
+        return fail(Failure::Refused, "eSpeak NG", from_utf8(tr("could not speak the text")));
+    if (collected.samples.empty())
+        // TRANSLATORS: said of the speech engine: "eSpeak NG: spoke nothing for the text".
+        return fail(Failure::Refused, "eSpeak NG", from_utf8(tr("spoke nothing for the text")));
     out.samples = std::move(collected.samples);
     out.rate = g_rate;
     out.channels = 1;

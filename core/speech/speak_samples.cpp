@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "base/translate.h"
+#include "i18n/number_text.h"
 #include "lang/language.h"
 #include "convert/voice_format.h"
 #include "speech/speech_languages.h"
@@ -33,7 +35,8 @@ Result SampleSpeaker::Measure() {
     m_samples = survey_samples(m_set);
     if (!voice_format(m_set, m_samples, 0, m_format))
         return fail(Failure::Refused, m_set.SampleBase(),
-                    "no sample of the voice is a readable WAV file, so its format is unknown");
+                    // TRANSLATORS: after the voice's name: "Meine Stimme: no sample of the voice ...".
+                    from_utf8(tr("no sample of the voice is a readable WAV file, so its format is unknown")));
     m_measured = true;
     return Result();
 }
@@ -48,11 +51,11 @@ ConvertOptions SampleSpeaker::OptionsFor(long n) const {
 Result SampleSpeaker::SpeechOf(long n, const wxString& text, AudioFrames& speech) {
     if (n < 1 || n > m_set.SampleCount())
         return fail(Failure::Refused, wxString(),
-                    wxString::Format("sample number %ld is outside 1..%ld", n, m_set.SampleCount()));
+                    from_utf8(trf("sample number %d is outside 1..%d", n, m_set.SampleCount())));
     const wxString said = text.empty() ? speech_text(m_set, n) : text;
     if (said.empty())
         return fail(Failure::Refused, wxString(),
-                    wxString::Format("sample %03ld has no text to speak; give it one first", n));
+                    from_utf8(trf("sample %s has no text to speak; give it one first", three_digits(n))));
     Result r = Measure();
     if (!r) return r;
     return speak_text(m_engine, said, m_lang, speech);
@@ -62,7 +65,9 @@ Result SampleSpeaker::Speak(long n, const wxString& text, ReplaceReport* report)
     AudioFrames speech;
     const Result r = SpeechOf(n, text, speech);
     if (!r) return r;
-    const wxString subject = wxString::Format("the speech of sample %03ld", n);
+    // TRANSLATORS: what a failure of converting spoken sample 042 is about:
+    // "the speech of sample 042: only silence".
+    const wxString subject = from_utf8(trf("the speech of sample %s", three_digits(n)));
     return replace_sample_as(m_set, n, speech, subject, m_format, median_loudness(m_samples, n), OptionsFor(n),
                              report);
 }

@@ -17,11 +17,17 @@
 #include <cstring>
 #include <string>
 
+#include "base/translate.h"
 #include "convert/read_audio.h"
 
 namespace {
 
-const char kSubject[] = "the speech command";
+// TRANSLATORS: what the messages about the user's speech program begin with:
+// "the speech command: has an unclosed quote". Its details below go on from it.
+const char* const kSubjectEnglish = TR_NOOP("the speech command");
+
+// Who the failures are about, in the user's words.
+wxString subject() { return from_utf8(tr(kSubjectEnglish)); }
 
 // Removes the private folder the command writes into, whatever it left there.
 class ScratchFolder {
@@ -35,7 +41,10 @@ public:
     Result Create() {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tembrix-speech-XXXXXX";
-        if (!::mkdtemp(pattern.data())) return fail_errno(Failure::CannotCreate, pattern, "cannot create the folder");
+        if (!::mkdtemp(pattern.data()))
+            // TRANSLATORS: after the path of a temporary folder: "/tmp/tembrix-speech-XXXXXX: cannot create
+            // the folder: <system error>".
+            return fail_errno(Failure::CannotCreate, pattern, from_utf8(tr("cannot create the folder")));
         m_path = pattern;
         return Result();
     }
@@ -125,13 +134,16 @@ private:
 wxString judge_exit(int status, const CommandLimits& limits, const std::string& err) {
     if (WIFSIGNALED(status)) {
         if (WTERMSIG(status) == SIGXFSZ)
-            return wxString::Format("wrote more than %llu bytes", (unsigned long long)limits.maxBytes);
-        return wxString::Format("was ended by signal %d", WTERMSIG(status));
+            // TRANSLATORS: said of the speech command: "the speech command: wrote more than 67108864 bytes".
+            return from_utf8(trf("wrote more than %d bytes", limits.maxBytes));
+        // TRANSLATORS: said of the speech command: "the speech command: was ended by signal 9".
+        return from_utf8(trf("was ended by signal %d", WTERMSIG(status)));
     }
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 0) return wxString();
-    wxString why = code == 127 ? wxString("could not be started (exit status 127)")
-                               : wxString::Format("failed (exit status %d)", code);
+    // TRANSLATORS: said of the speech command; its own last error line may follow after ": ".
+    wxString why = code == 127 ? from_utf8(tr("could not be started (exit status 127)"))
+                               : from_utf8(trf("failed (exit status %d)", code));
     const wxString said = last_line(err);
     return said.empty() ? why : why + ": " + said;
 }
@@ -156,7 +168,9 @@ Expected<std::vector<wxString>> split_speech_command(const wxString& command) {
         } else if (c == '\'' || c == '"') {
             const size_t close = c == '\'' ? command.find('\'', i + 1) : wxString::npos;
             if (c == '\'') {
-                if (close == wxString::npos) return fail(Failure::Refused, kSubject, "has an unclosed quote");
+                if (close == wxString::npos)
+                    // TRANSLATORS: said of the speech command: "the speech command: has an unclosed quote".
+                    return fail(Failure::Refused, subject(), from_utf8(tr("has an unclosed quote")));
                 word += command.substr(i + 1, close - i - 1);
                 i = close;
                 continue;
@@ -167,17 +181,21 @@ Expected<std::vector<wxString>> split_speech_command(const wxString& command) {
                     ++j;
                 word += command[j];
             }
-            if (j >= command.size()) return fail(Failure::Refused, kSubject, "has an unclosed quote");
+            if (j >= command.size())
+                return fail(Failure::Refused, subject(), from_utf8(tr("has an unclosed quote")));
             i = j;
         } else {
             word += c;
         }
     }
     if (inWord) words.push_back(word);
-    if (words.empty()) return fail(Failure::Refused, kSubject, "is empty");
+    // TRANSLATORS: said of the speech command: "the speech command: is empty".
+    if (words.empty()) return fail(Failure::Refused, subject(), from_utf8(tr("is empty")));
     bool out = false;
     for (const wxString& w : words) out = out || w.Contains("{out}");
-    if (!out) return fail(Failure::Refused, kSubject, "names no {out} file to write the speech to");
+    // TRANSLATORS: said of the speech command; {out} is a placeholder the user writes in the command:
+    // keep it as it is.
+    if (!out) return fail(Failure::Refused, subject(), from_utf8(tr("names no {out} file to write the speech to")));
     return words;
 }
 
@@ -197,7 +215,9 @@ Result run_speech_command(const wxString& command, const wxString& text, const w
         args.push_back(fill(w, text, wxString::FromUTF8(outPath), lang).utf8_string());
     }
     const std::string program = find_program(args[0]);
-    if (program.empty()) return fail(Failure::Refused, kSubject, "cannot find the program '" + from_utf8(args[0]) + "'");
+    if (program.empty())
+        // TRANSLATORS: said of the speech command: "the speech command: cannot find the program 'piper'".
+        return fail(Failure::Refused, subject(), from_utf8(trf("cannot find the program '%s'", args[0])));
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -205,15 +225,20 @@ Result run_speech_command(const wxString& command, const wxString& text, const w
     // Standard input is a socket: a command that never reads it costs no SIGPIPE here.
     int in[2], err[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0)
-        return fail_errno(Failure::CannotCreate, kSubject, "cannot make its input");
+        // TRANSLATORS: said of the speech command, whose input and output are made before it runs;
+        // a system error follows.
+        return fail_errno(Failure::CannotCreate, subject(), from_utf8(tr("cannot make its input")));
     Fd inOurs(in[0]), inTheirs(in[1]);
-    if (::pipe2(err, O_CLOEXEC) != 0) return fail_errno(Failure::CannotCreate, kSubject, "cannot make its output");
+    if (::pipe2(err, O_CLOEXEC) != 0)
+        return fail_errno(Failure::CannotCreate, subject(), from_utf8(tr("cannot make its output")));
     Fd errOurs(err[0]), errTheirs(err[1]);
     Fd devnull(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-    if (devnull.get() < 0) return fail_errno(Failure::CannotOpen, "/dev/null", "cannot open");
+    // TRANSLATORS: after a path: "/dev/null: cannot open: <system error>".
+    if (devnull.get() < 0) return fail_errno(Failure::CannotOpen, "/dev/null", from_utf8(tr("cannot open")));
 
     const pid_t pid = ::fork();
-    if (pid < 0) return fail_errno(Failure::CannotCreate, kSubject, "cannot be started");
+    // TRANSLATORS: said of the speech command; a system error follows.
+    if (pid < 0) return fail_errno(Failure::CannotCreate, subject(), from_utf8(tr("cannot be started")));
     if (pid == 0) exec_child(program.c_str(), argv.data(), inTheirs.get(), devnull.get(), errTheirs.get(), limits.maxBytes);
     ::setpgid(pid, pid);  // also here, so that a kill before the child's own call reaches it
     inTheirs.Close();
@@ -234,8 +259,9 @@ Result run_speech_command(const wxString& command, const wxString& text, const w
         if (now >= deadline) {
             ::kill(-pid, SIGKILL);
             ::waitpid(pid, &status, 0);
-            return fail(Failure::Refused, kSubject,
-                        wxString::Format("did not finish within %d s; it was stopped", limits.seconds));
+            return fail(Failure::Refused, subject(),
+                        // TRANSLATORS: said of the speech command; "s" is seconds.
+                        from_utf8(trf("did not finish within %d s; it was stopped", limits.seconds)));
         }
         struct pollfd fds[2] = {{errOurs.get(), POLLIN, 0}, {inOurs.get(), POLLOUT, 0}};
         const nfds_t count = sent < input.size() ? 2 : 1;
@@ -274,11 +300,16 @@ Result run_speech_command(const wxString& command, const wxString& text, const w
     struct stat st;
     const bool wrote = ::lstat(outPath.c_str(), &st) == 0;
     if (wrote && uint64_t(st.st_size) > limits.maxBytes)
-        return fail(Failure::Refused, kSubject,
-                    wxString::Format("wrote more than %llu bytes", (unsigned long long)limits.maxBytes));
-    if (const wxString why = judge_exit(status, limits, said); !why.empty()) return fail(Failure::Refused, kSubject, why);
-    if (!wrote || !S_ISREG(st.st_mode)) return fail(Failure::Refused, kSubject, "wrote no audio file to {out}");
+        return fail(Failure::Refused, subject(), from_utf8(trf("wrote more than %d bytes", limits.maxBytes)));
+    if (const wxString why = judge_exit(status, limits, said); !why.empty())
+        return fail(Failure::Refused, subject(), why);
+    if (!wrote || !S_ISREG(st.st_mode))
+        // TRANSLATORS: said of the speech command; {out} is the placeholder of the command: keep it as it is.
+        return fail(Failure::Refused, subject(), from_utf8(tr("wrote no audio file to {out}")));
     r = read_audio(wxString::FromUTF8(outPath), out);
-    if (!r) return fail(Failure::Malformed, kSubject, "wrote no audio that can be read: " + reason_of(r.error()));
+    if (!r)
+        return fail(Failure::Malformed, subject(),
+                    // TRANSLATORS: said of the speech command; the reason follows.
+                    from_utf8(trf("wrote no audio that can be read: %s", reason_of(r.error()).utf8_string())));
     return Result();
 }

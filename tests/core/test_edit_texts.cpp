@@ -1,10 +1,16 @@
-// How measures read, the status line of a replace and the summary of a drop.
+// How measures read, the status line of a replace and the summary of a drop, and that
+// such texts reach the catalogs as whole messages.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <string>
 
+#include "base/translate.h"
 #include "convert/measure_text.h"
 #include "edit/edit_texts.h"
+#include "sentences/user_sentences.h"
+#include "speech/speech_command.h"
 
 namespace {
 
@@ -73,6 +79,46 @@ TEST(EditTexts, DropSummaryListsWhatWasReplacedAndWhatWasSkippedWithWhy) {
               "1 file skipped:\n"
               "notes.txt: no sample number in its name");
     EXPECT_EQ(drop_summary({}, skipped), "1 file skipped:\nnotes.txt: no sample number in its name");
+}
+
+// A catalog of a few texts, one of them with its values the other way round, as
+// a language whose word order differs puts them.
+const std::map<std::string, std::string> kCatalog = {
+    {"Sample %s replaced %s", "%2$s: Probe %1$s ersetzt"},
+    {"Sample %s", "Probe %s"},
+    {"%s from %s %s", "%s aus %s %s"},
+    {"\"%s\" is not a sample number: separate the numbers with blanks", "keine Nummer: %s"},
+    {"the speech command", "der Sprachbefehl"},
+    {"has an unclosed quote", "hat ein offenes Anführungszeichen"},
+};
+std::string look_up(const char* english) {
+    const auto it = kCatalog.find(english);
+    return it == kCatalog.end() ? english : it->second;
+}
+std::string look_up_plural(const char* one, const char* other, std::uint64_t n) {
+    const std::string english = n == 1 ? one : other;
+    return english == "%d samples replaced:" ? "%d Proben ersetzt:" : english;
+}
+
+// Installs the catalog above for one test; English again afterwards.
+struct Translated {
+    Translated() { set_translator(look_up, look_up_plural); }
+    ~Translated() { set_translator(nullptr, nullptr); }
+};
+
+TEST(EditTexts, TextsAreLookedUpAsWholeMessagesWithTheirValuesWhereTheTranslationPutsThem) {
+    const Translated german;
+    EXPECT_EQ(replace_status(Report(42, 1.42, -0.31)).utf8_string(), "(1.4 s, -0.3 LU): Probe 042 ersetzt");
+    EXPECT_EQ(sample_name(7).utf8_string(), "Probe 007");
+    EXPECT_EQ(drop_summary({{"/in/003.wav", Report(3, 0.8, 0.2)}, {"/in/004.wav", Report(4, 0.5, 0.0)}}, {})
+                  .utf8_string(),
+              "2 Proben ersetzt:\n003 aus 003.wav (0.8 s, +0.2 LU)\n004 aus 004.wav (0.5 s, +0.0 LU)");
+    wxString out, why;
+    EXPECT_FALSE(UserSentences::Normalise("3,4", 10, out, &why));
+    EXPECT_EQ(why.utf8_string(), "keine Nummer: 3,4");
+    const Expected<std::vector<wxString>> words = split_speech_command("say '{out}");
+    ASSERT_FALSE(words);
+    EXPECT_EQ(message_of(words).utf8_string(), "der Sprachbefehl: hat ein offenes Anführungszeichen");
 }
 
 }  // namespace
