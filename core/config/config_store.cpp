@@ -289,7 +289,7 @@ Result ConfigStore::Save() {
     if (!read)
         {
         const Error& e = read.error();
-        return Error(e.kind(), e.subject(), e.detail() + "; it is left as it is", e.sysError());
+        return Error(e.kind(), e.subject(), trf("%s; it is left as it is", e.detail()), e.sysError());
     }
     // Another editor wrote the file anew since this one last saved: what it lacks of
     // this editor's picture was never deleted, and comes back.

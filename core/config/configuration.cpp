@@ -68,12 +68,11 @@ bool group_is_latin1(wxConfigBase& config, const wxString& path) {
 Result check_whole_text(const wxString& path, const std::string& bytes) {
     const auto u8 = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     if (bytes.size() >= 2 && ((u8(0) == 0xFF && u8(1) == 0xFE) || (u8(0) == 0xFE && u8(1) == 0xFF)))
-        return fail(Failure::CannotRead, path, "it is UTF-16 or UTF-32 text, not ISO-8859-1");
+        return fail(Failure::CannotRead, path, from_utf8(tr("it is UTF-16 or UTF-32 text, not ISO-8859-1")));
     const std::string::size_type zero = bytes.find('\0');
     if (zero != std::string::npos)
         return fail(Failure::CannotRead, path,
-                            wxString::Format("it holds a zero byte at offset %llu (damaged, or not ISO-8859-1 text)",
-                                             (unsigned long long)zero));
+                    from_utf8(trf("it holds a zero byte at offset %d (damaged, or not ISO-8859-1 text)", zero)));
     return Result();
 }
 
@@ -122,8 +121,7 @@ Result read_config_text(const wxString& path, std::string& bytes, bool* present)
     }
     const auto tooLarge = [&] {
         return fail(Failure::CannotRead, path,
-                            wxString::Format("it is larger than %llu MB, far past any configuration",
-                                             (unsigned long long)(kMaxConfigBytes >> 20)));
+                    from_utf8(trf("it is larger than %d MB, far past any configuration", kMaxConfigBytes >> 20)));
     };
     if (size > kMaxConfigBytes) return tooLarge();
     // Sized once from the open file (a file that grows meanwhile is still read to its end).
@@ -137,7 +135,7 @@ Result read_config_text(const wxString& path, std::string& bytes, bool* present)
         }
         bytes.append(buffer, got);
     }
-    if (std::ferror(file.fp())) return fail_errno(Failure::CannotRead, path, "cannot read to the end");
+    if (std::ferror(file.fp())) return fail_errno(Failure::CannotRead, path, from_utf8(tr("cannot read to the end")));
     return check_whole_text(path, bytes);
 }
 
@@ -196,12 +194,14 @@ std::unique_ptr<wxFileConfig> make_default_config() {
 Result save_config(wxFileConfig& config, const wxString& path, std::string* written) {
     wxLogNull quiet;
     if (!group_is_latin1(config, "/"))
-        return fail(Failure::Refused, path, "holds characters that ISO-8859-1 cannot store");
+        return fail(Failure::Refused, path, from_utf8(tr("holds characters that ISO-8859-1 cannot store")));
     wxMemoryOutputStream out;
-    if (!config.Save(out, wxConvISO8859_1)) return fail(Failure::CannotWrite, path, "cannot form the file");
+    if (!config.Save(out, wxConvISO8859_1))
+        return fail(Failure::CannotWrite, path, from_utf8(tr("cannot form the file")));
     const size_t size = size_t(out.GetSize());
     std::string bytes(size, '\0');
-    if (size && out.CopyTo(&bytes[0], size) != size) return fail(Failure::CannotWrite, path, "cannot form the file");
+    if (size && out.CopyTo(&bytes[0], size) != size)
+        return fail(Failure::CannotWrite, path, from_utf8(tr("cannot form the file")));
     Result r = safe_replace_contents(path, bytes);
     if (r && written) *written = std::move(bytes);
     return r;
@@ -220,7 +220,7 @@ Startup start_configuration(language_list_t& catalogue) {
             s.configError = read.error();
         s.configUnreadable = !s.configError.ok();
     } else {
-        s.error = wxString::Format("Unable to create directory \"%s\"", s.dataDir);
+        s.error = from_utf8(trf("Unable to create directory \"%s\"", s.dataDir.utf8_string()));
     }
     if (!s.config) s.config = make_default_config();
     return s;

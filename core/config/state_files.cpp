@@ -56,7 +56,7 @@ Result write_state_lines(const wxString& path, const std::vector<wxString>& line
     if (!wxDirExists(folder)) {
         wxLogNull quiet;
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        if (!wxDirExists(folder)) return fail(Failure::CannotCreate, folder, "cannot create the folder");
+        if (!wxDirExists(folder)) return fail(Failure::CannotCreate, folder, from_utf8(tr("cannot create the folder")));
     }
     std::string text;
     for (const wxString& line : lines) {

@@ -19,7 +19,7 @@ public:
     // is refused at once, not waited on). `what` is the failure's detail when the
     // file cannot be opened at all.
     static Expected<std::unique_ptr<FileSource>> Open(const wxString& path,
-                                                      const wxString& what = "cannot open for reading");
+                                                      const wxString& what = from_utf8(tr("cannot open for reading")));
     uint64_t size() const override { return m_size; }
     bool read_at(uint64_t offset, void* dst, size_t n) const override;
     int fd() const { return m_file.fd(); }

@@ -115,7 +115,7 @@ int ReadOnlyFile::Release() { return m_file.Release(); }
 
 Result ReadOnlyFile::Open(const wxString& path, const wxString& what) {
     Close();
-    if (path.empty()) return fail(Failure::CannotOpen, path, "no file named");
+    if (path.empty()) return fail(Failure::CannotOpen, path, from_utf8(tr("no file named")));
     Expected<RegularFile> opened = RegularFile::Open(path.fn_str(), what.utf8_str());
     if (!opened) {
         const Error& e = opened.error();

@@ -60,7 +60,7 @@ public:
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     // `what` is the failure's detail when the file cannot be opened at all.
-    Result Open(const wxString& path, const wxString& what = "cannot open for reading");
+    Result Open(const wxString& path, const wxString& what = from_utf8(tr("cannot open for reading")));
     void Close();
     // Gives up the descriptor, which stays open.
     int Release();
@@ -73,7 +73,7 @@ private:
 
 // The same as a stream for binary reading; `size` (optional) receives the file's size.
 Result open_for_reading(const wxString& path, File& file, uint64_t* size = nullptr,
-                        const wxString& what = "cannot open for reading");
+                        const wxString& what = from_utf8(tr("cannot open for reading")));
 
 
 // Creates one directory level; true when it was created. Reports nothing.

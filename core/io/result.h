@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include "base/expected.h"
+#include "base/translate.h"
 
 // A failure about `subject` (a path, or empty): `detail` says what went wrong,
 // `sysError` (an errno value, 0 for none) why the system refused.

@@ -245,7 +245,8 @@ Result TempFile::Create(const std::string& target, bool tmpSuffixName, const wxS
         m_path = target + kTempSuffix;
         fp = create();
         if (!fp && errno != EEXIST)
-            return fail_errno(Failure::CannotCreate, subject, "cannot create a temporary file beside it");
+            return fail_errno(Failure::CannotCreate, subject,
+                              from_utf8(tr("cannot create a temporary file beside it")));
     }
     if (!fp) {
         for (int i = 0; !fp && i < kTempNameTries; ++i) {
@@ -253,14 +254,17 @@ Result TempFile::Create(const std::string& target, bool tmpSuffixName, const wxS
             fp = create();
             if (!fp && errno != EEXIST) break;
         }
-        if (!fp) return fail_errno(Failure::CannotCreate, subject, "cannot create a temporary file beside it");
+        if (!fp)
+            return fail_errno(Failure::CannotCreate, subject,
+                              from_utf8(tr("cannot create a temporary file beside it")));
     }
     m_path.shrink_to_fit();
     m_shared = tmpSuffixName && m_path.size() == target.size() + sizeof kTempSuffix - 1;
     if (m_shared) {
         struct stat st;
         if (::fstat(::fileno(fp), &st) != 0) {
-            const Result r = fail_errno(Failure::CannotCreate, subject, "cannot open a temporary file beside it");
+            const Result r = fail_errno(Failure::CannotCreate, subject,
+                                        from_utf8(tr("cannot open a temporary file beside it")));
             ::unlink(m_path.c_str());
             std::fclose(fp);
             return r;
@@ -277,17 +281,18 @@ Result TempFile::Create(const std::string& target, bool tmpSuffixName, const wxS
 }
 
 Result TempFile::Commit(const wxString& subject, bool sync) {
-    if (!m_live) return fail(Failure::CannotWrite, subject, "no temporary file to put in place");
+    if (!m_live) return fail(Failure::CannotWrite, subject, from_utf8(tr("no temporary file to put in place")));
     // The name must still be this file: had someone removed it and another run
     // taken the name, the rename would put that run's half-written file in place.
     if (!StillOurs()) {
         unregister_path(m_slot);
         m_live = false;
-        return fail(Failure::CannotWrite, subject, "its temporary file was removed while it was written");
+        return fail(Failure::CannotWrite, subject,
+                    from_utf8(tr("its temporary file was removed while it was written")));
     }
     const std::string target = m_path.substr(0, m_targetLength);
     if (::rename(m_path.c_str(), target.c_str()) != 0) {
-        const Result r = fail_errno(Failure::CannotWrite, subject, "cannot replace");
+        const Result r = fail_errno(Failure::CannotWrite, subject, from_utf8(tr("cannot replace")));
         Discard();
         return r;
     }
@@ -325,14 +330,14 @@ Result TempFolder::Create(const std::string& target, const wxString& subject) {
         }
         if (errno != EEXIST) break;
     }
-    return fail_errno(Failure::CannotCreate, subject, "cannot create a temporary folder beside it");
+    return fail_errno(Failure::CannotCreate, subject, from_utf8(tr("cannot create a temporary folder beside it")));
 }
 
 Result TempFolder::CreateFile(const std::string& name, const wxString& subject, File& out) {
-    if (!m_live) return fail(Failure::CannotCreate, subject, "no temporary folder to write in");
+    if (!m_live) return fail(Failure::CannotCreate, subject, from_utf8(tr("no temporary folder to write in")));
     const std::string path = m_path + "/" + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return fail_errno(Failure::CannotCreate, subject, "cannot create");
+    if (fd < 0) return fail_errno(Failure::CannotCreate, subject, from_utf8(tr("cannot create")));
     Made made{std::unique_ptr<char[]>(new char[path.size() + 1]), 0};
     std::memcpy(made.path.get(), path.c_str(), path.size() + 1);
     made.slot = register_path(made.path.get());
@@ -340,7 +345,7 @@ Result TempFolder::CreateFile(const std::string& name, const wxString& subject, 
     FILE* fp = ::fdopen(fd, "wb");
     if (!fp) {
         ::close(fd);
-        return fail_errno(Failure::CannotCreate, subject, "cannot create");
+        return fail_errno(Failure::CannotCreate, subject, from_utf8(tr("cannot create")));
     }
     out.Adopt(fp);
     return Result();
@@ -348,11 +353,12 @@ Result TempFolder::CreateFile(const std::string& name, const wxString& subject, 
 
 Result TempFolder::Commit(const wxString& subject, bool& taken) {
     taken = false;
-    if (!m_live) return fail(Failure::CannotWrite, subject, "no temporary folder to put in place");
+    if (!m_live) return fail(Failure::CannotWrite, subject, from_utf8(tr("no temporary folder to put in place")));
     // A folder in place that is empty is replaced; anything else keeps its name.
     if (::rename(m_path.c_str(), m_target.c_str()) != 0) {
         taken = errno == EEXIST || errno == ENOTEMPTY || errno == ENOTDIR || errno == EISDIR;
-        const Result r = fail_errno(Failure::CannotCreate, subject, "cannot put the new folder in place");
+        const Result r = fail_errno(Failure::CannotCreate, subject,
+                                    from_utf8(tr("cannot put the new folder in place")));
         Discard();
         return r;
     }

@@ -76,7 +76,7 @@ std::string language_description_text(const VoiceHeader& header) {
 
 Result write_language_description(const wxString& path, const VoiceHeader& header) {
     const std::string text = language_description_text(header);
-    if (text.empty()) return fail(Failure::CannotWrite, path, "cannot form the language description");
+    if (text.empty()) return fail(Failure::CannotWrite, path, from_utf8(tr("cannot form the language description")));
     // It lives in a work folder: a link found there is replaced, not written through.
     return safe_replace_contents(path, text, work_folder_file());
 }

@@ -68,13 +68,14 @@ bool holds_already(const ByteSource& voice, const Part& part, const wxString& ta
 // Copies `part` of the voice into `out`, in the kernel where it can.
 Result copy_part(int voice, const Part& part, File& out, const wxString& path) {
     const CopyOutcome copy = copy_range(voice, part.offset, ::fileno(out.fp()), 0, part.length);
-    if (!out.Close() && !copy.writeError) return fail_errno(Failure::CannotWrite, path, "cannot write");
-    if (copy.writeError) return fail(Failure::CannotWrite, path, "cannot write", copy.writeError);
+    if (!out.Close() && !copy.writeError) return fail_errno(Failure::CannotWrite, path, from_utf8(tr("cannot write")));
+    if (copy.writeError) return fail(Failure::CannotWrite, path, from_utf8(tr("cannot write")), copy.writeError);
     // The table was checked against the file's size, so a short copy means the
     // voice file changed under us or could not be read.
     if (copy.readError || copy.copied != part.length)
-        return fail(Failure::CannotRead, path, "the voice file could not be read to the end while writing it",
-                            copy.readError);
+        return fail(Failure::CannotRead, path,
+                    from_utf8(tr("the voice file could not be read to the end while writing it")),
+                    copy.readError);
     return Result();
 }
 
@@ -83,11 +84,12 @@ Result copy_part(int voice, const Part& part, File& out, const wxString& path) {
 Result write_temp(int voice, const Part& part, const wxString& path, TempFile& temp,
                   const std::set<std::string>& folders) {
     const std::string target = static_cast<const char*>(path.fn_str());
-    if (folders.count(target)) return fail(Failure::CannotCreate, path, "cannot create: a folder has its name");
+    if (folders.count(target))
+        return fail(Failure::CannotCreate, path, from_utf8(tr("cannot create: a folder has its name")));
     File out;
     // Not locked: the name carries this process's number, and all are closed before any is renamed.
     if (Result r = temp.Create(target, false, path, out, false); !r)
-        return fail(Failure::CannotCreate, path, "cannot create", r.error().sysError());
+        return fail(Failure::CannotCreate, path, from_utf8(tr("cannot create")), r.error().sysError());
     return copy_part(voice, part, out, path);
 }
 
@@ -122,13 +124,13 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     std::vector<SampleEntry> table;
     const Expected<VoiceHeader> header = check_voice_file(*voice, &table);
     if (!header)
-        return fail(Failure::Malformed, voicePath, "not a voice file: " + from_utf8(header.error().detail()));
+        return fail(Failure::Malformed, voicePath, from_utf8(trf("not a voice file: %s", header.error().detail())));
 
     if (observer.started) observer.started();
     const wxString folder = work_folder_of(voicePath);
     if (folder.empty())
         // ".vpm" or "..vpm" name no folder of their own: the files would land beside the voice or above it.
-        return fail(Failure::CannotCreate, voicePath, "no work folder name can be formed from it");
+        return fail(Failure::CannotCreate, voicePath, from_utf8(tr("no work folder name can be formed from it")));
     const wxString base = sample_base_of_folder(folder);
     if (sampleBase) *sampleBase = base;
     if (observer.beginWrite) observer.beginWrite();

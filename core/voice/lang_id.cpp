@@ -20,8 +20,8 @@ Result change_checked(const wxString& target, uint8_t langId, bool voiceFile, Re
     const Expected<VoiceHeader> header = voiceFile ? check_voice_file(in) : check_header_image(in);
     if (!header)
         return fail(Failure::Malformed, target,
-                    wxString(voiceFile ? "not a voice file: " : "not a header image: ") +
-                        from_utf8(header.error().detail()));
+                    from_utf8(voiceFile ? trf("not a voice file: %s", header.error().detail())
+                                        : trf("not a header image: %s", header.error().detail())));
     const uint64_t size = in.size();
 
     options.tmpSuffixName = true;
@@ -29,14 +29,15 @@ Result change_checked(const wxString& target, uint8_t langId, bool voiceFile, Re
         const int fd = ::fileno(out.fp());  // nothing is buffered in the stream: all writes go here
         const uint64_t tailAt = kLangIdOffset + 1;
         const CopyOutcome head = copy_range(in.fd(), 0, fd, 0, kLangIdOffset);
-        if (head.writeError) return fail(Failure::CannotWrite, target, "cannot write", head.writeError);
-        if (!write_all_at(fd, kLangIdOffset, &langId, 1)) return fail_errno(Failure::CannotWrite, target, "cannot write");
+        if (head.writeError) return fail(Failure::CannotWrite, target, from_utf8(tr("cannot write")), head.writeError);
+        if (!write_all_at(fd, kLangIdOffset, &langId, 1))
+            return fail_errno(Failure::CannotWrite, target, from_utf8(tr("cannot write")));
         const CopyOutcome tail =
             head.copied == kLangIdOffset ? copy_range(in.fd(), tailAt, fd, tailAt, size - tailAt) : CopyOutcome();
-        if (tail.writeError) return fail(Failure::CannotWrite, target, "cannot write", tail.writeError);
+        if (tail.writeError) return fail(Failure::CannotWrite, target, from_utf8(tr("cannot write")), tail.writeError);
         // Everything but byte 18 must come across, or the target would lose data.
         if (head.copied != kLangIdOffset || tail.copied != size - tailAt || head.readError || tail.readError)
-            return fail(Failure::CannotRead, target, "cannot read to the end");
+            return fail(Failure::CannotRead, target, from_utf8(tr("cannot read to the end")));
         return Result();
     }, options);
 }

@@ -32,22 +32,23 @@ Result open_original(const VoiceSet& set, Original& out) {
     const wxString& path = set.OriginalVoicePath();
     if (path.empty())
         return fail(Failure::CannotOpen, set.WorkFolder() + ".vpm",
-                    "cannot open the voice file the work folder was imported from", ENOENT);
+                    from_utf8(tr("cannot open the voice file the work folder was imported from")), ENOENT);
     Expected<std::unique_ptr<FileSource>> voice =
-        FileSource::Open(path, "cannot open the voice file the work folder was imported from");
+        FileSource::Open(path, from_utf8(tr("cannot open the voice file the work folder was imported from")));
     if (!voice) return voice.error();
     out.voice = std::move(*voice);
     Expected<VoiceHeader> header = check_voice_file(*out.voice, &out.table);
-    if (!header) return fail(Failure::Malformed, path, "not a voice file: " + from_utf8(header.error().detail()));
+    if (!header) return fail(Failure::Malformed, path, from_utf8(trf("not a voice file: %s", header.error().detail())));
     out.header = *header;
     // The image as it is on disk now, not as it was when the set was opened: a
     // language change in between must not let another voice's samples in.
-    Expected<std::unique_ptr<FileSource>> image = FileSource::Open(set.HeaderImagePath(), "cannot open the header image");
+    Expected<std::unique_ptr<FileSource>> image = FileSource::Open(set.HeaderImagePath(),
+                                                                   from_utf8(tr("cannot open the header image")));
     if (!image) return image.error();
     if (!same_header_but_lang_id(*out.voice, uint64_t(out.header.HeaderSize) + kSampleEntrySize, **image))
         return fail(Failure::Refused, path,
-                    "its header differs from the work folder's header image, so its samples may not belong "
-                    "to this voice");
+                    from_utf8(tr("its header differs from the work folder's header image, so its samples may not "
+                                 "belong to this voice")));
     return Result();
 }
 
@@ -64,15 +65,16 @@ Result revert_sample(const VoiceSet& set, long n) {
     if (!r) return r;
     if (n < 1 || size_t(n) > original.table.size())
         return fail(Failure::Refused, wxString(),
-                    wxString::Format("sample number %ld is outside 1..%zu", n, original.table.size()));
+                    from_utf8(trf("sample number %d is outside 1..%d", n, original.table.size())));
     const SampleEntry& e = original.table[size_t(n - 1)];
     // Copied from file to file as extract does: a sample of any size takes no memory.
     const int voice = original.voice->fd();
     return safe_replace(set.SamplePath(n), [&](File& out) -> Result {
         const CopyOutcome copy = copy_range(voice, e.offset, ::fileno(out.fp()), 0, e.length);
-        if (copy.writeError) return fail(Failure::CannotWrite, set.SamplePath(n), "cannot write", copy.writeError);
+        if (copy.writeError)
+            return fail(Failure::CannotWrite, set.SamplePath(n), from_utf8(tr("cannot write")), copy.writeError);
         if (copy.readError || copy.copied != e.length)
-            return fail(Failure::CannotRead, set.OriginalVoicePath(), wxString::Format("cannot read sample %ld", n),
+            return fail(Failure::CannotRead, set.OriginalVoicePath(), from_utf8(trf("cannot read sample %d", n)),
                         copy.readError);
         return Result();
     }, work_folder_file());

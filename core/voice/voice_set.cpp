@@ -14,20 +14,21 @@ Expected<wxString> sample_base_named_by(const wxString& file) {
     if (wxDirExists(file)) {
         // "de/" and "de" name one folder.
         const wxString folder = wxFileName::DirName(file).GetPath();
-        if (folder.empty()) return fail(Failure::Refused, file, "names no work folder");
+        if (folder.empty()) return fail(Failure::Refused, file, from_utf8(tr("names no work folder")));
         return sample_base_of_folder(folder);
     }
     if (has_extension(file, ".vpm")) {
         const wxString folder = work_folder_of(file);
         // "/voices/.vpm": its work folder would be the voices folder itself, or the one above.
-        if (folder.empty()) return fail(Failure::Refused, file, "names no work folder: its name is only an extension");
+        if (folder.empty())
+            return fail(Failure::Refused, file, from_utf8(tr("names no work folder: its name is only an extension")));
         return sample_base_of_folder(folder);
     }
     wxString base;
     if ((has_extension(file, ".wav") || has_extension(file, ".bin")) && sample_base_of_extracted(file, base))
         return base;
     return fail(Failure::Refused, file,
-                "neither a .vpm voice file nor a file of a work folder (..._NNN.wav, ..._000.bin)");
+                from_utf8(tr("neither a .vpm voice file nor a file of a work folder (..._NNN.wav, ..._000.bin)")));
 }
 
 Expected<VoiceSet> VoiceSet::Open(const wxString& file, const language_list_t& catalogue) {
@@ -40,7 +41,8 @@ Expected<VoiceSet> VoiceSet::Load(const wxString& sampleBase, const language_lis
     VoiceSet set;
     set.m_sampleBase = sampleBase;
     const wxString imagePath = set.HeaderImagePath();
-    Expected<std::unique_ptr<FileSource>> image = FileSource::Open(imagePath, "cannot open the header image");
+    Expected<std::unique_ptr<FileSource>> image = FileSource::Open(imagePath,
+                                                                   from_utf8(tr("cannot open the header image")));
     if (!image) return image.error();
     Expected<HeaderImage> read = read_header_image(**image, false, imagePath);
     if (!read) return read.error();
@@ -48,8 +50,8 @@ Expected<VoiceSet> VoiceSet::Load(const wxString& sampleBase, const language_lis
     // a folder of that many names is looked through.
     if (read->header.SampleCount > uint32_t(kMaxSampleCount))
         return fail(Failure::Malformed, imagePath,
-                    wxString::Format("claims %u samples, more than sentences can name (%u)",
-                                     unsigned(read->header.SampleCount), unsigned(kMaxSampleCount)));
+                    from_utf8(trf("claims %d samples, more than sentences can name (%d)", read->header.SampleCount,
+                                  kMaxSampleCount)));
     set.m_header = read->header;
     const Identification id = match_voice(catalogue, set.m_header);
     set.m_language = id.full;

@@ -27,7 +27,8 @@ Expected<WorkChanges> find_work_changes(const wxString& voicePath) {
     const FileSource& voice = **opened;
     std::vector<SampleEntry> table;
     const Expected<VoiceHeader> header = check_voice_file(voice, &table);
-    if (!header) return fail(Failure::Malformed, voicePath, "not a voice file: " + from_utf8(header.error().detail()));
+    if (!header)
+        return fail(Failure::Malformed, voicePath, from_utf8(trf("not a voice file: %s", header.error().detail())));
 
     WorkChanges changes;
     const wxString folder = work_folder_of(voicePath);
@@ -48,20 +49,25 @@ Expected<WorkChanges> find_work_changes(const wxString& voicePath) {
 }
 
 wxString work_changes_text(const WorkChanges& changes, size_t listed) {
-    wxString text;
+    std::string text;
     const size_t count = changes.samples.size();
     if (count > 0) {
-        text = count == 1 ? "sample " : "samples ";
+        // "001, 002 and 003", or "001, 002 and 5 more": the list is joined, and the
+        // number put in, by whole messages a translator can order.
         const size_t shown = count > listed ? listed : count;
-        for (size_t i = 0; i < shown; ++i) {
-            if (i > 0) text << (i + 1 == count ? " and " : ", ");
-            text << wxString::Format("%03ld", changes.samples[i]);
-        }
-        if (shown < count) text << wxString::Format(" and %zu more", count - shown);
+        const auto number = [&](size_t i) { return wxString::Format("%03ld", changes.samples[i]).utf8_string(); };
+        const size_t joined = shown == count ? shown - 1 : shown;  // the rest, if any, follow "and"
+        std::string numbers = shown > 0 ? number(0) : std::string();
+        for (size_t i = 1; i < joined; ++i) numbers += ", " + number(i);
+        // TRANSLATORS: a list's last item after the others, as in "004, 007 and 041".
+        if (shown == count && count > 1) numbers = trf("%s and %s", numbers, number(count - 1));
+        if (shown < count) numbers = trf("%s and %d more", numbers, count - shown);
+        // TRANSLATORS: voice samples (recordings), %s being their numbers.
+        text = trf_n("sample %s", "samples %s", count, numbers);
     }
     if (changes.headerDiffers) {
-        if (!text.empty()) text << " and ";
-        text << "the header image (language ID)";
+        const std::string header = tr("the header image (language ID)");
+        text = text.empty() ? header : trf("%s and %s", text, header);
     }
-    return text;
+    return from_utf8(text);
 }
