@@ -20,7 +20,7 @@ namespace {
 
 wxString row_text(const SampleCheck& row, const language_t* language) {
     wxString problems;
-    for (SampleProblem p : row.problems) problems << (problems.empty() ? "" : ", ") << problem_text(p);
+    for (SampleProblem p : row.problems) problems << (problems.empty() ? "" : ", ") << problem_name(p);
     const wxString text = language ? language->SampleText(row.number - 1) : wxString();
     wxString line = wxString::Format("%03ld\t", row.number) + text + "\t";
     line << (row.hasFormat ? format_text(row.format) : wxString()) << "\t";

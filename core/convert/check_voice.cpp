@@ -56,26 +56,38 @@ SampleCheck row_of(const SampleFacts& s, bool haveVoiceFormat, const WavFormat& 
 
 }  // namespace
 
-wxString problem_text(SampleProblem problem) {
+namespace {
+
+// The English text of a problem (its message id); a number of milliseconds fills
+// the placeholder of "empty".
+const char* problem_id(SampleProblem problem) {
     switch (problem) {
         // TRANSLATORS: a problem of a sample in the voice check: the sample file is missing.
-        case SampleProblem::Missing: return from_utf8(tr("missing"));
-        case SampleProblem::Empty:
-            // TRANSLATORS: a problem of a sample in the voice check; %s is a number of milliseconds.
-            return from_utf8(
-                trf("empty (shorter than %s ms)", wxString::Format("%.0f", kMinTakeSeconds * 1000).utf8_string()));
+        case SampleProblem::Missing: return TR_NOOP("missing");
+        // TRANSLATORS: a problem of a sample in the voice check; %s is a number of milliseconds.
+        case SampleProblem::Empty: return TR_NOOP("empty (shorter than %s ms)");
         // TRANSLATORS: a problem of a sample in the voice check: the file cannot be read.
-        case SampleProblem::Unreadable: return from_utf8(tr("unreadable"));
-        case SampleProblem::FormatDiffers: return from_utf8(tr("format differs from the voice's"));
+        case SampleProblem::Unreadable: return TR_NOOP("unreadable");
+        case SampleProblem::FormatDiffers: return TR_NOOP("format differs from the voice's");
         // TRANSLATORS: a problem of a sample in the voice check: its sound is cut off at full scale.
-        case SampleProblem::Clipped: return from_utf8(tr("clipped"));
-        case SampleProblem::OnlySilence: return from_utf8(tr("only silence"));
-        case SampleProblem::LeadingSilence: return from_utf8(tr("leading silence longer than the voice's usual"));
-        case SampleProblem::TrailingSilence: return from_utf8(tr("trailing silence longer than the voice's usual"));
-        case SampleProblem::LoudnessOff: return from_utf8(tr("loudness more than 3 LU from the voice's median"));
+        case SampleProblem::Clipped: return TR_NOOP("clipped");
+        case SampleProblem::OnlySilence: return TR_NOOP("only silence");
+        case SampleProblem::LeadingSilence: return TR_NOOP("leading silence longer than the voice's usual");
+        case SampleProblem::TrailingSilence: return TR_NOOP("trailing silence longer than the voice's usual");
+        case SampleProblem::LoudnessOff: return TR_NOOP("loudness more than 3 LU from the voice's median");
     }
-    return wxString();
+    return "";
 }
+
+wxString problem_with_figures(const std::string& format) {
+    return from_utf8(fill(format, {wxString::Format("%.0f", kMinTakeSeconds * 1000).utf8_string()}));
+}
+
+}  // namespace
+
+wxString problem_name(SampleProblem problem) { return problem_with_figures(problem_id(problem)); }
+
+wxString problem_text(SampleProblem problem) { return problem_with_figures(tr(problem_id(problem))); }
 
 std::vector<SampleCheck> check_voice(const VoiceSet& set) {
     const std::vector<SampleFacts> samples = survey_samples(set);

@@ -30,9 +30,11 @@ enum class SampleProblem {
     LoudnessOff,
 };
 
-// How a problem reads in the check's table, in the user's language: "missing",
-// "format differs", ...
+// How a problem reads in the window's check table, in the user's language:
+// "missing", "format differs from the voice's", ...
 wxString problem_text(SampleProblem problem);
+// The same in English, as `tembrix-vpm check` lists it for scripts to read.
+wxString problem_name(SampleProblem problem);
 
 struct SampleCheck {
     long number = 0;
