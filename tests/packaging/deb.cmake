@@ -84,6 +84,20 @@ foreach(run "tembrix-vpm;--help;^usage: tembrix-vpm" "tembrix-vpm;devices;^playb
   endif()
 endforeach()
 
+# The unpacked tool speaks German from the package's own catalog, whatever the build
+# folder holds: its help, and a usage error.
+set(german ${CMAKE_COMMAND} -E env LANGUAGE=de LC_ALL=de_DE.UTF-8 LANG=C HOME=${WORK}/home
+           XDG_CONFIG_HOME=${WORK}/home/config XDG_STATE_HOME=${WORK}/home/state)
+foreach(run "--help;^Aufruf: tembrix-vpm COMMAND.*\nBefehle:\n;0" "extract;notes.txt;ist keine \\.vpm-Datei\nAufruf: ;2")
+  list(POP_BACK run expected)
+  list(POP_BACK run pattern)
+  execute_process(COMMAND ${german} ${WORK}/root/usr/bin/tembrix-vpm ${run}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected OR NOT "${out}${err}" MATCHES "${pattern}")
+    message(FATAL_ERROR "the unpacked 'tembrix-vpm ${run}' under LANGUAGE=de answered (${rc}):\n${out}${err}")
+  endif()
+endforeach()
+
 # Lintian: no error. Its warnings are listed for whoever reads the log.
 execute_process(COMMAND ${lintian} --tag-display-limit 0 ${deb} OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "lintian on ${deb_name}:\n${out}${err}")
