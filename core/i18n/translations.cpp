@@ -1,5 +1,6 @@
 #include "i18n/translations.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <wx/translation.h>
 
@@ -58,6 +59,10 @@ void use_user_language(const std::vector<wxString>& localeDirs) {
     (void)translations->AddCatalog("tembrix");
     wxTranslations::Set(translations);
     set_translator(translate_one, translate_plural);
+    // The libraries' own messages (the toolkit's buttons and dialogs, the system's
+    // error texts) follow the environment too. Only the messages' category: numbers
+    // keep the C locale's form in every output.
+    (void)std::setlocale(LC_MESSAGES, "");
 }
 
 wxString beside_program(const std::string& relative) {
