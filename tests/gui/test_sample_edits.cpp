@@ -2,6 +2,7 @@
 // drag and drop, and the check table: events sent straight to the controls.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <limits>
 
 #include <wx/checkbox.h>
@@ -10,6 +11,7 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/translation.h>
 
 #include <new>
 #include <stdexcept>
@@ -19,6 +21,7 @@
 #include "gui/command_failure.h"
 #include "gui/sample_list.h"
 #include "gui/vpm_sentence_list.h"
+#include "i18n/translations.h"
 #include "gui_fixtures.h"
 #include "support/audio_files.h"
 #include "support/voice_folder.h"
@@ -525,6 +528,32 @@ TEST_F(SampleEdits, DropsAndUndoReplaceALinkedSampleItself) {
     EXPECT_FALSE(fs::is_symlink(gui::SampleFile(base, 20)));
     EXPECT_EQ(fixtures::read_file(tmp / "moved.wav"), moved);
     EXPECT_EQ(fixtures::read_text(gui::SampleFile(base, 20)), "my notes");
+}
+
+// In the user's language, the status line and the Undo label are whole sentences of
+// the catalog, with the sample and the file where the language puts them.
+TEST_F(SampleEdits, StatusAndUndoSpeakTheUsersLanguage) {
+    const char* const saved = std::getenv("LANGUAGE");
+    const std::string before = saved ? saved : "";
+    setenv("LANGUAGE", "de", 1);
+    use_user_language({TEMBRIX_BUILD_LOCALE_DIR});
+    struct English {  // the other tests read the English texts
+        std::string language;
+        bool had;
+        ~English() {
+            wxTranslations::Set(nullptr);
+            if (had) setenv("LANGUAGE", language.c_str(), 1);
+            else unsetenv("LANGUAGE");
+        }
+    } english{before, saved != nullptr};
+
+    DropOnButton(3, {Recording("take.flac", 500)});
+    EXPECT_TRUE(Status().StartsWith("Sample 003 ersetzt (")) << Status();
+    frame->UpdateMenus();
+    EXPECT_EQ(frame->GetMenuBar()->GetLabel(ID_UNDO), wxString::FromUTF8("&Rückgängig: Ablegen von take.flac\tCtrl+Z"));
+    Menu(ID_UNDO);
+    EXPECT_EQ(Status(), wxString::FromUTF8("Rückgängig gemacht: Ablegen von take.flac"));
+    EXPECT_EQ(Sample(3), Original(3));
 }
 
 // Memory that runs out in a command is said in the status line, and the window goes
