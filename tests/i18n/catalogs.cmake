@@ -2,6 +2,9 @@
 # tr() and its kin), with no fuzzy or untranslated entry and the same format placeholders
 # as the English text.
 # cmake -DSOURCE_DIR=<source folder> -DWORK=<scratch folder> -P catalogs.cmake
+# gettext's tools report in English here, as the checks below read them.
+set(ENV{LC_ALL} C)
+set(ENV{LANGUAGE} "")
 foreach(tool xgettext msgcmp msgmerge msgfmt)
   find_program(${tool}_program ${tool})
   if(NOT ${tool}_program)

@@ -58,7 +58,8 @@ inline std::string slurp(const std::string& path) {
 }  // namespace detail
 
 // Runs `program` with `args`. `env` is set on top of this process's environment
-// (an empty value sets the variable to ""). stdin is /dev/null.
+// (an empty value sets the variable to ""). stdin is /dev/null. The program speaks
+// English, whatever language the machine asks for, unless `env` names a LANGUAGE.
 inline Result run(const std::string& program, const std::vector<std::string>& args, const Env& env = {},
                   const Options& options = {}) {
     Result r;
@@ -74,6 +75,7 @@ inline Result run(const std::string& program, const std::vector<std::string>& ar
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        setenv("LANGUAGE", "en", 1);
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         if (!options.stdoutTo.empty()) {
             FILE* to = std::fopen(options.stdoutTo.c_str(), "wb");
