@@ -75,7 +75,5 @@ else
 fi
 # No sound card and no display: SDL's disk driver, a private Xvfb per GUI test.
 # A build folder that holds no test is a failure, never a pass.
-# The tests read the English texts, whatever language the environment asks for
-# (the tests of the translations set their own).
-export SDL_AUDIODRIVER=disk LANGUAGE=en
+export SDL_AUDIODRIVER=disk
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs"
