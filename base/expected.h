@@ -66,6 +66,8 @@ public:
     const T* operator->() const { return &value(); }
 
     const Error& error() const { assert(!ok()); return *std::get_if<1>(&m_v); }
+    // The outcome is left unlooked-at on purpose; the caller says why in a comment.
+    void discard() const {}
     // The failure's line, empty on success (for a log line or a test's message).
     std::string message() const { return ok() ? std::string() : error().message(); }
     std::string reason() const { return ok() ? std::string() : error().reason(); }
@@ -87,6 +89,8 @@ public:
     bool ok() const { return !m_error; }
     explicit operator bool() const { return ok(); }
     const Error& error() const { assert(!ok()); return *m_error; }
+    // The outcome is left unlooked-at on purpose; the caller says why in a comment.
+    void discard() const {}
     std::string message() const { return ok() ? std::string() : m_error->message(); }
     std::string reason() const { return ok() ? std::string() : m_error->reason(); }
 
