@@ -22,8 +22,9 @@ public:
 
     Sound() = default;
     // As wxSound: a sound that cannot be loaded is not ok (Create says why).
-    explicit Sound(const std::string& path) { (void)Create(path); }  // path in UTF-8
-    Sound(const void* data, size_t size) { (void)Create(data, size); }
+    // IsOk() tells whether it loaded; Create says why not.
+    explicit Sound(const std::string& path) { Create(path).discard(); }  // path in UTF-8
+    Sound(const void* data, size_t size) { Create(data, size).discard(); }
     // Loads the sound, or says why it cannot be played (the failure names no file:
     // the caller knows how to name it). A failed load leaves the sound not ok.
     Result Create(const std::string& path);

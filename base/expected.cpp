@@ -26,3 +26,8 @@ void expected_without_value(const Error& error) {
     std::fprintf(stderr, "value of a failed outcome asked for: %s\n", error.message().c_str());
     std::abort();
 }
+
+void expected_dropped(const Error& error) {
+    std::fprintf(stderr, "failed outcome dropped without a look: %s\n", error.message().c_str());
+    std::abort();
+}

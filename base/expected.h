@@ -47,14 +47,69 @@ private:
 // an Error is a fault of the caller, never something to go on from.
 [[noreturn]] void expected_without_value(const Error& error);
 
+// In the checked build (the sanitizer build defines TEMBRIX_CHECK_OUTCOMES), an outcome
+// that holds an Error and goes away without anyone looking at it ends the program with
+// its line: a forgotten check then fails the tests instead of losing the failure.
+// Looking is ok(), operator bool, error(), message(), reason(), value() and discard();
+// a copy or a move hands the duty to look on to the new outcome. The normal build keeps
+// no flag and does nothing.
+[[noreturn]] void expected_dropped(const Error& error);
+
+#ifdef TEMBRIX_CHECK_OUTCOMES
+// The duty to look at an outcome: set while an Error is held and nobody looked.
+class OutcomeDuty {
+public:
+    OutcomeDuty() = default;
+    explicit OutcomeDuty(bool open) : m_open(open) {}
+    OutcomeDuty(const OutcomeDuty& other) : m_open(other.Take()) {}
+    OutcomeDuty& operator=(const OutcomeDuty& other) {
+        if (this != &other) m_open = other.Take();
+        return *this;
+    }
+    bool Open() const { return m_open; }
+    void Done() const { m_open = false; }
+
+private:
+    bool Take() const {
+        const bool open = m_open;
+        m_open = false;
+        return open;
+    }
+    mutable bool m_open = false;
+};
+#endif
+
 // A value of type T, or the Error that kept it from being made.
 template <class T>
 class [[nodiscard]] Expected {
 public:
     Expected(T value) : m_v(std::in_place_index<0>, std::move(value)) {}
+#ifdef TEMBRIX_CHECK_OUTCOMES
+    Expected(Error error) : m_v(std::in_place_index<1>, std::move(error)), m_duty(true) {}
+    Expected(const Expected&) = default;
+    Expected(Expected&& other) : m_v(std::move(other.m_v)), m_duty(other.m_duty) {}
+    Expected& operator=(const Expected& other) {
+        if (this != &other) {
+            Settle();
+            m_v = other.m_v;
+            m_duty = other.m_duty;
+        }
+        return *this;
+    }
+    Expected& operator=(Expected&& other) {
+        if (this != &other) {
+            Settle();
+            m_v = std::move(other.m_v);
+            m_duty = other.m_duty;
+        }
+        return *this;
+    }
+    ~Expected() { Settle(); }
+#else
     Expected(Error error) : m_v(std::in_place_index<1>, std::move(error)) {}
+#endif
 
-    bool ok() const { return m_v.index() == 0; }
+    bool ok() const { Seen(); return m_v.index() == 0; }
     explicit operator bool() const { return ok(); }
 
     T& value() & { check(); return *std::get_if<0>(&m_v); }
@@ -65,18 +120,29 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    const Error& error() const { assert(!ok()); return *std::get_if<1>(&m_v); }
+    const Error& error() const { Seen(); assert(!ok()); return *std::get_if<1>(&m_v); }
     // The outcome is left unlooked-at on purpose; the caller says why in a comment.
-    void discard() const {}
+    void discard() const { Seen(); }
     // The failure's line, empty on success (for a log line or a test's message).
     std::string message() const { return ok() ? std::string() : error().message(); }
     std::string reason() const { return ok() ? std::string() : error().reason(); }
 
 private:
+    void Seen() const {
+#ifdef TEMBRIX_CHECK_OUTCOMES
+        m_duty.Done();
+#endif
+    }
     void check() const {
         if (!ok()) expected_without_value(error());
     }
     std::variant<T, Error> m_v;
+#ifdef TEMBRIX_CHECK_OUTCOMES
+    void Settle() const {
+        if (m_duty.Open() && m_v.index() == 1) expected_dropped(*std::get_if<1>(&m_v));
+    }
+    OutcomeDuty m_duty;
+#endif
 };
 
 // An outcome without a value: success, or the Error.
@@ -84,18 +150,52 @@ template <>
 class [[nodiscard]] Expected<void> {
 public:
     Expected() = default;  // success
+#ifdef TEMBRIX_CHECK_OUTCOMES
+    Expected(Error error) : m_error(std::move(error)), m_duty(true) {}
+    Expected(const Expected&) = default;
+    Expected(Expected&& other) : m_error(std::move(other.m_error)), m_duty(other.m_duty) {}
+    Expected& operator=(const Expected& other) {
+        if (this != &other) {
+            Settle();
+            m_error = other.m_error;
+            m_duty = other.m_duty;
+        }
+        return *this;
+    }
+    Expected& operator=(Expected&& other) {
+        if (this != &other) {
+            Settle();
+            m_error = std::move(other.m_error);
+            m_duty = other.m_duty;
+        }
+        return *this;
+    }
+    ~Expected() { Settle(); }
+#else
     Expected(Error error) : m_error(std::move(error)) {}
+#endif
 
-    bool ok() const { return !m_error; }
+    bool ok() const { Seen(); return !m_error; }
     explicit operator bool() const { return ok(); }
-    const Error& error() const { assert(!ok()); return *m_error; }
+    const Error& error() const { Seen(); assert(!ok()); return *m_error; }
     // The outcome is left unlooked-at on purpose; the caller says why in a comment.
-    void discard() const {}
+    void discard() const { Seen(); }
     std::string message() const { return ok() ? std::string() : m_error->message(); }
     std::string reason() const { return ok() ? std::string() : m_error->reason(); }
 
 private:
+    void Seen() const {
+#ifdef TEMBRIX_CHECK_OUTCOMES
+        m_duty.Done();
+#endif
+    }
     std::optional<Error> m_error;
+#ifdef TEMBRIX_CHECK_OUTCOMES
+    void Settle() const {
+        if (m_duty.Open() && m_error) expected_dropped(*m_error);
+    }
+    OutcomeDuty m_duty;
+#endif
 };
 
 using Result = Expected<void>;

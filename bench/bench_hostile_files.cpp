@@ -89,7 +89,7 @@ void BM_LoadGigabyteSample(benchmark::State& state) {
         Sound sound;
         alloc_meter::start();
         // Refused: the benchmark measures what the refusal costs.
-        (void)(inVoice ? sound.Create(path, hostile::kHeaderSize + 8u, hostile::kGiB) : sound.Create(path));
+        (inVoice ? sound.Create(path, hostile::kHeaderSize + 8u, hostile::kGiB) : sound.Create(path)).discard();
         peak = std::max(peak, alloc_meter::peak());
         if (sound.IsOk()) state.SkipWithError("the sample was accepted");
     }

@@ -41,7 +41,7 @@ void BM_PlayAsyncToFirstFrame(benchmark::State& state) {
     double callSeconds = 0;
     for (auto _ : state) {
         if (replacing) {
-            (void)other.Play(Sound::ASYNC);  // a sound is playing when the new play starts
+            other.Play(Sound::ASYNC).discard();  // a sound is playing when the new play starts
             WaitForFirstFrame(other.Samples().size(), Clock::now() + std::chrono::seconds(2));
         } else {
             Sound::Stop();

@@ -13,7 +13,6 @@
 #include "io/byte_source.h"
 #include "voice/identify.h"
 #include "lang/language.h"
-#include "voice/names.h"
 
 namespace {
 
@@ -41,7 +40,8 @@ int cmd_check(const Args& args) {
     const language_t* language = set->Language();
 
     std::vector<Error> failed;
-    if (fix) (void)fix_sample_formats(*set, ConvertOptions(), nullptr, &failed);
+    // Every failure, the first one returned too, is in `failed`, printed below.
+    if (fix) fix_sample_formats(*set, ConvertOptions(), nullptr, &failed).discard();
     const std::vector<SampleCheck> rows = check_voice(*set);
     long withProblems = 0;
     for (const SampleCheck& row : rows) {

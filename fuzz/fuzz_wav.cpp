@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(f.good());
     }
     Sound inside;
-    (void)inside.Create(g_path, kAround, size);
+    inside.Create(g_path, kAround, size).discard();  // compared below with the whole file's outcome
     FUZZ_CHECK(inside.IsOk() == sound.IsOk() && inside.Samples() == sound.Samples());
     if (!loaded) {
         FUZZ_CHECK(!sound.IsOk() && !loaded.message().empty());

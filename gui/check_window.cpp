@@ -200,6 +200,6 @@ void CheckWindow::OnActivated(wxListEvent& event) {
 }
 
 // The main window shows the rows again once the document says the samples changed.
-void CheckWindow::OnFix(wxCommandEvent&) { (void)m_document.FixSampleFormats(); }  // the status line reports it
+void CheckWindow::OnFix(wxCommandEvent&) { m_document.FixSampleFormats().discard(); }  // the status line reports it
 
 void CheckWindow::OnCloseButton(wxCommandEvent&) { Hide(); }

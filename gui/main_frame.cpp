@@ -273,7 +273,8 @@ void Tembrix::PlaySample(int number) {
     if (!set) return;
     auto sound = std::make_unique<Sound>(file_name_bytes(set->SamplePath(number)));
     if (!sound->IsOk()) return;
-    (void)sound->Play(Sound::ASYNC);  // without a device the button stays silent, as a missing sample does
+    // Without a device the button stays silent, as a missing sample does.
+    sound->Play(Sound::ASYNC).discard();
     m_sound = std::move(sound);
 }
 

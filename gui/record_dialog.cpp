@@ -215,7 +215,7 @@ void RecordDialog::OnReduceNoise(wxCommandEvent&) {
     std::vector<wxString> lines;
     if (m_reduceNoise->GetValue()) lines.push_back(kReduceNoiseLine);
     // Not being able to remember it changes nothing for this take.
-    (void)write_state_lines(recording_options_path(user_state_dir()), lines);
+    write_state_lines(recording_options_path(user_state_dir()), lines).discard();
 }
 
 void RecordDialog::SetStatus(const wxString& text, bool error) {

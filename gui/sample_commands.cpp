@@ -117,13 +117,13 @@ void Tembrix::RunSampleCommand(int id, long n) {
     else if (id == ID_REPLACE_SAMPLE)
         ReplaceSampleFromDialog(n);
     else if (id == ID_REVERT_SAMPLE)
-        (void)m_document.RevertSample(n);  // the status line reports the outcome
+        m_document.RevertSample(n).discard();  // the status line reports the outcome
 }
 
 void Tembrix::ReplaceSampleFromDialog(long n) {
     const wxString path = PickFileToOpen(FolderKind::Audio, wxString::Format(wxGetTranslation(kReplaceTitle), n),
                                          wxGetTranslation(kAudioWildcard), this);
-    if (!path.empty()) (void)m_document.ReplaceSampleFromFile(n, path);  // reported in the status line
+    if (!path.empty()) m_document.ReplaceSampleFromFile(n, path).discard();  // reported in the status line
 }
 
 wxString undo_label(const wxString& what) {
@@ -139,7 +139,7 @@ void Tembrix::OnUndo(wxCommandEvent&) {
         if (text->CanUndo()) text->Undo();
         return;
     }
-    (void)m_document.UndoSampleChange();  // reported in the status line
+    m_document.UndoSampleChange().discard();  // reported in the status line
 }
 
 void Tembrix::OnCheckVoice(wxCommandEvent&) {

@@ -37,7 +37,8 @@ constexpr auto kProgressStep = std::chrono::milliseconds(50);
 
 SpeechEngine stored_speech_engine(const SpeechStore& store, const language_t& language) {
     std::string saved;
-    if (!store.path.empty()) (void)read_config_text(store.path, saved);  // none yet: the defaults
+    // A file that is not there or cannot be read gives the defaults.
+    if (!store.path.empty()) read_config_text(store.path, saved).discard();
     return read_speech_settings(language, saved, store.config);
 }
 

@@ -88,7 +88,7 @@ TEST_F(CaptureTest, LevelsFollowTheInputAndTheClipMarkStaysUntilTheNextTake) {
     Capture capture;
     const Result started = capture.Start({}, loud.size());
     ASSERT_TRUE(started) << started.message();
-    (void)RunOut(capture);
+    RunOut(capture).discard();  // the take is looked at, whatever ended it
     capture.Stop();
     const Capture::Levels levels = capture.TakeLevels();
     EXPECT_FLOAT_EQ(levels.peak, 1.0f);
@@ -101,7 +101,7 @@ TEST_F(CaptureTest, LevelsFollowTheInputAndTheClipMarkStaysUntilTheNextTake) {
     Hear(capture_input::tone(0.3, 440, 0.5));
     const Result next = capture.Start({}, capture_input::frames(0.3));
     ASSERT_TRUE(next) << next.message();
-    (void)RunOut(capture);
+    RunOut(capture).discard();  // the take is looked at, whatever ended it
     capture.Stop();
     const Capture::Levels quieter = capture.TakeLevels();
     EXPECT_NEAR(quieter.peak, 0.5, 0.001);
@@ -121,13 +121,13 @@ TEST_F(CaptureTest, ChosenDeviceIsTheOneRecorded) {
     Capture capture;
     const Result chosen = capture.Start(other, capture_input::frames(0.1));
     ASSERT_TRUE(chosen) << chosen.message();
-    (void)RunOut(capture);
+    RunOut(capture).discard();  // the take is looked at, whatever ended it
     capture.Stop();
     EXPECT_EQ(capture.Samples(), capture_input::tone(0.1, 1000));
     // A listed device reads the configured input.
     const Result listed = capture.Start(names->front(), capture_input::frames(0.1));
     ASSERT_TRUE(listed) << listed.message();
-    (void)RunOut(capture);
+    RunOut(capture).discard();  // the take is looked at, whatever ended it
     capture.Stop();
     EXPECT_EQ(capture.Samples(), capture_input::tone(0.1, 440));
 }

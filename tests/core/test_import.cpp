@@ -335,7 +335,7 @@ TEST(Import, AnInterruptedImportLeavesNoTemporaryFile) {
             ::signal(SIGXFSZ, [](int) { ::raise(SIGTERM); });
             struct rlimit lim {4000, 4000};
             ::setrlimit(RLIMIT_FSIZE, &lim);
-            (void)import_voice(dir / "v.vpm");  // the signal ends the child first
+            import_voice(dir / "v.vpm").discard();  // the signal ends the child first
             ::_exit(0);
         }
         int status = 0;

@@ -166,12 +166,13 @@ TEST(SafeReplace, AnInterruptedReplaceLeavesNoTemporaryFile) {
         TempDir dir;
         fixtures::write_text(dir / "target", "old");
         const int ended = signal_that_ends([&] {
-            (void)safe_replace(dir / "target", [&](File& out) {
+            // The signal ends the process before the replace returns.
+            safe_replace(dir / "target", [&](File& out) {
                 std::fputs("half", out.fp());
                 std::fflush(out.fp());
                 ::raise(sig);
                 return Result();
-            });
+            }).discard();
         });
         EXPECT_EQ(ended, sig);
         EXPECT_EQ(fixtures::read_text(dir / "target"), "old") << sig;
@@ -187,12 +188,13 @@ TEST(SafeReplace, TheNextReplaceRemovesTheTemporaryFilesOfARunThatWasKilled) {
     // Each killed run leaves its temporary file; the next run's start removes it.
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(signal_that_ends([&] {
-                      (void)safe_replace(dir / "out.vpm", [&](File& out) {
+                      // The kill ends the process before the replace returns.
+                      safe_replace(dir / "out.vpm", [&](File& out) {
                           std::fputs(std::string(5000, 'x').c_str(), out.fp());
                           std::fflush(out.fp());
                           ::raise(SIGKILL);
                           return Result();
-                      });
+                      }).discard();
                   }),
                   SIGKILL);
         EXPECT_EQ(temporaries(dir.path()).size(), 1u);
