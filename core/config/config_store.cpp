@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 
 #include "config/configuration.h"
 #include "config/state_files.h"
+#include "io/ini_edit.h"
 #include "io/safe_replace.h"
 #include "sentences/user_sentences.h"
 
@@ -46,10 +48,36 @@ std::map<wxString, Part> sentence_parts(const Entries& entries) {
     return parts;
 }
 
-const Part& part_of(const std::map<wxString, Part>& parts, const wxString& group) {
-    static const Part kNone;
-    const auto it = parts.find(group);
-    return it == parts.end() ? kNone : it->second;
+// The user sentences of `group` among `entries`, as sentence_parts gives them.
+Part part_in(const Entries& entries, const wxString& group) {
+    Part part;
+    // The entries of a group lie together in the map: "<group>/" up to "<group>0".
+    for (auto it = entries.lower_bound(group + "/"); it != entries.end() && it->first.StartsWith(group + "/"); ++it) {
+        const wxString name = it->first.AfterLast('/');
+        if (it->first.length() == group.length() + 1 + name.length() && is_sentence_name(name)) part[name] = it->second;
+    }
+    return part;
+}
+
+// The groups whose user sentences differ between `a` and `b`: one walk over both.
+std::set<wxString> changed_groups(const Entries& a, const Entries& b) {
+    std::set<wxString> groups;
+    auto note = [&groups](const wxString& key) {
+        if (is_sentence_name(key.AfterLast('/'))) groups.insert(key.BeforeLast('/'));
+    };
+    auto i = a.begin(), j = b.begin();
+    while (i != a.end() || j != b.end()) {
+        if (j == b.end() || (i != a.end() && i->first < j->first)) {
+            note((i++)->first);
+        } else if (i == a.end() || j->first < i->first) {
+            note((j++)->first);
+        } else {
+            if (i->second != j->second) note(i->first);
+            ++i;
+            ++j;
+        }
+    }
+    return groups;
 }
 
 // The list as the user-sentence list reads it: the count, then each numbered entry.
@@ -124,9 +152,10 @@ Part part_with(const Part& theirs, const List& list) {
 
 // Makes the sentences of `group` in `config` read `to` instead of `from`: the count
 // first, then the entries by number, as the list writes them.
-void set_part(wxFileConfig& config, const wxString& group, const Part& from, const Part& to) {
+template <class Target>
+void set_part(Target& config, const wxString& group, const Part& from, const Part& to) {
     for (const auto& [name, value] : from)
-        if (!to.count(name)) config.DeleteEntry(group + "/" + name, false);
+        if (!to.count(name)) config.Delete(group + "/" + name);
     const auto count = to.find(kUserSentenceCountKey);
     if (count != to.end()) config.Write(group + "/" + count->first, count->second);
     std::map<long, wxString> numbered;
@@ -134,7 +163,12 @@ void set_part(wxFileConfig& config, const wxString& group, const Part& from, con
         long n = 0;
         if (user_sentence_number(name, n)) numbered[n] = value;
     }
-    for (const auto& [n, value] : numbered) config.Write(group + "/" + user_sentence_name(n), value);
+    for (const auto& [n, value] : numbered) {
+        const wxString name = user_sentence_name(n);
+        // Writing the value an entry holds changes nothing: such entries are passed over.
+        const auto held = from.find(name);
+        if (held == from.end() || held->second != value) config.Write(group + "/" + name, value);
+    }
 }
 
 // While it lives, `config` reads values as stored (no environment expansion); its
@@ -177,6 +211,106 @@ Entries sentence_entries(wxFileConfig& config) {
         }
     }
     return out;
+}
+
+// The file the merge lays the changes over: read and written through wxFileConfig, or
+// edited line by line as wxFileConfig would (see IniEdit), which a large file needs.
+struct ConfigTarget {
+    wxFileConfig& config;
+    bool Has(const wxString& key) { return config.HasEntry(key); }
+    void Write(const wxString& key, const wxString& value) { config.Write(key, value); }
+    void Delete(const wxString& key) { config.DeleteEntry(key, false); }
+    Entries Sentences() { return sentence_entries(config); }
+    Part SentencePart(const wxString& group) { return part_in(Sentences(), group); }
+};
+
+struct EditTarget {
+    IniEdit& text;
+    bool Has(const wxString& key) { return text.HasEntry(key); }
+    void Write(const wxString& key, const wxString& value) { text.Write(key, value); }
+    void Delete(const wxString& key) { text.DeleteEntry(key); }
+    Entries Sentences() {
+        Entries out;
+        text.ForEachSubgroupEntry("/Languages", "usersentence",
+                                  [&](const wxString& group, const wxString& name, const wxString& value) {
+                                      if (is_user_sentence_entry(name)) out["/Languages/" + group + "/" + name] = value;
+                                  });
+        return out;
+    }
+    // As part_in(Sentences(), group), reading only that group.
+    Part SentencePart(const wxString& group) {
+        Part part;
+        const wxString prefix = "/Languages/";
+        if (!group.StartsWith(prefix) || group.find('/', prefix.length()) != wxString::npos) return part;
+        const wxString only = group.Mid(prefix.length());
+        text.ForEachSubgroupEntry(
+            "/Languages", "usersentence",
+            [&](const wxString&, const wxString& name, const wxString& value) {
+                if (is_user_sentence_entry(name) && is_sentence_name(name)) part[name] = value;
+            },
+            &only);
+        return part;
+    }
+};
+
+// Lays over `theirs` what `mine` changed from `base` (see ConfigStore::Merge).
+template <class Target>
+void merge_into(const Entries& base, const Entries& mine, Target& theirs, bool recreated) {
+    // Entries other than user sentences: each one this editor changed, as it has it now.
+    auto changed = [&](const wxString& key) {
+        const auto b = base.find(key), m = mine.find(key);
+        return (b == base.end()) != (m == mine.end()) || (b != base.end() && b->second != m->second);
+    };
+    auto apply = [&](const wxString& key) {
+        if (is_sentence_name(key.AfterLast('/'))) return;
+        if (!changed(key)) {
+            if (recreated && mine.count(key) && !theirs.Has(key)) theirs.Write(key, mine.at(key));
+            return;
+        }
+        const auto m = mine.find(key);
+        if (m != mine.end())
+            theirs.Write(key, m->second);
+        else
+            theirs.Delete(key);
+    };
+    for (const auto& entry : base) apply(entry.first);
+    for (const auto& entry : mine)
+        if (!base.count(entry.first)) apply(entry.first);
+
+    // The user sentences, a group at a time: only the groups whose sentences this
+    // editor changed are looked at (all of them when the file was written anew), so
+    // that a save costs one walk over the entries, not a copy of every list.
+    std::set<wxString> groups;
+    if (recreated) {
+        for (const auto& p : sentence_parts(base)) groups.insert(p.first);
+        for (const auto& p : sentence_parts(mine)) groups.insert(p.first);
+    } else {
+        groups = changed_groups(base, mine);
+    }
+    for (const wxString& group : groups) {
+        const Part b = part_in(base, group), m = part_in(mine, group), t = theirs.SentencePart(group);
+        if (m == b && !recreated) continue;
+        if (t == b) {
+            set_part(theirs, group, t, m);
+            continue;
+        }
+        List bl, ml, tl;
+        if (list_of(b, bl) && list_of(m, ml) && list_of(t, tl)) {
+            if (recreated) tl = with_kept(bl, ml, tl);
+            set_part(theirs, group, t, part_with(t, merge_lists(bl, ml, tl)));
+        } else {
+            set_part(theirs, group, t, m);
+        }
+    }
+}
+
+// A key sentence_entries() gives: "/Languages/<group>/<user sentence entry>".
+bool is_sentence_key(const wxString& key) {
+    const wxString prefix = "/Languages/";
+    if (!key.StartsWith(prefix)) return false;
+    const size_t slash = key.find('/', prefix.length());
+    return slash != wxString::npos && key.find('/', slash + 1) == wxString::npos &&
+           is_user_sentence_entry(key.Mid(slash + 1));
 }
 
 void collect(wxFileConfig& config, const wxString& path, Entries& out) {
@@ -236,53 +370,13 @@ ConfigStore::Entries ConfigStore::EntriesOf(wxFileConfig& config) {
 }
 
 void ConfigStore::Merge(const Entries& base, const Entries& mine, wxFileConfig& theirs, bool recreated) {
-    // Entries other than user sentences: each one this editor changed, as it has it now.
-    auto changed = [&](const wxString& key) {
-        const auto b = base.find(key), m = mine.find(key);
-        return (b == base.end()) != (m == mine.end()) || (b != base.end() && b->second != m->second);
-    };
-    auto apply = [&](const wxString& key) {
-        if (is_sentence_name(key.AfterLast('/'))) return;
-        if (!changed(key)) {
-            if (recreated && mine.count(key) && !theirs.HasEntry(key)) theirs.Write(key, mine.at(key));
-            return;
-        }
-        const auto m = mine.find(key);
-        if (m != mine.end())
-            theirs.Write(key, m->second);
-        else
-            theirs.DeleteEntry(key, false);
-    };
-    for (const auto& entry : base) apply(entry.first);
-    for (const auto& entry : mine)
-        if (!base.count(entry.first)) apply(entry.first);
-
-    const std::map<wxString, Part> baseParts = sentence_parts(base), mineParts = sentence_parts(mine),
-                                   theirParts = sentence_parts(sentence_entries(theirs));
-    std::map<wxString, bool> groups;
-    for (const auto& p : baseParts) groups[p.first] = true;
-    for (const auto& p : mineParts) groups[p.first] = true;
-    for (const auto& g : groups) {
-        const Part &b = part_of(baseParts, g.first), &m = part_of(mineParts, g.first),
-                   &t = part_of(theirParts, g.first);
-        if (m == b && !recreated) continue;
-        if (t == b) {
-            set_part(theirs, g.first, t, m);
-            continue;
-        }
-        List bl, ml, tl;
-        if (list_of(b, bl) && list_of(m, ml) && list_of(t, tl)) {
-            if (recreated) tl = with_kept(bl, ml, tl);
-            set_part(theirs, g.first, t, part_with(t, merge_lists(bl, ml, tl)));
-        } else {
-            set_part(theirs, g.first, t, m);
-        }
-    }
+    ConfigTarget target{theirs};
+    merge_into(base, mine, target, recreated);
 }
 
 Result ConfigStore::Save() {
     FolderLock lock(m_path);
-    const Entries mine = EntriesOf(m_config);
+    Entries mine = EntriesOf(m_config);
     std::string bytes;
     bool present = true;
     const Result read = read_config_text(m_path, bytes, &present);
@@ -298,10 +392,22 @@ Result ConfigStore::Save() {
     // Nothing of this editor's to lay over the file: it stays as it is, untouched.
     if (present && mine == m_base && !recreated) return Result();
     // A file removed meanwhile comes back as this editor last saw it.
-    std::unique_ptr<wxFileConfig> theirs = config_from_bytes(present ? bytes : m_text);
-    Merge(m_base, mine, *theirs, recreated);
+    IniEdit edit(present ? std::move(bytes) : m_text);
+    std::unique_ptr<wxFileConfig> theirs;
+    Entries merged;
     std::string written;
-    if (Result r = save_config(*theirs, m_path, &written); !r) return r;
+    if (edit.Plain()) {
+        EditTarget target{edit};
+        merge_into(m_base, mine, target, recreated);
+        if (Result r = save_config(edit, m_path, &written); !r) return r;
+        merged = target.Sentences();
+    } else {
+        // What only wxFileConfig's own arrays settle ("!" entries, ...) goes through it.
+        theirs = config_from_bytes(edit.Source());
+        Merge(m_base, mine, *theirs, recreated);
+        if (Result r = save_config(*theirs, m_path, &written); !r) return r;
+        merged = sentence_entries(*theirs);
+    }
     m_text = std::move(written);
     m_mark = mark;
     // Only a file this editor had seen comes back anew; its first one is no news to anyone.
@@ -313,13 +419,20 @@ Result ConfigStore::Save() {
     }
     m_seen = true;
     // This editor now holds the user sentences the file holds, the other editors' too.
-    const Entries merged = sentence_entries(*theirs);
-    for (const auto& entry : sentence_entries(m_config))
-        if (!merged.count(entry.first)) m_config.DeleteEntry(entry.first, false);
+    // Its configuration is as `mine` read it: only what differs is changed.
+    bool changed = false;
+    for (const auto& entry : mine)
+        if (is_sentence_key(entry.first) && !merged.count(entry.first)) {
+            m_config.DeleteEntry(entry.first, false);
+            changed = true;
+        }
     for (const auto& [key, value] : merged) {
         const auto m = mine.find(key);
-        if (m == mine.end() || m->second != value) m_config.Write(key, value);
+        if (m == mine.end() || m->second != value) {
+            m_config.Write(key, value);
+            changed = true;
+        }
     }
-    m_base = EntriesOf(m_config);
+    m_base = changed ? EntriesOf(m_config) : std::move(mine);
     return Result();
 }

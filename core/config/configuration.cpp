@@ -12,6 +12,7 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include "io/ini_edit.h"
 #include "io/ini_text.h"
 #include "config/state_files.h"
 #include "io/file_io.h"
@@ -202,6 +203,15 @@ Result save_config(wxFileConfig& config, const wxString& path, std::string* writ
     std::string bytes(size, '\0');
     if (size && out.CopyTo(&bytes[0], size) != size)
         return fail(Failure::CannotWrite, path, from_utf8(tr("cannot form the file")));
+    Result r = safe_replace_contents(path, bytes);
+    if (r && written) *written = std::move(bytes);
+    return r;
+}
+
+Result save_config(const IniEdit& text, const wxString& path, std::string* written) {
+    if (!text.AllLatin1())
+        return fail(Failure::Refused, path, from_utf8(tr("holds characters that ISO-8859-1 cannot store")));
+    std::string bytes = text.Text();
     Result r = safe_replace_contents(path, bytes);
     if (r && written) *written = std::move(bytes);
     return r;

@@ -13,6 +13,7 @@ class wxFileConfig;
 class wxConfigBase;
 class language_list_t;
 class IniText;
+class IniEdit;
 
 // The user data folder: $XDG_CONFIG_HOME/Tembrix, or ~/.config/Tembrix.
 wxString user_data_dir();
@@ -62,6 +63,8 @@ std::unique_ptr<wxFileConfig> make_default_config();
 // temporary file that replaces `path` only when complete. False on any failure;
 // an existing file is then left as it was. `written` (optional) receives the bytes.
 Result save_config(wxFileConfig& config, const wxString& path, std::string* written = nullptr);
+// The same for a configuration's text edited as wxFileConfig edits it.
+Result save_config(const IniEdit& text, const wxString& path, std::string* written = nullptr);
 
 // Start-up steps: built-in table, user data folder, config.ini or the default
 // configuration. `error` receives "Unable to create directory \"<dir>\"" when the

@@ -1,5 +1,7 @@
 #include "sentences/user_sentences.h"
 
+#include <wx/wxcrt.h>
+
 #include <algorithm>
 #include <map>
 
@@ -53,13 +55,24 @@ bool user_sentence_number(const wxString& name, long& n) {
     if (!name.StartsWith(kSentencePrefix, &digits) || digits.empty()) return false;
     for (wxUniChar c : digits)
         if (c < '0' || c > '9') return false;
+    // Written as "%03ld" writes it: three digits at least, no zero in front beyond them.
+    if (digits.length() < 3 || (digits.length() > 3 && digits[0] == '0')) return false;
     long v = 0;
-    if (!digits.ToLong(&v, 10) || v < 1 || wxString::Format("%03ld", v) != digits) return false;
+    if (!digits.ToLong(&v, 10) || v < 1) return false;
     n = v;
     return true;
 }
 
-bool is_user_sentence_entry(const wxString& name) { return name.Lower().StartsWith("usersentence"); }
+bool is_user_sentence_entry(const wxString& name) {
+    // As name.Lower().StartsWith("usersentence"), without a copy: a save asks it of every entry.
+    static const char kFolded[] = "usersentence";
+    constexpr size_t kLength = sizeof kFolded - 1;
+    if (name.length() < kLength) return false;
+    wxString::const_iterator it = name.begin();
+    for (size_t i = 0; i < kLength; ++i, ++it)
+        if (wxTolower(*it) != wxUniChar(kFolded[i])) return false;
+    return true;
+}
 
 void UserSentences::SetLanguage(const language_t* language) {
     m_language = language;

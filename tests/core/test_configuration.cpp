@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -22,9 +23,11 @@
 #include <string>
 #include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "config/config_store.h"
 #include "config/configuration.h"
+#include "io/ini_edit.h"
 #include "io/ini_text.h"
 #include "lang/language.h"
 #include "sentences/user_sentences.h"
@@ -556,4 +559,90 @@ TEST(UserSentenceConfig, ReadsWhatTheWholeFileGives) {
         }
         if (testing::Test::HasFailure()) break;
     }
+}
+
+// A save edits config.ini's text line by line as wxFileConfig edits it: the same
+// lines kept, rewritten, placed, removed and left out (empty ones), and the same
+// values read back. Texts that hold what only wxFileConfig settles ("!" entries, a
+// nameless entry, the root as a group) are left to it.
+TEST(IniEdit, ChangesAndWritesTheTextAsWxFileConfigDoes) {
+    const std::vector<std::string> lines = {
+        "[g]", "[G]", "[h]", "[g/s]", "[a/b]", "[g\\ x]", "[h", "[g/./t]", "[g/../h]", "[\xC4x]", "a=1", "A = 2",
+        "b=\"q\"", " c = x\\ty", "b=3", "; c", "# d", "", "  ", "bad", "k\\ y=4", "e=", "UserSentenceCount=2",
+        "UserSentence_001=1 2", "x=a\\\\b", "\xE4x=\xE9", "!a=1", "=v", "[..]"};
+    const std::vector<wxString> keys = {"/g/a", "/g/A", "/g/b", "/g/c", "/g/new", "/h/a", "/h/z", "/g/s/a",
+                                        "/a/b/q", "/a/r", "/n/m/o", "/root", "/g/k y", "/G/e", L"/\xC4x/\xC4x",
+                                        "/h/UserSentence_002"};
+    const std::vector<wxString> values = {"1", "2", "", " lead", "\"q", "a\tb", "x\\y", "q\"r", L"\xE9"};
+    const auto saved = [](wxFileConfig& config) {
+        wxMemoryOutputStream out;
+        config.Save(out, wxConvISO8859_1);
+        std::string bytes(size_t(out.GetSize()), '\0');
+        if (!bytes.empty()) out.CopyTo(&bytes[0], bytes.size());
+        return bytes;
+    };
+    const auto read = [](wxFileConfig& config) {
+        std::map<wxString, wxString> entries;
+        config.SetPath("/");
+        for (const wxString& g : subgroup_names(config)) {
+            config.SetPath("/" + g);
+            wxString name;
+            long cookie = 0;
+            for (bool more = config.GetFirstEntry(name, cookie); more; more = config.GetNextEntry(name, cookie))
+                entries[g + "/" + name] = config.Read(name, wxString());
+            config.SetPath("/");
+        }
+        return entries;
+    };
+    std::mt19937 rng(2211);
+    int plain = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int i = int(rng() % 10); i > 0; --i) text += lines[rng() % lines.size()] + (rng() % 5 ? "\n" : "\r\n");
+        if (rng() % 3 == 0 && !text.empty()) text.pop_back();
+        const std::unique_ptr<wxFileConfig> config = config_from_bytes(text);
+        IniEdit edit(text);
+        if (!edit.Plain()) continue;
+        ++plain;
+        std::string steps;
+        for (int i = int(rng() % 6); i > 0; --i) {
+            const wxString& key = keys[rng() % keys.size()];
+            if (rng() % 3 == 0) {
+                config->DeleteEntry(key, false);
+                edit.DeleteEntry(key);
+                steps += "delete " + key.utf8_string() + "\n";
+            } else {
+                const wxString& value = values[rng() % values.size()];
+                config->Write(key, value);
+                edit.Write(key, value);
+                steps += "write " + key.utf8_string() + "=" + value.utf8_string() + "\n";
+            }
+            EXPECT_EQ(edit.HasEntry(key), config->HasEntry(key)) << key;
+        }
+        SCOPED_TRACE("text:\n" + text + "\nsteps:\n" + steps);
+        std::map<wxString, wxString> edited;
+        edit.ForEachSubgroupEntry("/", "", [&](const wxString& g, const wxString& name, const wxString& value) {
+            edited[g + "/" + name] = value;
+        });
+        EXPECT_EQ(edited, read(*config));
+        EXPECT_EQ(edit.Text(), saved(*config));
+        if (testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(plain, 1000);  // most texts take the line-by-line path
+}
+
+// A sentence ISO-8859-1 cannot hold is refused by the save, which writes nothing.
+TEST_F(ConfigurationTest, AStoreRefusesASentenceBeyondIso88591AndWritesNothing) {
+    const std::string before = "[Languages/de]\nUserSentenceCount=0\n";
+    writeConfigIni(before);
+    language_list_t catalogue;
+    auto config = read_user_config(dataDir(), catalogue).value();
+    ASSERT_TRUE(config);
+    ConfigStore store(*config, configIni());
+    config->Write("/Languages/de/UserSentenceCount", 1);
+    config->Write("/Languages/de/UserSentence_001", wxString::FromUTF8("\xE2\x82\xAC"));
+    const Result r = store.Save();
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.message().find("ISO-8859-1"), std::string::npos) << r.message();
+    EXPECT_EQ(fixtures::read_text(configIni()), before);
 }

@@ -276,3 +276,30 @@ TEST(UserSentences, EachLanguageKeepsItsOwnSentences) {
               "UserSentence_001=115\n"
               "UserSentence_002=003\n");
 }
+
+// The entry names the list writes, and only those, are its numbered entries; any
+// spelling of the prefix is a sentence entry.
+TEST(UserSentences, EntryNamesAreReadAsTheListWritesThem) {
+    const struct {
+        const char* name;
+        long number;  // 0: not a numbered entry
+    } cases[] = {
+        {"UserSentence_001", 1},  {"UserSentence_042", 42},     {"UserSentence_999", 999},
+        {"UserSentence_1000", 1000}, {"UserSentence_65536", 65536}, {"UserSentence_000", 0},
+        {"UserSentence_01", 0},   {"UserSentence_0001", 0},    {"UserSentence_0100", 0},
+        {"UserSentence_12a", 0},  {"UserSentence_", 0},         {"UserSentence_-01", 0},
+        {"UserSentence_99999999999999999999", 0},              {"UserSentenceCount", 0},
+    };
+    for (const auto& c : cases) {
+        long n = 0;
+        EXPECT_EQ(user_sentence_number(c.name, n), c.number != 0) << c.name;
+        if (c.number) {
+            EXPECT_EQ(n, c.number) << c.name;
+            EXPECT_EQ(user_sentence_name(n), c.name);
+        }
+    }
+    for (const char* name : {"UserSentence_001", "usersentencecount", "USERSENTENCE", "UserSentenceX"})
+        EXPECT_TRUE(is_user_sentence_entry(name)) << name;
+    for (const char* name : {"UserSentenc", "Name", "xUserSentence_001", ""})
+        EXPECT_FALSE(is_user_sentence_entry(name)) << name;
+}
