@@ -131,7 +131,7 @@ void BM_UndoCopyOfAllSamples(benchmark::State& state) {
     const std::vector<long> all = samples_to_speak(set, SpeakWhich::All, {});
     for (auto _ : state) {
         SampleHistory history;
-        if (!history.Record(set.SampleBase(), all, "copy", [] { return Result(); }))
+        if (!history.Record(set, all, "copy", [] { return Result(); }))
             state.SkipWithError("the copy failed");
     }
 }

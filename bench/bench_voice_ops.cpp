@@ -29,6 +29,7 @@
 #include "lang/language.h"
 #include "voice/export.h"
 #include "voice/import.h"
+#include "voice/voice_set.h"
 
 namespace {
 
@@ -221,7 +222,10 @@ void BM_Import(benchmark::State& state) {
 void BM_Export(benchmark::State& state) {
     const VoiceShape& v = kVoices[state.range(0)];
     if (!import_voice(voice_path(v))) state.SkipWithError("cannot import");
-    const language_t lang = language_of(v);
+    language_list_t catalogue;
+    *catalogue.append("de") = language_of(v);
+    const Expected<VoiceSet> set = VoiceSet::Load(sample_base(v), catalogue);
+    if (!set || !set->Language()) return state.SkipWithError("cannot open the set");
     const std::string target = g_root + "/" + v.name + "_out.vpm";
     baseline_export(v, target, false);
     double op = 0, baseline = 0, plain = 0;
@@ -233,7 +237,7 @@ void BM_Export(benchmark::State& state) {
             const auto t = std::chrono::steady_clock::now();
             if (which == 0) {
                 alloc_meter::start();
-                const Result r = export_voice(sample_base(v), lang.HeaderSize, lang.SampleCount, target);
+                const Result r = export_voice(*set, target);
                 op += seconds_since(t);
                 peakGrowth = std::max(peakGrowth, alloc_meter::peak());
                 if (!r) state.SkipWithError("export failed");

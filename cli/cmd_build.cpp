@@ -9,7 +9,6 @@
 #include "lang/language.h"
 #include "io/byte_source.h"
 #include "voice/export.h"
-#include "voice/names.h"
 
 int cmd_build(const Args& args) {
     Expected<VoiceSet> set = open_voice_set(file_name_text(args.text("FILE")));

@@ -8,12 +8,11 @@
 #include "voice/identify.h"
 #include "io/byte_source.h"
 #include "voice/import.h"
-#include "voice/names.h"
 #include "voice/work_changes.h"
 
 int cmd_extract(const Args& args) {
     const wxString voice = file_name_text(args.text("VOICE.vpm"));
-    if (!has_extension(voice, ".vpm")) return usage_error(args, wxString::Format(_("'%s' is not a .vpm file"), voice));
+    if (!VoiceSet::NamesVoiceFile(voice)) return usage_error(args, wxString::Format(_("'%s' is not a .vpm file"), voice));
 
     // A work folder holding changes is someone's work: overwritten only when asked.
     if (!args.has("--force")) {
@@ -22,7 +21,7 @@ int cmd_extract(const Args& args) {
             // TRANSLATORS: %1$s is the work folder, %2$s the list of its changes.
             return fail(wxString::Format(_("%s: the work folder holds changes an extract would overwrite: %s "
                                            "(--force overwrites them)"),
-                                         work_folder_of(voice), work_changes_text(*changes, changes->samples.size())));
+                                         VoiceSet::WorkFolderOf(voice), work_changes_text(*changes, changes->samples.size())));
     }
     wxString base;
     const Result r = import_voice(voice, &base);

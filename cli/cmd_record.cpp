@@ -14,7 +14,6 @@
 #include "convert/replace_sample.h"
 #include "convert/take_analysis.h"
 #include "edit/edit_texts.h"
-#include "voice/names.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "io/file_names.h"
 #include "lang/language.h"
 #include "voice/lang_id.h"
-#include "voice/names.h"
 
 int cmd_set_langid(const Args& args) {
     const wxString key = from_utf8(args.text("KEY"));

@@ -10,7 +10,6 @@
 #include "config/configuration.h"
 #include "lang/builtin_table.h"
 #include "lang/language.h"
-#include "voice/names.h"
 #include "io/file_names.h"
 
 namespace {
@@ -67,6 +66,6 @@ const language_list_t& cli_catalogue() {
 
 Expected<VoiceSet> open_voice_set(const wxString& file) { return VoiceSet::Open(file, cli_catalogue()); }
 
-bool names_voice_file(const wxString& file) { return has_extension(file, ".vpm"); }
+bool names_voice_file(const wxString& file) { return VoiceSet::NamesVoiceFile(file); }
 
 int fail(const Error& error) { return fail(message_of(error)); }

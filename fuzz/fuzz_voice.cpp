@@ -19,7 +19,6 @@
 #include "io/byte_source.h"
 #include "voice/header.h"
 #include "voice/import.h"
-#include "voice/names.h"
 
 namespace fs = std::filesystem;
 
@@ -78,12 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Result result = import_voice(wxString::FromUTF8(voice.string()));
     if (accepted) {
         FUZZ_CHECK(result.ok());
-        const wxString base = sample_base_of_folder(wxString::FromUTF8(folder.string()));
-        FUZZ_CHECK(same(read_all(header_image_path(base).utf8_string()), data, size_t(header.HeaderSize) + 8));
+        // The names an extract gives, spelt out here as the user is told of them.
+        const auto sample = [&folder](size_t n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "sample_%03zu.wav", n);
+            return (folder / name).string();
+        };
+        FUZZ_CHECK(same(read_all((folder / "sample_000.bin").string()), data, size_t(header.HeaderSize) + 8));
         for (size_t k = 0; k < table.size(); ++k)
-            FUZZ_CHECK(same(read_all(sample_file_path(base, long(k + 1)).utf8_string()), data + table[k].offset,
-                            table[k].length));
-        FUZZ_CHECK(!fs::exists(sample_file_path(base, long(table.size() + 1)).utf8_string()));
+            FUZZ_CHECK(same(read_all(sample(k + 1)), data + table[k].offset, table[k].length));
+        FUZZ_CHECK(!fs::exists(sample(table.size() + 1)));
     } else {
         FUZZ_CHECK(result.error().kind() == Failure::Malformed && !message_of(result).empty());
         FUZZ_CHECK(!fs::exists(folder));

@@ -15,7 +15,6 @@
 #include "voice/identify.h"
 #include "voice/import.h"
 #include "voice/lang_id.h"
-#include "voice/names.h"
 #include "voice/work_changes.h"
 
 namespace {
@@ -124,7 +123,8 @@ bool Tembrix::OpenChangedWork(const wxString& voicePath, const WorkChanges& chan
                       0);
         return false;
     }
-    const bool opened = LoadSampleSet(sample_base_of_folder(work_folder_of(voicePath)));
+    const Expected<wxString> base = sample_base_named_by(voicePath);
+    const bool opened = base && LoadSampleSet(*base);
     // One changed file "differs", more "differ" (there is at least one).
     const size_t changed = changes.samples.size() + changes.headerDiffers;
     SetStatusText(wxString::Format(wxPLURAL("Opened the work folder of %s as you left it: %s differs from the voice file",
@@ -156,7 +156,7 @@ void Tembrix::OnExtractAgain(wxCommandEvent&) {
             wxYES)
             return;
     }
-    (void)m_document.ExtractAgain();  // the outcome goes to the status line, and stays
+    m_document.ExtractAgain().discard();  // the outcome goes to the status line, and stays
     // The header image may be the voice file's again: its language shows anew.
     LoadSampleSet(base);
 }
@@ -166,7 +166,7 @@ void Tembrix::OnSaveAs(wxCommandEvent&) {
     const VoiceSet* set = m_document.Set();
     if (!set) return;
     // "<voice>-custom.vpm" beside the work folder: the voice file it came from is not overwritten by a slip.
-    const wxFileName proposal(custom_voice_path(set->SampleBase()));
+    const wxFileName proposal(set->CustomVoicePath());
     const wxString target =
         m_dialogs.PickSaveFile(nullptr, _(kSaveTitle), _(kVoiceWildcard), proposal.GetPath(), proposal.GetFullName());
     if (target.empty()) return;

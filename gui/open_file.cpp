@@ -9,7 +9,6 @@
 #include <wx/statusbr.h>
 
 #include "gui/dialog_service.h"
-#include "voice/names.h"
 #include "voice/voice_set.h"
 
 namespace {
@@ -21,11 +20,11 @@ bool Tembrix::OpenFile(const wxString& path) {
     const bool folder = wxDirExists(path);
     wxString entry;
     bool opened = false;
-    if (!folder && has_extension(path, ".vpm")) {
+    if (!folder && VoiceSet::NamesVoiceFile(path)) {
         entry = path;
         opened = ImportVoice(path);
         // The work folder is the same voice: listed once, as its voice file.
-        if (opened) ReportStateFailure(m_recent.Remove(work_folder_of(path)));
+        if (opened) ReportStateFailure(m_recent.Remove(VoiceSet::WorkFolderOf(path)));
     } else {
         // A work folder (as the recent files keep it) or one of its files: the set it
         // names. A path that names none opens nothing, and the loaded set stays.

@@ -2,7 +2,6 @@
 
 #include "audio/sound.h"
 #include "lang/language.h"
-#include "voice/names.h"
 #include "voice/voice_set.h"
 #include "io/file_names.h"
 
@@ -19,7 +18,8 @@ SampleList::SampleList(wxWindow* parent, wxWindowID id)
 }
 
 void SampleList::SetVoice(const VoiceSet* set) {
-    m_sampleBase = set ? set->SampleBase() : wxString();
+    m_set.reset();
+    if (set) m_set = *set;
     m_language = set ? set->Language() : nullptr;
     if (m_language) {
         const long count = m_language->SampleCount;
@@ -54,7 +54,9 @@ void SampleList::OnSize(wxSizeEvent& event) {
 }
 
 void SampleList::OnItemActivated(wxListEvent& event) {
-    const Sound sound(file_name_bytes(sample_file_path(m_sampleBase, event.GetIndex() + 1)));
-    if (sound.IsOk()) (void)sound.Play(Sound::SYNC);  // silent without a device
+    if (m_set) {
+        const Sound sound(file_name_bytes(m_set->SamplePath(event.GetIndex() + 1)));
+        if (sound.IsOk()) sound.Play(Sound::SYNC).discard();  // silent without a device
+    }
     event.Skip();  // the main window appends the sample number
 }

@@ -3,9 +3,12 @@
 // the main window, which appends the sample number to the sentence text box.
 // Samples that differ from the voice file show in bold.
 #pragma once
+#include <optional>
 #include <vector>
 #include <wx/event.h>  // must precede listctrl.h
 #include <wx/listctrl.h>
+
+#include "voice/voice_set.h"
 
 class VoiceSet;
 struct language_t;
@@ -31,7 +34,7 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnItemActivated(wxListEvent& event);
 
-    wxString m_sampleBase;
+    std::optional<VoiceSet> m_set;  // the set shown, whose samples play
     const language_t* m_language = nullptr;
     std::vector<bool> m_changed;
     mutable wxItemAttr m_changedAttr;  // bold; its font is made when first asked for

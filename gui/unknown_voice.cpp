@@ -8,7 +8,6 @@
 #include "gui/dialog_service.h"
 #include "lang/language.h"
 #include "voice/identify.h"
-#include "voice/names.h"
 
 namespace {
 const char kOpenAsCaption[] = wxTRANSLATE("Open as a known language");
@@ -19,7 +18,7 @@ wxString unknown_voice_text(const VoiceSet& set, const wxString& configPath, siz
     wxString text = wxString::Format(
         _("This voice is not in the language catalogue (header size %d, %u samples, language ID %u), so it is not "
           "opened. To add its language, copy the group in %s into %s and give its samples their texts."),
-        int(h.HeaderSize), unsigned(h.SampleCount), unsigned(h.LangId), language_description_path(set.SampleBase()),
+        int(h.HeaderSize), unsigned(h.SampleCount), unsigned(h.LangId), set.LanguageDescriptionPath(),
         configPath.empty() ? wxString("config.ini") : configPath);
     // TRANSLATORS: added after the message above, starting with a space.
     if (layouts > 0) text << _(" Or open it as a known language of the same layout.");

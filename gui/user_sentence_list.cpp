@@ -28,7 +28,8 @@ UserSentenceList::UserSentenceList(wxWindow* parent, wxWindowID id, wxFileConfig
 UserSentenceList::~UserSentenceList() { Save(); }
 
 void UserSentenceList::SetVoice(const VoiceSet* set) {
-    m_sampleBase = set ? set->SampleBase() : wxString();
+    m_set.reset();
+    if (set) m_set = *set;
     m_sentences.SetLanguage(set ? set->Language() : nullptr);
     ShowCount(m_sentences.Count());
 }
@@ -73,7 +74,9 @@ void UserSentenceList::ShowCount(long count) {
     Refresh();
 }
 
-void UserSentenceList::PlaySentence(long row) { play_sentence(m_sampleBase, m_sentences.PlayNumbers(row)); }
+void UserSentenceList::PlaySentence(long row) {
+    if (m_set) play_sentence(*m_set, m_sentences.PlayNumbers(row));
+}
 
 wxString UserSentenceList::OnGetItemText(long item, long) const { return m_sentences.RowText(item); }
 

@@ -3,12 +3,15 @@
 // UserSentences; config.ini is saved after every change and when the list goes,
 // keeping what another running editor saved into it. A failed save is reported.
 #pragma once
+#include <optional>
 #include <wx/event.h>  // must precede listctrl.h
 #include <wx/listctrl.h>
 
 #include <memory>
 
 #include "sentences/user_sentences.h"
+
+#include "voice/voice_set.h"
 
 class ConfigStore;
 class VoiceSet;
@@ -47,7 +50,7 @@ private:
 
     wxFileConfig* m_config;
     std::unique_ptr<ConfigStore> m_store;  // saves m_config into config.ini
-    wxString m_sampleBase;
+    std::optional<VoiceSet> m_set;  // the set shown, whose samples play
     UserSentences m_sentences;
 
     wxDECLARE_EVENT_TABLE();

@@ -16,7 +16,7 @@ VPMSentenceList::VPMSentenceList(wxWindow* parent, wxWindowID id)
 
 void VPMSentenceList::SetVoice(const VoiceSet* set) {
     if (set) {
-        m_sampleBase = set->SampleBase();
+        m_set = *set;
         m_table = set->Sentences();
     } else {
         m_table.ClearImage(m_table.Language());
@@ -46,7 +46,7 @@ int VPMSentenceList::SlotOfRow(long row) const {
 
 void VPMSentenceList::PlaySentence(long row) {
     const int slot = SlotOfRow(row);
-    if (slot >= 0) play_sentence(m_sampleBase, m_table.PlayNumbers(slot));
+    if (slot >= 0 && m_set) play_sentence(*m_set, m_table.PlayNumbers(slot));
 }
 
 wxString VPMSentenceList::OnGetItemText(long item, long) const {

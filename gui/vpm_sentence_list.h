@@ -2,11 +2,14 @@
 // voice's header image, narrowed by a sample filter; activating a row speaks it.
 // A thin view over the set's SentenceTable, read when the set was opened.
 #pragma once
+#include <optional>
 #include <vector>
 #include <wx/event.h>  // must precede listctrl.h
 #include <wx/listctrl.h>
 
 #include "sentences/sentence_table.h"
+
+#include "voice/voice_set.h"
 
 class VoiceSet;
 
@@ -32,7 +35,7 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnItemActivated(wxListEvent& event);
 
-    wxString m_sampleBase;
+    std::optional<VoiceSet> m_set;  // the set shown, whose samples play
     SentenceTable m_table;
     std::vector<int> m_rows;  // row r shows slot m_rows[r]
 

@@ -6,7 +6,6 @@
 #include "convert/sample_survey.h"
 #include "convert/take_bounds.h"
 #include "convert/voice_format.h"
-#include "voice/names.h"
 #include "voice/voice_set.h"
 #include "base/translate.h"
 

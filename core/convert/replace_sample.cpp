@@ -11,7 +11,6 @@
 #include "io/safe_replace.h"
 #include "lang/language.h"
 #include "voice/header.h"
-#include "voice/names.h"
 #include "voice/voice_set.h"
 #include "base/translate.h"
 

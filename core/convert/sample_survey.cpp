@@ -14,7 +14,6 @@
 #include "convert/loudness.h"
 #include "convert/read_audio.h"
 #include "convert/take_bounds.h"
-#include "voice/names.h"
 #include "voice/voice_set.h"
 #include "base/translate.h"
 

@@ -7,7 +7,6 @@
 
 #include "base/translate.h"
 #include "i18n/number_text.h"
-#include "voice/names.h"
 #include "voice/voice_set.h"
 
 namespace {
@@ -51,16 +50,15 @@ long sample_number_in_name(const wxString& path) {
 }
 
 bool opens_as_voice(const wxString& path) {
-    if (has_extension(path, ".vpm")) return wxFileExists(path);
-    const Expected<wxString> base = sample_base_named_by(path);
-    return base && wxFileExists(header_image_path(*base));
+    if (VoiceSet::NamesVoiceFile(path)) return wxFileExists(path);
+    return header_image_named_by(path);
 }
 
 DropPlan plan_drop(const wxArrayString& paths, long target, const VoiceSet* set) {
     const long sampleCount = set ? set->SampleCount() : 0;
     DropPlan plan;
     if (paths.size() == 1) {
-        if (target > 0 && target <= sampleCount && !has_extension(paths[0], ".vpm")) {
+        if (target > 0 && target <= sampleCount && !VoiceSet::NamesVoiceFile(paths[0])) {
             plan.replace.push_back({target, paths[0]});
             return plan;
         }
@@ -81,7 +79,7 @@ DropPlan plan_drop(const wxArrayString& paths, long target, const VoiceSet* set)
             // TRANSLATORS: why a dropped file was skipped, shown after its name: "Takes: a folder"
             // (the dropped item is a folder).
             why = from_utf8(tr("a folder"));
-        else if (has_extension(path, ".vpm"))
+        else if (VoiceSet::NamesVoiceFile(path))
             // TRANSLATORS: why a dropped file was skipped, shown after its name.
             why = from_utf8(tr("a voice file: drop it alone to open it"));
         else if (n == 0)

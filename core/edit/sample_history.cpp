@@ -6,7 +6,6 @@
 #include "base/translate.h"
 #include "io/file_io.h"
 #include "io/safe_replace.h"
-#include "voice/names.h"
 
 namespace {
 // The file as it is now: its bytes, or that it is not there.
@@ -49,15 +48,15 @@ Result put_back(const wxString& path, bool existed, const std::vector<uint8_t>& 
 }
 }  // namespace
 
-Result SampleHistory::Record(const wxString& sampleBase, const std::vector<long>& numbers, const wxString& label,
+Result SampleHistory::Record(const VoiceSet& set, const std::vector<long>& numbers, const wxString& label,
                              const std::function<Result()>& change) {
     Step step;
-    step.sampleBase = sampleBase;
+    step.set = set;
     step.label = label;
     for (long n : numbers) {
         Before before;
         before.number = n;
-        if (Result r = read_state(sample_file_path(sampleBase, n), before.existed, before.bytes); !r) return r;
+        if (Result r = read_state(set.SamplePath(n), before.existed, before.bytes); !r) return r;
         step.files.push_back(std::move(before));
     }
 
@@ -69,7 +68,7 @@ Result SampleHistory::Record(const wxString& sampleBase, const std::vector<long>
     for (Before& before : step.files) {
         bool existed = false;
         std::vector<uint8_t> now;
-        const bool readable = bool(read_state(sample_file_path(sampleBase, before.number), existed, now));
+        const bool readable = bool(read_state(set.SamplePath(before.number), existed, now));
         if (readable && existed == before.existed && now == before.bytes) continue;
         // An unreadable result never matches a file read later: Undo then keeps it.
         before.after = readable ? Written{existed, now.size(), hash_of(now)} : Written{true, UINT64_MAX, 0};
@@ -91,22 +90,22 @@ void SampleHistory::Push(Step step) {
     }
 }
 
-int SampleHistory::Latest(const wxString& sampleBase) const {
+int SampleHistory::Latest(const VoiceSet& set) const {
     for (size_t i = m_steps.size(); i-- > 0;)
-        if (m_steps[i].sampleBase == sampleBase) return int(i);
+        if (m_steps[i].set.IsSameSetAs(set)) return int(i);
     return -1;
 }
 
-bool SampleHistory::CanUndo(const wxString& sampleBase) const { return !sampleBase.empty() && Latest(sampleBase) >= 0; }
+bool SampleHistory::CanUndo(const VoiceSet& set) const { return Latest(set) >= 0; }
 
-wxString SampleHistory::UndoLabel(const wxString& sampleBase) const {
-    const int i = CanUndo(sampleBase) ? Latest(sampleBase) : -1;
+wxString SampleHistory::UndoLabel(const VoiceSet& set) const {
+    const int i = Latest(set);
     return i >= 0 ? m_steps[size_t(i)].label : wxString();
 }
 
-Result SampleHistory::Undo(const wxString& sampleBase, std::vector<long>* numbers, wxString* label) {
-    const int i = CanUndo(sampleBase) ? Latest(sampleBase) : -1;
-    if (i < 0) return fail(Failure::Refused, sampleBase, from_utf8(tr("nothing to undo")));
+Result SampleHistory::Undo(const VoiceSet& set, std::vector<long>* numbers, wxString* label) {
+    const int i = Latest(set);
+    if (i < 0) return fail(Failure::Refused, set.SampleBase(), from_utf8(tr("nothing to undo")));
     Step& step = m_steps[size_t(i)];
     if (numbers) numbers->clear();
     if (label) *label = step.label;
@@ -115,7 +114,7 @@ Result SampleHistory::Undo(const wxString& sampleBase, std::vector<long>* number
     std::vector<Before> left;
     for (Before& before : step.files) {
         if (numbers) numbers->push_back(before.number);
-        const wxString path = sample_file_path(sampleBase, before.number);
+        const wxString path = set.SamplePath(before.number);
         bool existed = false;
         std::vector<uint8_t> now;
         Result r = read_state(path, existed, now);

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include "io/result.h"
+#include "voice/voice_set.h"
 
 // What the history may hold in all; the oldest steps go first. A sample is at
 // most 60 s, a few megabytes: this keeps hundreds of steps.
@@ -18,23 +19,24 @@ class SampleHistory {
 public:
     explicit SampleHistory(size_t budgetBytes = kHistoryBudgetBytes) : m_budget(budgetBytes) {}
 
-    // Reads sample files `numbers` of the set `sampleBase`, runs `change`, and keeps
-    // as one step, named `label`, those files that differ afterwards (none: no step).
+    // Reads sample files `numbers` of `set`, runs `change`, and keeps as one step,
+    // named `label`, those files that differ afterwards (none: no step).
     // A file that is there but cannot be read refuses the change before it runs, since
     // Undo could not put it back. Returns what `change` returned.
-    Result Record(const wxString& sampleBase, const std::vector<long>& numbers, const wxString& label,
+    Result Record(const VoiceSet& set, const std::vector<long>& numbers, const wxString& label,
                   const std::function<Result()>& change);
 
-    // Steps are kept per sample set, so that Undo never touches a set not shown.
-    bool CanUndo(const wxString& sampleBase) const;
+    // Steps are kept per sample set (see VoiceSet::IsSameSetAs), so that Undo never
+    // touches a set not shown.
+    bool CanUndo(const VoiceSet& set) const;
     // The label of the step Undo would take back; empty when none.
-    wxString UndoLabel(const wxString& sampleBase) const;
-    // Puts back the files of the latest step of `sampleBase`; `numbers` (may be null)
+    wxString UndoLabel(const VoiceSet& set) const;
+    // Puts back the files of the latest step of `set`; `numbers` (may be null)
     // receives its sample numbers and `label` its label. A file that cannot be put back
     // stays in the step (Undo can be tried again) and the result says why. A file that
     // no longer holds what the step's change wrote (another program or window changed
     // it since) is kept as it is and leaves the step; the result says so.
-    Result Undo(const wxString& sampleBase, std::vector<long>* numbers = nullptr, wxString* label = nullptr);
+    Result Undo(const VoiceSet& set, std::vector<long>* numbers = nullptr, wxString* label = nullptr);
 
     size_t StepCount() const { return m_steps.size(); }
     size_t HeldBytes() const { return m_bytes; }
@@ -55,13 +57,13 @@ private:
         Written after;
     };
     struct Step {
-        wxString sampleBase;
+        VoiceSet set;
         wxString label;
         std::vector<Before> files;
         size_t bytes = 0;
     };
     void Push(Step step);
-    int Latest(const wxString& sampleBase) const;
+    int Latest(const VoiceSet& set) const;
 
     size_t m_budget;
     std::vector<Step> m_steps;  // oldest first

@@ -37,9 +37,9 @@ bool VoiceDocument::IsSampleChanged(long n) const {
 
 bool VoiceDocument::CanRevert() const { return m_set && can_revert(*m_set); }
 
-bool VoiceDocument::CanUndo() const { return m_set && m_history.CanUndo(m_set->SampleBase()); }
+bool VoiceDocument::CanUndo() const { return m_set && m_history.CanUndo(*m_set); }
 
-wxString VoiceDocument::UndoLabel() const { return m_set ? m_history.UndoLabel(m_set->SampleBase()) : wxString(); }
+wxString VoiceDocument::UndoLabel() const { return m_set ? m_history.UndoLabel(*m_set) : wxString(); }
 
 void VoiceDocument::CompareSamples() {
     std::vector<bool> changed(size_t(m_set ? m_set->SampleCount() : 0), false);
@@ -62,7 +62,7 @@ Result VoiceDocument::ChangeSamples(const std::vector<long>& numbers, const wxSt
                                     const std::function<Result(const VoiceSet&)>& change) {
     if (!m_set) return nothing_open();
     const VoiceSet& set = *m_set;
-    const Result result = m_history.Record(set.SampleBase(), numbers, label, [&] { return change(set); });
+    const Result result = m_history.Record(set, numbers, label, [&] { return change(set); });
     SamplesChanged();
     return result;
 }
@@ -129,7 +129,7 @@ Result VoiceDocument::UndoSampleChange() {
     if (!m_set) return nothing_open();
     std::vector<long> numbers;
     wxString label;
-    const Result r = m_history.Undo(m_set->SampleBase(), &numbers, &label);
+    const Result r = m_history.Undo(*m_set, &numbers, &label);
     SamplesChanged();
     if (r)
         // TRANSLATORS: the status line after Undo, with the change it took back: "Undone: Replace sample 042".

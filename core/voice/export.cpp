@@ -8,7 +8,6 @@
 #include "io/file_io.h"
 #include "io/safe_replace.h"
 #include "voice/header.h"
-#include "voice/names.h"
 #include "voice/voice_set.h"
 #include "lang/language.h"
 
@@ -27,10 +26,8 @@ void put_u32le(std::vector<uint8_t>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
-}  // namespace
-
-Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sampleCountIn, const wxString& target,
-                    const ExportObserver& observer) {
+Result export_from(const VoiceSet& set, int32_t headerSizeIn, int32_t sampleCountIn, const wxString& target,
+                   const ExportObserver& observer) {
     if (target.empty()) return fail(Failure::Refused, "", from_utf8(tr("no target file named")));
     if (headerSizeIn < 0 || headerSizeIn > INT16_MAX || sampleCountIn < 0)
         return fail(Failure::Refused, target,
@@ -57,18 +54,11 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
         if (observer.started) observer.started();
         const int fd = ::fileno(out.fp());  // nothing is buffered in the stream: all writes go here
 
-        wxString imagePath = header_image_path(sampleBase);
+        const wxString imagePath = set.HeaderImagePath();
         // Only regular files are read, here and below: a FIFO would block the export,
         // and a folder or a device would pass for an empty sample or never end.
         ReadOnlyFile image;
-        const Result opened = image.Open(imagePath, from_utf8(tr("cannot open the header image")));
-        if (!opened) {
-            imagePath = header_image_fallback_path(sampleBase);
-            if (!image.Open(imagePath))
-                return fail(Failure::CannotOpen, header_image_path(sampleBase),
-                            from_utf8(trf("%s (nor %s)", opened.error().detail(), imagePath.utf8_string())),
-                            opened.error().sysError());
-        }
+        if (Result r = image.Open(imagePath, from_utf8(tr("cannot open the header image"))); !r) return r;
         const CopyOutcome header = copy_range(image.fd(), 0, fd, 0, headerSize);
         if (header.writeError) return write_failed(target, header.writeError);
         if (header.readError)
@@ -83,7 +73,7 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
         table.reserve(size_t(std::min<uint64_t>(sampleCount, kTableReserve) * kSampleEntrySize));
         uint64_t offset = dataStart;
         for (uint64_t n = 1; n <= sampleCount; ++n) {
-            const wxString path = sample_file_path(sampleBase, long(n));
+            const wxString path = set.SamplePath(long(n));
             ReadOnlyFile sample;
             if (Result r = sample.Open(path, from_utf8(tr("cannot open the sample file"))); !r) return r;
             const uint64_t size = sample.size();
@@ -108,10 +98,12 @@ Result export_voice(const wxString& sampleBase, int32_t headerSizeIn, int32_t sa
     });
 }
 
+}  // namespace
+
 Result export_voice(const VoiceSet& set, const wxString& target, const ExportObserver& observer) {
     const language_t* language = set.Language();
     if (!language)
         return fail(Failure::Refused, set.HeaderImagePath(),
                     from_utf8(tr("the voice's language is not in the catalogue")));
-    return export_voice(set.SampleBase(), language->HeaderSize, language->SampleCount, target, observer);
+    return export_from(set, language->HeaderSize, language->SampleCount, target, observer);
 }

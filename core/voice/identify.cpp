@@ -7,7 +7,6 @@
 #include "io/byte_source.h"
 #include "io/safe_replace.h"
 #include "lang/language.h"
-#include "voice/names.h"
 #include "voice/voice_set.h"
 
 namespace {
@@ -48,7 +47,7 @@ Identification identify_header(const language_list_t& catalogue, const ByteSourc
 
 Result describe_unknown_voice(const VoiceSet& set) {
     if (set.Language()) return Result();
-    return write_language_description(language_description_path(set.SampleBase()), set.Header());
+    return write_language_description(set.LanguageDescriptionPath(), set.Header());
 }
 
 std::string language_description_text(const VoiceHeader& header) {

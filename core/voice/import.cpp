@@ -17,6 +17,7 @@
 #include "io/temp_file.h"
 #include "voice/header.h"
 #include "voice/names.h"
+#include "voice/sample_match.h"
 
 namespace {
 
@@ -49,20 +50,6 @@ std::set<std::string> folders_in(const std::string& folder, const std::string& p
     }
     ::closedir(d);
     return found;
-}
-
-// True when `target` is a plain file of its own (no link, one name) that holds
-// exactly the bytes of `part` already: opening a voice again over its work folder
-// then rewrites only the samples that differ.
-bool holds_already(const ByteSource& voice, const Part& part, const wxString& target) {
-    struct stat named, opened;
-    // Only a regular file is opened; the same file once open, not a link put there since.
-    if (::lstat(target.fn_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_nlink != 1 ||
-        uint64_t(named.st_size) != part.length)
-        return false;
-    const Expected<std::unique_ptr<FileSource>> file = FileSource::Open(target);
-    return file && ::fstat((*file)->fd(), &opened) == 0 && opened.st_ino == named.st_ino &&
-           opened.st_dev == named.st_dev && same_bytes(voice, part.offset, part.length, **file);
 }
 
 // Copies `part` of the voice into `out`, in the kernel where it can.
@@ -168,7 +155,7 @@ Result import_voice(const wxString& voicePath, wxString* sampleBase, const Impor
     std::vector<bool> kept(parts.size(), false);
     for (size_t i = 0; result && i < parts.size(); ++i) {
         const wxString path = part_path(base, i);
-        kept[i] = !madeFolder && holds_already(*voice, parts[i], path);
+        kept[i] = !madeFolder && holds_voice_bytes(*voice, parts[i].offset, parts[i].length, path, true);
         if (!kept[i]) result = write_temp(fd, parts[i], path, temps[i], folders);
     }
     voice.reset();

@@ -25,8 +25,6 @@ wxString custom_voice_path(const wxString& sampleBase) {
 
 wxString header_image_path(const wxString& sampleBase) { return sampleBase + "_000.bin"; }
 
-wxString header_image_fallback_path(const wxString& sampleBase) { return sampleBase + "_000.wav"; }
-
 wxString sample_file_path(const wxString& sampleBase, long n) {
     return wxString::Format("%s_%03ld.wav", sampleBase, n);
 }

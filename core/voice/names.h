@@ -1,4 +1,5 @@
-// Names of the files of a work folder, all formed from the sample base path.
+// Names of the files of a work folder, all formed from the sample base path. Private
+// to voice/: everything else asks a VoiceSet (or sample_base_named_by) for them.
 #pragma once
 #include <wx/string.h>
 
@@ -13,8 +14,6 @@ wxString sample_base_of_folder(const wxString& workFolder);
 wxString custom_voice_path(const wxString& sampleBase);
 // Header image: base + "_000.bin".
 wxString header_image_path(const wxString& sampleBase);
-// The header image's fallback name, only ever read: base + "_000.wav".
-wxString header_image_fallback_path(const wxString& sampleBase);
 // The voice file a work folder was extracted from: "<work folder>.vpm" beside the
 // folder, its extension in any case ("GERMAN.VPM"), however `sampleBase` spells the
 // folder ("sample" inside it, "./de/sample", "de//sample", "de/./sample"). Anything

@@ -7,6 +7,7 @@
 #include "io/file_io.h"
 #include "io/safe_replace.h"
 #include "voice/header.h"
+#include "voice/sample_match.h"
 #include "voice/voice_set.h"
 
 namespace {
@@ -86,8 +87,8 @@ std::vector<long> changed_samples(const VoiceSet& set) {
     if (!open_original(set, original)) return changed;
     for (size_t k = 0; k < original.table.size(); ++k) {
         const long n = long(k + 1);
-        Expected<std::unique_ptr<FileSource>> sample = FileSource::Open(set.SamplePath(n));
-        if (!sample || !same_bytes(*original.voice, original.table[k].offset, original.table[k].length, **sample))
+        if (!holds_voice_bytes(*original.voice, original.table[k].offset, original.table[k].length,
+                               set.SamplePath(n)))
             changed.push_back(n);
     }
     return changed;

@@ -1,5 +1,7 @@
 #include "voice/voice_set.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <memory>
 #include <wx/filefn.h>
@@ -31,6 +33,15 @@ Expected<wxString> sample_base_named_by(const wxString& file) {
                 from_utf8(tr("neither a .vpm voice file nor a file of a work folder (..._NNN.wav, ..._000.bin)")));
 }
 
+bool header_image_named_by(const wxString& file) {
+    const Expected<wxString> base = sample_base_named_by(file);
+    return base && wxFileExists(header_image_path(*base));
+}
+
+bool VoiceSet::NamesVoiceFile(const wxString& path) { return has_extension(path, ".vpm"); }
+
+wxString VoiceSet::WorkFolderOf(const wxString& voicePath) { return work_folder_of(voicePath); }
+
 Expected<VoiceSet> VoiceSet::Open(const wxString& file, const language_list_t& catalogue) {
     Expected<wxString> base = sample_base_named_by(file);
     if (!base) return base.error();
@@ -59,6 +70,15 @@ Expected<VoiceSet> VoiceSet::Load(const wxString& sampleBase, const language_lis
     set.m_sentences.SetImage(std::move(read->bytes), set.m_language);
 
     set.m_originalVoice = voice_file_beside(sampleBase);
+    // Undo steps and the like know the set again by its folder, however its path is spelt.
+    struct stat folder;
+    const int slash = sampleBase.Find('/', true);
+    const wxString work = slash < 0 ? wxString(".") : slash == 0 ? wxString("/") : sampleBase.Left(size_t(slash));
+    if (::stat(work.fn_str(), &folder) == 0) {
+        set.m_folderKnown = true;
+        set.m_folderDevice = uint64_t(folder.st_dev);
+        set.m_folderInode = uint64_t(folder.st_ino);
+    }
     return set;
 }
 
@@ -79,3 +99,13 @@ wxString VoiceSet::WorkFolder() const {
 wxString VoiceSet::HeaderImagePath() const { return header_image_path(m_sampleBase); }
 
 wxString VoiceSet::SamplePath(long n) const { return sample_file_path(m_sampleBase, n); }
+
+wxString VoiceSet::LanguageDescriptionPath() const { return language_description_path(m_sampleBase); }
+
+wxString VoiceSet::CustomVoicePath() const { return custom_voice_path(m_sampleBase); }
+
+bool VoiceSet::IsSameSetAs(const VoiceSet& other) const {
+    if (!m_folderKnown || !other.m_folderKnown) return m_sampleBase == other.m_sampleBase;
+    return m_folderDevice == other.m_folderDevice && m_folderInode == other.m_folderInode &&
+           m_sampleBase.AfterLast('/') == other.m_sampleBase.AfterLast('/');
+}

@@ -17,6 +17,8 @@ class language_list_t;
 // (its header image "..._000.bin" or a sample file "..._NNN.wav") names the set it
 // belongs to. Nothing is opened; Refused when FILE names none of these.
 Expected<wxString> sample_base_named_by(const wxString& file);
+// True when FILE names a set (as above) whose header image is there; nothing is read.
+bool header_image_named_by(const wxString& file);
 
 class VoiceSet {
 public:
@@ -27,12 +29,26 @@ public:
     // The same for a sample base path.
     static Expected<VoiceSet> Load(const wxString& sampleBase, const language_list_t& catalogue);
 
+    // True when `path` names a voice file: its extension is ".vpm", in any case.
+    static bool NamesVoiceFile(const wxString& path);
+    // The work folder an extract of the voice file `voicePath` makes: its path up to,
+    // not including, the last "."; empty when that leaves no folder name of its own.
+    static wxString WorkFolderOf(const wxString& voicePath);
+
     const wxString& SampleBase() const { return m_sampleBase; }
     // The work folder: the sample base path less its "/sample".
     wxString WorkFolder() const;
     wxString HeaderImagePath() const;
     // Sample number n (1-based) of the set.
     wxString SamplePath(long n) const;
+    // The description a voice the catalogue does not know gets beside its samples.
+    wxString LanguageDescriptionPath() const;
+    // What Save as proposes: "<work folder name>-custom.vpm" beside the work folder,
+    // where the voice file it came from lies. Empty when the set names no work folder.
+    wxString CustomVoicePath() const;
+    // True when `other` is this set's work folder and sample names, however either
+    // path is spelt ("de/sample", "./de/sample", a link to the folder).
+    bool IsSameSetAs(const VoiceSet& other) const;
     const VoiceHeader& Header() const { return m_header; }
     // The header image's bytes, as far as a sentence can reach into them.
     const std::vector<uint8_t>& Image() const { return m_sentences.Image(); }
@@ -57,6 +73,9 @@ public:
 
 private:
     wxString m_sampleBase;
+    // The work folder's file system identity, when it could be read.
+    bool m_folderKnown = false;
+    uint64_t m_folderDevice = 0, m_folderInode = 0;
     VoiceHeader m_header;
     SentenceTable m_sentences;
     const language_t* m_language = nullptr;

@@ -7,14 +7,9 @@
 #include "io/byte_source.h"
 #include "voice/header.h"
 #include "voice/names.h"
+#include "voice/sample_match.h"
 
 namespace {
-// True when `path` is a file that holds exactly `length` bytes of `voice` at `offset`.
-bool holds(const ByteSource& voice, uint64_t offset, uint64_t length, const wxString& path) {
-    const Expected<std::unique_ptr<FileSource>> file = FileSource::Open(path);
-    return file && same_bytes(voice, offset, length, **file);
-}
-
 bool is_there(const wxString& path) {
     struct stat st;
     return ::lstat(path.fn_str(), &st) == 0;
@@ -42,7 +37,7 @@ Expected<WorkChanges> find_work_changes(const wxString& voicePath) {
         changes.headerImageUsable && !same_bytes(voice, 0, uint64_t(header->HeaderSize) + kSampleEntrySize, **imageFile);
     for (size_t k = 0; k < table.size(); ++k) {
         const wxString path = sample_file_path(base, long(k + 1));
-        if (is_there(path) && !holds(voice, table[k].offset, table[k].length, path))
+        if (is_there(path) && !holds_voice_bytes(voice, table[k].offset, table[k].length, path))
             changes.samples.push_back(long(k + 1));
     }
     return changes;

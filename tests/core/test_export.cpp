@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "lang/language.h"
 #include "support/fixtures.h"
 #include "voice/export.h"
 #include "voice/import.h"
+#include "voice/voice_set.h"
 #include "support/voice_ops.h"
 
 using fixtures::Bytes;
@@ -24,14 +26,21 @@ Voice voice_with_sentences(size_t samples) {
     return v;
 }
 
-// A work folder imported from `voice`, and a place for the rebuilt file.
+// A work folder imported from `voice`, opened as a set identified as `v`'s language,
+// and a place for the rebuilt file.
 struct WorkFolder {
     TempDir dir;
     wxString base;
-    explicit WorkFolder(const Bytes& voice) {
+    language_list_t catalogue;
+    VoiceSet set;
+    WorkFolder(const Bytes& voice, const Voice& v) {
         fixtures::write_file(dir / "v.vpm", voice);
         const Result r = import_voice(dir / "v.vpm", &base);
         EXPECT_TRUE(r.ok()) << r.message();
+        *catalogue.append("de") = voiceops::language_of(v);
+        Expected<VoiceSet> opened = VoiceSet::Load(base, catalogue);
+        EXPECT_TRUE(opened && opened->Language()) << opened.message();
+        if (opened) set = std::move(*opened);
     }
     std::string sample(int n) const { return sample_path(n).ToStdString(); }
     wxString sample_path(int n) const { return wxString::Format("%s_%03d.wav", base, n); }
@@ -49,13 +58,12 @@ struct Exported {
     std::vector<std::string> events;
 };
 
-Exported run_export(const wxString& base, const language_t& lang, const wxString& target,
-                    std::function<void(long)> measured = {}) {
+Exported run_export(const WorkFolder& wf, const wxString& target, std::function<void(long)> measured = {}) {
     Exported e;
     ExportObserver o;
     o.started = [&e] { e.events.push_back("started"); };
     o.measured = std::move(measured);
-    e.result = export_voice(base, lang.HeaderSize, lang.SampleCount, target, o);
+    e.result = export_voice(wf.set, target, o);
     return e;
 }
 
@@ -63,9 +71,9 @@ Exported run_export(const wxString& base, const language_t& lang, const wxString
 
 TEST(Export, ImportThenExportOfABackToBackVoiceGivesTheSameBytes) {
     const Voice v = voice_with_sentences(20);
-    WorkFolder wf(v.build());
+    WorkFolder wf(v.build(), v);
     fixtures::write_file(wf.sample(21), Bytes(100, 9));  // above SampleCount: not included
-    const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
+    const Exported e = run_export(wf, wf.dir / "out.vpm");
     ASSERT_TRUE(e.result.ok()) << e.result.message();
     EXPECT_EQ(e.events, std::vector<std::string>{"started"});
     EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), v.build());
@@ -75,18 +83,18 @@ TEST(Export, ImportThenExportOfABackToBackVoiceGivesTheSameBytes) {
 TEST(Export, GapsAndOutOfOrderSamplesComeOutInTheCanonicalLayout) {
     Voice v = voice_with_sentences(9);
     v.samples[6].clear();
-    WorkFolder wf(voiceops::scrambled(v));
-    const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
+    WorkFolder wf(voiceops::scrambled(v), v);
+    const Exported e = run_export(wf, wf.dir / "out.vpm");
     ASSERT_TRUE(e.result.ok()) << e.result.message();
     EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), v.build());
 }
 
 TEST(Export, ALongerSample3MovesTheOffsetsOfTheLaterSamplesByTheDifferenceOnly) {
     const Voice v = voice_with_sentences(8);
-    WorkFolder wf(v.build());
+    WorkFolder wf(v.build(), v);
     Bytes longer(v.samples[2].size() + 1000, 0x33);
     fixtures::write_file(wf.sample(3), longer);
-    const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
+    const Exported e = run_export(wf, wf.dir / "out.vpm");
     ASSERT_TRUE(e.result.ok()) << e.result.message();
     const Bytes before = v.build(), after = fixtures::read_file(wf.dir / "out.vpm");
     for (size_t k = 0; k < 8; ++k) {
@@ -100,22 +108,13 @@ TEST(Export, ALongerSample3MovesTheOffsetsOfTheLaterSamplesByTheDifferenceOnly) 
 
 TEST(Export, AnEmptySampleGivesAZeroLengthEntryAtTheNextSamplesOffset) {
     const Voice v = voice_with_sentences(6);
-    WorkFolder wf(v.build());
+    WorkFolder wf(v.build(), v);
     fixtures::write_file(wf.sample(4), Bytes());
-    const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
+    const Exported e = run_export(wf, wf.dir / "out.vpm");
     ASSERT_TRUE(e.result.ok()) << e.result.message();
     const Bytes out = fixtures::read_file(wf.dir / "out.vpm");
     EXPECT_EQ(get32(out, 1356 + 8 * 3 + 4), 0u);
     EXPECT_EQ(get32(out, 1356 + 8 * 3), get32(out, 1356 + 8 * 4));
-}
-
-TEST(Export, TakesTheHeaderFromTheWavNamedImageWhenTheBinIsGone) {
-    const Voice v = voice_with_sentences(4);
-    WorkFolder wf(v.build());
-    std::filesystem::rename(wf.base.ToStdString() + "_000.bin", wf.base.ToStdString() + "_000.wav");
-    const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm");
-    ASSERT_TRUE(e.result.ok()) << e.result.message();
-    EXPECT_EQ(fixtures::read_file(wf.dir / "out.vpm"), v.build());
 }
 
 // Every refusal after the target's folder accepted a temporary file: the old
@@ -127,8 +126,14 @@ TEST(Export, AFailedExportLeavesAnExistingTargetAsItWasAndNoTemporaryFile) {
         std::function<void(const WorkFolder&, long)> measured;  // between measuring sample n and copying it
         const char* detailHas;
     } cases[] = {
-        {"neither header image", [](const WorkFolder& wf) { std::filesystem::remove(wf.base.ToStdString() + "_000.bin"); },
-         {}, "header image"},
+        {"header image gone", [](const WorkFolder& wf) { std::filesystem::remove(wf.base.ToStdString() + "_000.bin"); },
+         {}, "sample_000.bin: cannot open the header image"},
+        // The set's header image is its ".bin" alone: a "_000.wav" is no stand-in.
+        {"header image under a sample's name",
+         [](const WorkFolder& wf) {
+             std::filesystem::rename(wf.base.ToStdString() + "_000.bin", wf.base.ToStdString() + "_000.wav");
+         },
+         {}, "sample_000.bin: cannot open the header image"},
         {"sample file missing", [](const WorkFolder& wf) { std::filesystem::remove(wf.sample(3)); }, {},
          "sample_003.wav"},
         // Only regular files are read: these would pass for an empty sample or never end.
@@ -171,11 +176,11 @@ TEST(Export, AFailedExportLeavesAnExistingTargetAsItWasAndNoTemporaryFile) {
     };
     for (const Case& c : cases) {
         const Voice v = voice_with_sentences(5);
-        WorkFolder wf(v.build());
+        WorkFolder wf(v.build(), v);
         const Bytes precious(3000, 0x5C);
         fixtures::write_file(wf.dir / "out.vpm", precious);
         if (c.setup) c.setup(wf);
-        const Exported e = run_export(wf.base, voiceops::language_of(v), wf.dir / "out.vpm",
+        const Exported e = run_export(wf, wf.dir / "out.vpm",
                                       c.measured ? std::function<void(long)>([&](long n) { c.measured(wf, n); })
                                                  : nullptr);
         EXPECT_FALSE(e.result.ok()) << c.name;
@@ -187,43 +192,10 @@ TEST(Export, AFailedExportLeavesAnExistingTargetAsItWasAndNoTemporaryFile) {
     }
 }
 
-// A language of 0 samples, or a header too small for the sentence table (both can
-// come from config.ini), would give a voice file that info and extract refuse: it is
-// refused before anything is written, and an existing target stays.
-TEST(Export, AVoiceTheReadersWouldRefuseIsNotWritten) {
-    const Voice v = voice_with_sentences(3);
-    WorkFolder wf(v.build());
-    fixtures::write_text(wf.dir / "old.vpm", "the user's older voice");
-    struct Case {
-        int32_t headerSize, sampleCount;
-        const char* says;
-    } const cases[] = {
-        {v.headerSize, 0, "at least one sample"},
-        {100, 3, "header size 100 is below 796"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.says);
-        for (const char* name : {"new.vpm", "old.vpm"}) {
-            const std::string target = wf.dir / name;
-            const bool existed = fixtures::exists(target);
-            const Bytes before = existed ? fixtures::read_file(target) : Bytes();
-            const Result r = export_voice(wf.base, c.headerSize, c.sampleCount, target);
-            ASSERT_FALSE(r);
-            EXPECT_EQ(r.error().kind(), Failure::Refused);
-            EXPECT_NE(r.message().find(c.says), wxString::npos) << r.message();
-            EXPECT_EQ(fixtures::exists(target), existed);
-            if (existed) {
-                EXPECT_EQ(fixtures::read_file(target), before);
-            }
-            EXPECT_TRUE(wf.temporaries().empty());
-        }
-    }
-}
-
 TEST(Export, ATargetThatCannotBeCreatedFailsBeforeAnythingElse) {
     const Voice v = voice_with_sentences(3);
-    WorkFolder wf(v.build());
-    const Exported missing = run_export(wf.base, voiceops::language_of(v), wf.dir / "no/such/folder/out.vpm");
+    WorkFolder wf(v.build(), v);
+    const Exported missing = run_export(wf, wf.dir / "no/such/folder/out.vpm");
     EXPECT_FALSE(missing.result.ok());
     EXPECT_TRUE(missing.events.empty());
 
@@ -232,7 +204,7 @@ TEST(Export, ATargetThatCannotBeCreatedFailsBeforeAnythingElse) {
     fixtures::write_file(wf.dir / "locked/out.vpm", precious);
     voiceops::Unwritable locked(wf.dir / "locked");
     if (!locked.ok()) GTEST_SKIP() << "cannot make a folder refuse writes here";
-    const Exported refused = run_export(wf.base, voiceops::language_of(v), wf.dir / "locked/out.vpm");
+    const Exported refused = run_export(wf, wf.dir / "locked/out.vpm");
     EXPECT_FALSE(refused.result.ok());
     EXPECT_TRUE(refused.events.empty());
     EXPECT_EQ(fixtures::read_file(wf.dir / "locked/out.vpm"), precious);
@@ -242,13 +214,12 @@ TEST(Export, ATargetThatCannotBeCreatedFailsBeforeAnythingElse) {
 TEST(Export, ADiskFillingUpMidExportIsReportedAndLosesNothing) {
     Voice v = voice_with_sentences(5);
     for (Bytes& s : v.samples) s.resize(4000, 0x42);
-    WorkFolder wf(v.build());
+    WorkFolder wf(v.build(), v);
     const Bytes precious(3000, 0x5C);
     fixtures::write_file(wf.dir / "out.vpm", precious);
     // The new file may grow to 9000 bytes: the header and table fit, the samples do not.
     const int code = voiceops::run_with_file_size_limit(9000, [&] {
-        const language_t lang = voiceops::language_of(v);
-        const Result r = export_voice(wf.base, lang.HeaderSize, lang.SampleCount, wf.dir / "out.vpm");
+        const Result r = export_voice(wf.set, wf.dir / "out.vpm");
         if (r.ok()) return 1;
         if (r.error().kind() != Failure::CannotWrite || r.error().sysError() != EFBIG) return 2;
         return 0;

@@ -14,7 +14,6 @@
 #include "support/voice_sets.h"
 #include "support/voice_ops.h"
 #include "io/byte_source.h"
-#include "voice/names.h"
 #include "voice/voice_set.h"
 
 using fixtures::Bytes;

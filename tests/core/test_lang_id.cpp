@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "lang/language.h"
 #include "support/fixtures.h"
 #include "voice/export.h"
 #include "voice/import.h"
 #include "voice/lang_id.h"
+#include "voice/voice_set.h"
 #include "support/voice_ops.h"
 
 using fixtures::Bytes;
@@ -164,7 +166,11 @@ TEST(ChangeLanguageId, ReachesTheVoiceFileThroughTheNextExportWithAllOtherBytesK
     ASSERT_TRUE(imported.ok()) << imported.message();
     ASSERT_TRUE(change_header_image_language_id(base + "_000.bin", 44).ok());
     EXPECT_EQ(fixtures::read_file(dir / "v.vpm"), original);  // the voice file itself is not touched
-    const Result exported = export_voice(base, v.headerSize, int32_t(v.samples.size()), dir / "out.vpm");
+    language_list_t catalogue;
+    *catalogue.append("de") = voiceops::language_of(v);
+    const Expected<VoiceSet> set = VoiceSet::Load(base, catalogue);
+    ASSERT_TRUE(set) << set.message();
+    const Result exported = export_voice(*set, dir / "out.vpm");
     ASSERT_TRUE(exported.ok()) << exported.message();
     Bytes expected = original;
     expected[18] = 44;

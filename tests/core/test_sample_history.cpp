@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include "edit/sample_history.h"
+#include "lang/language.h"
 #include "support/fixtures.h"
+#include "support/voice_file.h"
 #include "support/voice_ops.h"
-#include "voice/names.h"
+#include "voice/voice_set.h"
 
 namespace {
 
@@ -15,28 +17,33 @@ using fixtures::Bytes;
 class History : public testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directory(tmp / "A");
-        std::filesystem::create_directory(tmp / "B");
+        const Bytes voice = fixtures::Voice::German(3).build();
+        for (const char* folder : {"A", "B"}) {
+            std::filesystem::create_directory(tmp / folder);
+            fixtures::write_file(tmp / folder + "/sample_000.bin", Bytes(voice.begin(), voice.begin() + 1356 + 8));
+        }
+        a = VoiceSet::Load(tmp / "A/sample", catalogue).value();
+        b = VoiceSet::Load(tmp / "B/sample", catalogue).value();
         for (long n = 1; n <= 3; ++n) {
             fixtures::write_file(Path(a, n), Old(n));
             fixtures::write_file(Path(b, n), Old(n));
         }
         std::filesystem::remove(Path(a, 3));  // sample 3 of set A is missing
     }
-    static std::string Path(const std::string& base, long n) { return sample_file_path(base, n).utf8_string(); }
+    static std::string Path(const VoiceSet& set, long n) { return set.SamplePath(n).utf8_string(); }
     static Bytes Old(long n) { return Bytes(size_t(100 * n), uint8_t(n)); }
     static Bytes New(long n) { return Bytes(size_t(50 + n), uint8_t(0xA0 + n)); }
-    // A change that writes new bytes into samples `numbers` of `base`.
-    static std::function<Result()> Write(const std::string& base, std::vector<long> numbers) {
-        return [base, numbers] {
-            for (long n : numbers) fixtures::write_file(Path(base, n), New(n));
+    // A change that writes new bytes into samples `numbers` of `set`.
+    static std::function<Result()> Write(const VoiceSet& set, std::vector<long> numbers) {
+        return [set, numbers] {
+            for (long n : numbers) fixtures::write_file(Path(set, n), New(n));
             return Result();
         };
     }
 
     fixtures::TempDir tmp;
-    const std::string a = tmp / "A/sample";
-    const std::string b = tmp / "B/sample";
+    language_list_t catalogue;
+    VoiceSet a, b;
     SampleHistory history;
 };
 
@@ -76,7 +83,23 @@ TEST_F(History, StepsComeBackNewestFirstAndOnlyInTheirOwnSet) {
     // Set B was never touched by the Undo of set A.
     EXPECT_EQ(fixtures::read_file(Path(b, 1)), New(1));
     EXPECT_TRUE(history.CanUndo(b));
-    EXPECT_FALSE(history.CanUndo(""));
+}
+
+// A set is known by its folder, not by how its path is spelt: opened again through
+// a link to the folder, or a path with "." in it, it takes back its own steps.
+TEST_F(History, ASetOpenedByAnotherPathToItsFolderUndoesItsOwnSteps) {
+    ASSERT_TRUE(history.Record(a, {1}, "first", Write(a, {1})));
+    std::filesystem::create_directory_symlink(tmp / "A", tmp / "link");
+    for (const std::string& base : {tmp / "link/sample", tmp / "./A/sample"}) {
+        SCOPED_TRACE(base);
+        const VoiceSet again = VoiceSet::Load(base, catalogue).value();
+        EXPECT_EQ(history.UndoLabel(again), "first");
+    }
+    const VoiceSet again = VoiceSet::Load(tmp / "link/sample", catalogue).value();
+    ASSERT_TRUE(history.Undo(again));
+    EXPECT_EQ(fixtures::read_file(Path(a, 1)), Old(1));
+    EXPECT_FALSE(history.CanUndo(a));
+    EXPECT_FALSE(history.CanUndo(b));
 }
 
 TEST_F(History, OnlyWhatChangedMakesAStep) {

@@ -174,7 +174,6 @@ TEST(Names, FormedFromTheSampleBasePath) {
     const wxString base = sample_base_of_folder("D:\\voices\\German");
     EXPECT_EQ(base, "D:\\voices\\German/sample");
     EXPECT_EQ(header_image_path(base), "D:\\voices\\German/sample_000.bin");
-    EXPECT_EQ(header_image_fallback_path("/a/sample"), "/a/sample_000.wav");
     EXPECT_EQ(sample_file_path("/a/sample", 1), "/a/sample_001.wav");
     EXPECT_EQ(sample_file_path("/a/sample", 7), "/a/sample_007.wav");
     EXPECT_EQ(sample_file_path("/a/sample", 1000), "/a/sample_1000.wav");

@@ -109,7 +109,8 @@ TEST_F(Playback, ASentenceRepeatingASampleIsCutAtTheCap) {
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     {
         gui::DiskAudio audio(tmp);
-        play_sentence(wxString::FromUTF8(base), std::vector<long>(15985, 1));
+        ASSERT_NE(frame->GetDocument().Set(), nullptr);
+        play_sentence(*frame->GetDocument().Set(), std::vector<long>(15985, 1));
         size_t heard = 0;
         for (int16_t v : audio.Output()) heard += v != 0;
         EXPECT_GT(heard, size_t(kMaxSentenceSeconds - 1) * Sound::kRate);

@@ -324,7 +324,7 @@ TEST_F(SampleEdits, FilesDroppedOnTheWindowReplaceTheSamplesTheirNamesCarryWithO
     Menu(ID_UNDO);
     EXPECT_EQ(Sample(12), Original(12));
     EXPECT_EQ(Sample(15), Original(15));
-    EXPECT_FALSE(frame->GetDocument().History().CanUndo(base));
+    EXPECT_FALSE(frame->GetDocument().CanUndo());
 }
 
 TEST_F(SampleEdits, ANumberElsewhereInADroppedFilesNameIsNoSampleNumber) {
