@@ -1,6 +1,7 @@
 #include "gui/sample_list.h"
 
 #include "audio/sound.h"
+#include "convert/playback_frames.h"
 #include "lang/language.h"
 #include "voice/names.h"
 #include "voice/voice_set.h"
@@ -54,7 +55,9 @@ void SampleList::OnSize(wxSizeEvent& event) {
 }
 
 void SampleList::OnItemActivated(wxListEvent& event) {
-    const Sound sound(file_name_bytes(sample_file_path(m_sampleBase, event.GetIndex() + 1)));
-    if (sound.IsOk()) (void)sound.Play(Sound::SYNC);  // silent without a device
+    std::vector<float> frames;
+    Sound sound;
+    if (load_playback(sample_file_path(m_sampleBase, event.GetIndex() + 1), frames) && sound.Create(frames))
+        (void)sound.Play(Sound::SYNC);  // silent without a device
     event.Skip();  // the main window appends the sample number
 }

@@ -1,14 +1,17 @@
 #include "gui/sentence_playback.h"
 
-#include <string>
-
 #include "audio/sentence_player.h"
+#include "convert/playback_frames.h"
 #include "voice/names.h"
-#include "io/file_names.h"
 
 void play_sentence(const wxString& sampleBase, const std::vector<long>& numbers) {
-    std::vector<std::string> paths;
-    paths.reserve(numbers.size());
-    for (long n : numbers) paths.push_back(file_name_bytes(sample_file_path(sampleBase, n)));
-    play_sentence_files(paths);
+    Sound joined;
+    join_sentence(numbers.size(), [&](size_t i, Sound& sound) {
+        // A part that cannot be decoded is skipped.
+        std::vector<float> frames;
+        if (load_playback(sample_file_path(sampleBase, numbers[i]), frames)) (void)sound.Create(frames);
+        return true;
+    }, joined);
+    // The window plays a sentence without a word on failure: no device, no sound.
+    if (joined.IsOk()) (void)joined.Play(Sound::SYNC);
 }
