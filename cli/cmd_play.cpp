@@ -9,6 +9,7 @@
 #include "audio/sound.h"
 #include "cli/commands.h"
 #include "convert/playback_frames.h"
+#include "convert/read_audio.h"
 #include "io/file_names.h"
 #include "sentences/sentence_table.h"
 #include "io/byte_source.h"
@@ -16,6 +17,9 @@
 
 // The help states the sentence cap.
 static_assert(kMaxSentencePlaySeconds == kMaxSentenceSeconds, "play's help states the sentence cap");
+// The core decodes into what the sound layer plays, up to what it plays.
+static_assert(kPlaybackRate == Sound::kRate, "the core decodes at the sound layer's rate");
+static_assert(int(kMaxInputSeconds) == Sound::kMaxSeconds, "the decoder's cap is the sound layer's");
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/regular_file.h"
+
 #include "convert/mix_down.h"
 #include "convert/read_audio.h"
 #include "convert/resample.h"
@@ -22,9 +24,18 @@ Result loaded(const Result& r, const AudioFileInfo& info, AudioFrames& audio, st
     return Result();
 }
 
+// Only a regular file is read (a FIFO would wait for a writer); the sound layer's
+// words for what cannot be opened.
+Result openable(const wxString& path) {
+    Expected<RegularFile> file = RegularFile::Open(path.fn_str(), tr("cannot open the file").c_str());
+    if (!file) return file.error();
+    return Result();
+}
+
 }  // namespace
 
 Result load_playback(const wxString& path, std::vector<float>& out) {
+    if (Result r = openable(path); !r) return r;
     AudioFrames audio;
     AudioFileInfo info;
     const Result r = read_audio(path, audio, &info, kPlayback);
@@ -32,6 +43,7 @@ Result load_playback(const wxString& path, std::vector<float>& out) {
 }
 
 Result load_playback(const wxString& path, uint64_t offset, uint64_t length, std::vector<float>& out) {
+    if (Result r = openable(path); !r) return r;
     AudioFrames audio;
     AudioFileInfo info;
     const Result r = read_audio(path, offset, length, audio, &info, kPlayback);
