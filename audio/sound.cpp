@@ -92,7 +92,7 @@ Result Sound::Create(const float* frames, size_t count) {
     if (count > kMaxFrames) return TooLong();
     m_pcm.resize(count);
     for (size_t i = 0; i < count; ++i)
-        m_pcm[i] = int16_t(std::clamp(std::lround(double(frames[i]) * 32768.0), -32768L, 32767L));
+        m_pcm[i] = int16_t(std::lrint(std::clamp(frames[i] * 32768.0f, -32768.0f, 32767.0f)));
     return Result();
 }
 

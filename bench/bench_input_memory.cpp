@@ -12,6 +12,8 @@
 //                  speak (sample 2, through --command of a two-line script) of a voice
 //                  whose work folder holds a 60 s, 8-channel, 192 kHz, 16-bit sample
 //                  (184 MB): each reads it for the survey of the voice.
+//                  speak_12ch_output_mb: speak whose command writes 14 s of 12 channels
+//                  at 192 kHz (62 MiB), read mixed down as it comes.
 //                  Goal: each under 64 MB.
 //   revert_mb      tembrix-vpm revert of a 1.5 GB sample of a sparse voice file.
 //                  Goal: under 16 MB above the floor.
@@ -147,6 +149,11 @@ void BM_SurveyWithALargeSample(benchmark::State& state) {
                                                  "--command", script.string() + " {out}"});
     }
     fixtures::write_file(big.string(), kept);
+    // The speech command's own output as large as it may be: 14 s of 12 channels at 192 kHz (62 MiB).
+    write_tone(tone, 192000, 12, 14, false);
+    state.counters["speak_12ch_output_mb"] = max_rss_mb({TEMBRIX_VPM_TOOL, "speak", voice_path(), "2", "--text",
+                                                         "zwei", "--command", script.string() + " {out}"});
+    fs::remove(tone);
 }
 BENCHMARK(BM_SurveyWithALargeSample)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -26,6 +26,9 @@ namespace {
 // whatever the channel count (a file may have a thousand).
 constexpr size_t kPieceSamples = 65536;
 
+// Frames a resampler may give beyond the ratio: its rounding and its filter's tail.
+constexpr double kResampleSlackFrames = 4096;
+
 size_t piece_frames(int channels) { return std::max<size_t>(1, kPieceSamples / size_t(channels)); }
 
 struct SndfileCloser {
@@ -117,6 +120,13 @@ public:
         m_observe = target.observe;
     }
 
+    // Makes room for what `inFrames` frames of the file become, so that the output is
+    // not copied as it grows (a length the header states, within the cap).
+    void Expect(double inFrames) {
+        const double frames = std::min(inFrames, m_maxFrames) * m_out.rate / m_rate + kResampleSlackFrames;
+        m_out.samples.reserve(size_t(frames) * size_t(m_out.channels));
+    }
+
     Result Start() {
         if (m_out.rate == m_rate) return Result();
         Result r = m_resampler.Start(m_rate, m_out.rate, m_out.channels);
@@ -155,7 +165,8 @@ public:
             Result r = Resampled(m_resampler.Finish(m_out.samples));
             if (!r) return r;
         }
-        m_out.samples.shrink_to_fit();
+        // Give back what a header's claim reserved beyond the frames that came.
+        if (m_out.samples.capacity() - m_out.samples.size() > m_out.samples.size() / 8) m_out.samples.shrink_to_fit();
         out = std::move(m_out);
         return Result();
     }
@@ -295,6 +306,7 @@ Result decode(const wxString& path, const ByteSource& src, int fd, AudioFrames& 
     }
     learnt.empty = count < 1;
     FrameSink sink(path, layout.format.rate, layout.format.channels, target, learnt);
+    sink.Expect(count);
     r = sink.Start();
     if (r) r = read_wav_data(path, src, layout, sink);
     if (!r) return r;
