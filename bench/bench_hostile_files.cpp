@@ -101,8 +101,9 @@ void BM_LoadGigabyteSample(benchmark::State& state) {
         Sound sound;
         alloc_meter::start();
         // Refused: the benchmark measures what the refusal costs.
-        (void)(inVoice ? playback_sound::load(path, hostile::kHeaderSize + 8u, hostile::kGiB, sound)
-                        : playback_sound::load(path, sound));
+        (inVoice ? playback_sound::load(path, hostile::kHeaderSize + 8u, hostile::kGiB, sound)
+                 : playback_sound::load(path, sound))
+            .discard();
         peak = std::max(peak, alloc_meter::peak());
         if (sound.IsOk()) state.SkipWithError("the sample was accepted");
     }

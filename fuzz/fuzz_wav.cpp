@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Sound inside;
     std::vector<float> insideFrames;
-    if (load_playback(wxString::FromUTF8(g_path), kAround, size, insideFrames)) (void)inside.Create(insideFrames);
+    if (load_playback(wxString::FromUTF8(g_path), kAround, size, insideFrames)) inside.Create(insideFrames).discard();  // compared below
     FUZZ_CHECK(inside.IsOk() == sound.IsOk() && inside.Samples() == sound.Samples());
     if (!loaded) {
         FUZZ_CHECK(!sound.IsOk() && !loaded.message().empty());

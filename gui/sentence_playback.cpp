@@ -7,9 +7,9 @@
 void play_sentence(const wxString& sampleBase, const std::vector<long>& numbers) {
     Sound joined;
     join_sentence(numbers.size(), [&](size_t i, Sound& sound) {
-        // A part that cannot be decoded is skipped.
         std::vector<float> frames;
-        if (load_playback(sample_file_path(sampleBase, numbers[i]), frames)) (void)sound.Create(frames);
+        // A part that cannot be decoded, or is too long to play, is skipped.
+        if (load_playback(sample_file_path(sampleBase, numbers[i]), frames)) sound.Create(frames).discard();
         return true;
     }, joined);
     // The window plays a sentence without a word on failure: no device, no sound.

@@ -39,7 +39,7 @@ inline Result load(const void* data, size_t size, Sound& sound) {
 
 inline Sound of(const void* data, size_t size) {
     Sound sound;
-    (void)load(data, size, sound);  // a sound that cannot be made is not ok
+    load(data, size, sound).discard();  // a sound that cannot be made is not ok
     return sound;
 }
 
