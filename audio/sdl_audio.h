@@ -5,7 +5,7 @@
 
 namespace sdl_audio {
 
-// Sets the hints; every decode and every start of the subsystem sets them first.
+// Sets the hints; every start of the subsystem sets them first.
 void set_hints();
 // Takes one reference on SDL's audio subsystem, starting it with the first. Fails
 // (NoDevice) when the audio system cannot start; `what` begins the detail ("no audio

@@ -13,13 +13,3 @@ bool join_sentence(size_t count, const std::function<bool(size_t part, Sound& so
     }
     return true;
 }
-
-void play_sentence_files(const std::vector<std::string>& paths) {
-    Sound joined;
-    join_sentence(paths.size(), [&](size_t i, Sound& sound) {
-        sound.Create(paths[i]).discard();  // a part that cannot be decoded is skipped
-        return true;
-    }, joined);
-    // The window plays a sentence without a word on failure: no device, no sound.
-    if (joined.IsOk()) joined.Play(Sound::SYNC).discard();
-}

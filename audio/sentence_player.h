@@ -2,8 +2,6 @@
 #pragma once
 #include <cstddef>
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "audio/sound.h"
 
@@ -16,7 +14,3 @@ constexpr int kMaxSentenceSeconds = 60;
 // argument; it returns false to give up the whole sentence (then so does this), and
 // may leave the sound not ok to skip the part.
 bool join_sentence(size_t count, const std::function<bool(size_t part, Sound& sound)>& load, Sound& joined);
-
-// Plays the sample files `paths` (UTF-8) as one sentence and returns when it has been
-// heard. Files that are missing or cannot be decoded are skipped.
-void play_sentence_files(const std::vector<std::string>& paths);

@@ -7,6 +7,14 @@
 //                  1024ch      14 s, 1024 channels, 10 kHz, 16-bit WAV (287 MB)
 //                  float_8ch   59 s, 8 channels, 48 kHz, 32-bit float WAV (90 MB)
 //                  Goal: each under 64 MB.
+//   check_mb, replace_mb, speak_mb
+//                  tembrix-vpm check, replace (of sample 2 from a half-second WAV) and
+//                  speak (sample 2, through --command of a two-line script) of a voice
+//                  whose work folder holds a 60 s, 8-channel, 192 kHz, 16-bit sample
+//                  (184 MB): each reads it for the survey of the voice.
+//                  speak_12ch_output_mb: speak whose command writes 14 s of 12 channels
+//                  at 192 kHz (62 MiB), read mixed down as it comes.
+//                  Goal: each under 64 MB.
 //   revert_mb      tembrix-vpm revert of a 1.5 GB sample of a sparse voice file.
 //                  Goal: under 16 MB above the floor.
 //   floor_mb       tembrix-vpm info of the voice.
@@ -122,6 +130,32 @@ void BM_ReplaceFromLargeInputs(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReplaceFromLargeInputs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SurveyWithALargeSample(benchmark::State& state) {
+    const fs::path big = g_dir / "Voice" / "sample_003.wav";
+    const fixtures::Bytes kept = fixtures::read_file(big.string());
+    write_tone(big, 192000, 8, 60, false);
+    // A half-second tone: the input of replace, and what the speech command "says".
+    const fs::path tone = g_dir / "tone.wav";
+    fixtures::write_file(tone.string(), fixtures::read_file((g_dir / "Voice" / "sample_001.wav").string()));
+    const fs::path script = g_dir / "say.sh";
+    fixtures::write_text(script.string(), "#!/bin/sh\ncp '" + tone.string() + "' \"$1\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    for (auto _ : state) {
+        state.counters["floor_mb"] = max_rss_mb({TEMBRIX_VPM_TOOL, "info", voice_path()});
+        state.counters["check_mb"] = max_rss_mb({TEMBRIX_VPM_TOOL, "check", voice_path()});
+        state.counters["replace_mb"] = max_rss_mb({TEMBRIX_VPM_TOOL, "replace", voice_path(), "2", tone.string()});
+        state.counters["speak_mb"] = max_rss_mb({TEMBRIX_VPM_TOOL, "speak", voice_path(), "2", "--text", "zwei",
+                                                 "--command", script.string() + " {out}"});
+    }
+    fixtures::write_file(big.string(), kept);
+    // The speech command's own output as large as it may be: 14 s of 12 channels at 192 kHz (62 MiB).
+    write_tone(tone, 192000, 12, 14, false);
+    state.counters["speak_12ch_output_mb"] = max_rss_mb({TEMBRIX_VPM_TOOL, "speak", voice_path(), "2", "--text",
+                                                         "zwei", "--command", script.string() + " {out}"});
+    fs::remove(tone);
+}
+BENCHMARK(BM_SurveyWithALargeSample)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RevertHugeSample(benchmark::State& state) {
     // The voice's last sample made 1.5 GB long, in a hole at the end of the file: its

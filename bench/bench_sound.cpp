@@ -3,16 +3,24 @@
 // for a play over a playing sound), how long Stop takes to cut a playing sound
 // off, and how much longer than its sound a SYNC play holds its caller. Also the
 // cost of decoding a voice sample, and of a recording's Poll while a take runs
-// (the window polls from its timer: goal under 1 ms).
+// (the window polls from its timer: goal under 1 ms). LoadMinuteForPlayback: a
+// 60 s sample file (22050 Hz, 16-bit mono) decoded and resampled to the output rate,
+// as the window and the tool load it (goal: under 50 ms), beside sox doing the same
+// ("sox in.wav -r 48000 out.wav", a whole process) where sox is installed.
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null build/bench/bench_sound
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "audio/capture.h"
+#include "child_process.h"
 #include "audio/sound.h"
+#include "support/playback_sound.h"
 #include "support/capture_input.h"
 #include "support/fixtures.h"
 #include "support/wav.h"
@@ -23,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 Sound MakeTone(double seconds) {
     const wav::Bytes b = wav::encode(wav::Format::ImaAdpcm, 22050, 1, wav::tone(22050, 1, seconds));
-    return Sound(b.data(), b.size());
+    return playback_sound::of(b.data(), b.size());
 }
 
 // Spins until the device has taken the first frames of the queued sound.
@@ -127,11 +135,46 @@ BENCHMARK(BM_CapturePoll)->Unit(benchmark::kMicrosecond);
 void BM_DecodeVoiceSample(benchmark::State& state) {
     const wav::Bytes b = wav::encode(wav::Format::ImaAdpcm, 22050, 1, wav::tone(22050, 1, 1.0));
     for (auto _ : state) {
-        Sound s(b.data(), b.size());
+        const Sound s = playback_sound::of(b.data(), b.size());
         benchmark::DoNotOptimize(s.Samples().data());
     }
 }
 BENCHMARK(BM_DecodeVoiceSample)->Unit(benchmark::kMicrosecond);
+
+// A minute of a voice sample in a file of its own.
+std::string MinuteFile() {
+    static const std::string path = [] {
+        const std::string p = (std::filesystem::temp_directory_path() / "tembrix-bench-minute.wav").string();
+        fixtures::write_file(p, wav::encode(wav::Format::Pcm16, 22050, 1, wav::tone(22050, 1, 60.0)));
+        return p;
+    }();
+    return path;
+}
+
+void BM_LoadMinuteForPlayback(benchmark::State& state) {
+    const std::string path = MinuteFile();
+    for (auto _ : state) {
+        Sound s;
+        if (!playback_sound::load(path, s)) state.SkipWithError("the minute was refused");
+        benchmark::DoNotOptimize(s.Samples().data());
+    }
+}
+BENCHMARK(BM_LoadMinuteForPlayback)->Unit(benchmark::kMillisecond);
+
+void BM_SoxResamplesAMinute(benchmark::State& state) {
+    const char* sox = "/usr/bin/sox";
+    if (!std::filesystem::exists(sox)) {
+        state.SkipWithError("sox is not installed");
+        return;
+    }
+    const std::string in = MinuteFile(), out = in + ".48k.wav";
+    for (auto _ : state) {
+        const bench_child::Run r = bench_child::run({sox, in, "-r", "48000", out}, {});
+        if (!r.ok) state.SkipWithError("sox failed");
+    }
+    std::filesystem::remove(out);
+}
+BENCHMARK(BM_SoxResamplesAMinute)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -144,5 +187,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Sound::Shutdown();
+    std::filesystem::remove(MinuteFile());
     return 0;
 }

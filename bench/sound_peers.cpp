@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "support/playback_sound.h"
 #include "convert/convert_take.h"
 #include "convert/denoise.h"
 #include "convert/encoded_peaks.h"
@@ -209,7 +210,7 @@ void ima_section() {
 bool tembrix_preview(const Signal& x, Signal& out) {
     write_pcm16(path("p.wav"), x);
     Sound s;
-    if (!s.Create(path("p.wav"))) return false;
+    if (!playback_sound::load(path("p.wav"), s)) return false;
     out.clear();
     for (int16_t v : s.Samples()) out.push_back(float(v) / 32768.0f);
     return true;

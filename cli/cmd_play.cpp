@@ -8,6 +8,8 @@
 #include "audio/sentence_player.h"
 #include "audio/sound.h"
 #include "cli/commands.h"
+#include "convert/playback_frames.h"
+#include "convert/read_audio.h"
 #include "io/file_names.h"
 #include "sentences/sentence_table.h"
 #include "io/byte_source.h"
@@ -15,6 +17,9 @@
 
 // The help states the sentence cap.
 static_assert(kMaxSentencePlaySeconds == kMaxSentenceSeconds, "play's help states the sentence cap");
+// The core decodes into what the sound layer plays, up to what it plays.
+static_assert(kPlaybackRate == Sound::kRate, "the core decodes at the sound layer's rate");
+static_assert(int(kMaxInputSeconds) == Sound::kMaxSeconds, "the decoder's cap is the sound layer's");
 
 namespace {
 
@@ -47,7 +52,10 @@ public:
     Result Load(long n, Sound& sound) const {
         if (m_set) {
             const wxString path = m_set->SamplePath(n);
-            if (Result r = sound.Create(file_name_bytes(path)); !r)
+            std::vector<float> frames;
+            Result r = load_playback(path, frames);
+            if (r) r = sound.Create(frames);
+            if (!r)
                 return refuse(wxString::Format(_("sample %ld ('%s') cannot be played: %s"), n, path, message_of(r)), r);
             return Result();
         }
@@ -59,7 +67,10 @@ public:
         SampleEntry e;
         if (!read_sample_entry(*m_voice, m_header, uint32_t(n - 1), e))
             return fail(Failure::CannotRead, wxString(), wxString::Format(_("cannot read sample %ld of '%s'"), n, m_path));
-        if (Result r = sound.Create(file_name_bytes(m_path), e.offset, e.length); !r)
+        std::vector<float> frames;
+        Result r = load_playback(m_path, e.offset, e.length, frames);
+        if (r) r = sound.Create(frames);
+        if (!r)
             return refuse(wxString::Format(_("sample %ld of '%s' cannot be played: %s"), n, m_path, message_of(r)), r);
         return Result();
     }

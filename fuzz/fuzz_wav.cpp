@@ -1,13 +1,16 @@
 // A WAV file of arbitrary bytes, decoded from memory, and from a file as a sample
 // file is and from inside a larger file as a voice file's sample is: all three give
-// the same sound. No output device is opened: Sound only decodes and converts until Play.
+// the same sound, which the sound layer takes. No output device is opened: nothing plays.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include <vector>
+
 #include "audio/sound.h"
+#include "convert/playback_frames.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -33,7 +36,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Sound sound;
-    const Result loaded = sound.Create(data, size);
+    std::vector<float> frames;
+    Result loaded = load_playback(data, size, frames);
+    if (loaded) loaded = sound.Create(frames);
     {
         std::ofstream f(g_path, std::ios::binary | std::ios::trunc);
         const std::string around(kAround, 'A');
@@ -43,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(f.good());
     }
     Sound inside;
-    inside.Create(g_path, kAround, size).discard();  // compared below with the whole file's outcome
+    std::vector<float> insideFrames;
+    if (load_playback(wxString::FromUTF8(g_path), kAround, size, insideFrames)) inside.Create(insideFrames).discard();  // compared below
     FUZZ_CHECK(inside.IsOk() == sound.IsOk() && inside.Samples() == sound.Samples());
     if (!loaded) {
         FUZZ_CHECK(!sound.IsOk() && !loaded.message().empty());

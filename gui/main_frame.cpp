@@ -17,6 +17,7 @@
 #include <wx/translation.h>
 
 #include "audio/sound.h"
+#include "convert/playback_frames.h"
 #include "config/state_files.h"
 #include "gui/user_sentence_list.h"
 #include "gui/vpm_sentence_list.h"
@@ -271,8 +272,9 @@ void Tembrix::PlaySample(int number) {
     StopSound();
     const VoiceSet* set = m_document.Set();
     if (!set) return;
-    auto sound = std::make_unique<Sound>(file_name_bytes(set->SamplePath(number)));
-    if (!sound->IsOk()) return;
+    std::vector<float> frames;
+    auto sound = std::make_unique<Sound>();
+    if (!load_playback(set->SamplePath(number), frames) || !sound->Create(frames)) return;
     // Without a device the button stays silent, as a missing sample does.
     sound->Play(Sound::ASYNC).discard();
     m_sound = std::move(sound);

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "audio/sound.h"
+#include "convert/playback_frames.h"
 #include "config/state_files.h"
 #include "convert/measure_text.h"
 #include "convert/replace_sample.h"
@@ -396,18 +397,11 @@ void RecordDialog::OnRecord(wxCommandEvent&) { ToggleRecording(); }
 
 void RecordDialog::OnPlayTake(wxCommandEvent&) {
     if (!HasTake()) return;
-    // The take as 16-bit PCM at the sound layer's own rate: nothing to convert.
-    WavFormat pcm;
-    pcm.codec = WavCodec::Pcm;
-    pcm.tag = 1;
-    pcm.rate = Capture::kRate;
-    pcm.channels = 1;
-    pcm.bits = 16;
-    pcm.blockAlign = 2;
-    std::vector<uint8_t> wav;
+    // The take's own frames, at the sound layer's rate.
+    std::vector<float> frames;
     auto sound = std::make_unique<Sound>();
-    Result r = encode_wav(m_take, pcm, false, wav);
-    if (r) r = sound->Create(wav.data(), wav.size());
+    Result r = playback_frames(m_take, frames);
+    if (r) r = sound->Create(frames);
     if (r) r = sound->Play(Sound::ASYNC);
     if (!r) {
         SetStatus(wxString::Format(_("The take cannot be played: %s"), message_of(r)), true);
@@ -419,12 +413,15 @@ void RecordDialog::OnPlayTake(wxCommandEvent&) {
 bool RecordDialog::PlayCurrentSampleFile() {
     const wxString path = SamplePath(m_session.Current());
     auto sound = std::make_unique<Sound>();
-    if (Result r = sound->Create(file_name_bytes(path)); !r) {
+    std::vector<float> frames;
+    Result r = load_playback(path, frames);
+    if (r) r = sound->Create(frames);
+    if (!r) {
         SetStatus(wxString::Format(_("Sample %03ld cannot be played: %s"), m_session.Current(), message_of(r)),
                   true);
         return false;
     }
-    if (Result r = sound->Play(Sound::ASYNC); !r) {
+    if (r = sound->Play(Sound::ASYNC); !r) {
         SetStatus(wxString::Format(_("Cannot play: %s"), message_of(r)), true);
         return false;
     }

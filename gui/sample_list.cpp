@@ -1,6 +1,7 @@
 #include "gui/sample_list.h"
 
 #include "audio/sound.h"
+#include "convert/playback_frames.h"
 #include "lang/language.h"
 #include "voice/voice_set.h"
 #include "io/file_names.h"
@@ -54,9 +55,9 @@ void SampleList::OnSize(wxSizeEvent& event) {
 }
 
 void SampleList::OnItemActivated(wxListEvent& event) {
-    if (m_set) {
-        const Sound sound(file_name_bytes(m_set->SamplePath(event.GetIndex() + 1)));
-        if (sound.IsOk()) sound.Play(Sound::SYNC).discard();  // silent without a device
-    }
+    std::vector<float> frames;
+    Sound sound;
+    if (m_set && load_playback(m_set->SamplePath(event.GetIndex() + 1), frames) && sound.Create(frames))
+        sound.Play(Sound::SYNC).discard();  // silent without a device
     event.Skip();  // the main window appends the sample number
 }

@@ -1,14 +1,17 @@
 #include "gui/sentence_playback.h"
 
-#include <string>
-
 #include "audio/sentence_player.h"
-#include "io/file_names.h"
+#include "convert/playback_frames.h"
 #include "voice/voice_set.h"
 
 void play_sentence(const VoiceSet& set, const std::vector<long>& numbers) {
-    std::vector<std::string> paths;
-    paths.reserve(numbers.size());
-    for (long n : numbers) paths.push_back(file_name_bytes(set.SamplePath(n)));
-    play_sentence_files(paths);
+    Sound joined;
+    join_sentence(numbers.size(), [&](size_t i, Sound& sound) {
+        std::vector<float> frames;
+        // A part that cannot be decoded, or is too long to play, is skipped.
+        if (load_playback(set.SamplePath(numbers[i]), frames)) sound.Create(frames).discard();
+        return true;
+    }, joined);
+    // The window plays a sentence without a word on failure: no device, no sound.
+    if (joined.IsOk()) joined.Play(Sound::SYNC).discard();
 }

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "audio/sound.h"
+#include "convert/playback_frames.h"
 #include "config/configuration.h"
 #include "edit/edit_texts.h"
 #include "edit/voice_document.h"
@@ -261,7 +262,9 @@ void SpeakDialog::Preview() {
     Converted converted;
     Result r = speaker.Preview(n, m_text->GetValue(), converted);
     auto sound = std::make_unique<Sound>();
-    if (r) r = sound->Create(converted.wav.data(), converted.wav.size());
+    std::vector<float> frames;
+    if (r) r = load_playback(converted.wav.data(), converted.wav.size(), frames);
+    if (r) r = sound->Create(frames);
     if (r) r = sound->Play(Sound::ASYNC);
     if (!r) {
         // TRANSLATORS: a sample's name ("Sample 003"), then why

@@ -120,7 +120,7 @@ Result fix_sample_formats(const VoiceSet& set, const FormatFix& plan, const Conv
     for (long n : plan.numbers) {
         const wxString path = set.SamplePath(n);
         AudioFrames audio;
-        Result r = read_audio(path, audio, nullptr, ReadTarget{voice.channels, voice.rate});
+        Result r = read_audio(path, audio, nullptr, ReadTarget{voice.channels, voice.rate, 0, {}});
         ReplaceReport report;
         ConvertOptions own = options;
         own.margins = median_margins(plan.samples, n);

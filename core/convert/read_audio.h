@@ -1,6 +1,9 @@
 // Reading an audio file of any kind libsndfile knows (WAV of every codec, AIFF,
 // FLAC, Ogg Vorbis, Opus, MP3) into float frames.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <wx/string.h>
 #include "base/sample_rates.h"
 #include "convert/audio_frames.h"
@@ -20,12 +23,18 @@ struct AudioFileInfo {
     bool isWav = false;   // it is a WAV file whose format could be read
     WavFormat format;     // that format
     bool empty = false;   // the file holds no bytes, or its audio no frame
+    bool tooLong = false;  // it was refused for lasting longer than kMaxInputSeconds
 };
 
 // What the audio is wanted as: 0 keeps the file's own channel count or rate.
 struct ReadTarget {
     int channels = 0;
     int rate = 0;
+    // With no rate asked for: the highest rate kept; a file above it is resampled to it.
+    int maxRate = 0;
+    // Sees every piece as decoded, before it is mixed down or resampled: `count`
+    // interleaved frames of the file's `channels` at its `rate`.
+    std::function<void(const float* frames, size_t count, int channels, int rate)> observe;
 };
 
 // Reads the whole of `path`, a piece at a time, mixing down to `target.channels` and
@@ -38,4 +47,11 @@ struct ReadTarget {
 // cap; a length other formats state is not trusted: a FLAC written to a pipe states
 // none). `info` may be null.
 Result read_audio(const wxString& path, AudioFrames& out, AudioFileInfo* info = nullptr,
+                  const ReadTarget& target = ReadTarget());
+// The same for `length` bytes of `path` from `offset` (a WAV stored inside a voice
+// file); only what is decoded is read. MPEG audio is read only as a whole file.
+Result read_audio(const wxString& path, uint64_t offset, uint64_t length, AudioFrames& out,
+                  AudioFileInfo* info = nullptr, const ReadTarget& target = ReadTarget());
+// The same for a file held in memory; the failure names no subject.
+Result read_audio(const void* data, size_t size, AudioFrames& out, AudioFileInfo* info = nullptr,
                   const ReadTarget& target = ReadTarget());

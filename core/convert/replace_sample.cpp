@@ -105,7 +105,7 @@ Result replace_sample(const VoiceSet& set, long n, const wxString& audioPath, co
     if (!r) return r;
     // Read already mixed down and resampled: memory follows the sample made, not the file.
     AudioFrames take;
-    r = read_audio(audioPath, take, nullptr, ReadTarget{target.format.channels, target.format.rate});
+    r = read_audio(audioPath, take, nullptr, ReadTarget{target.format.channels, target.format.rate, 0, {}});
     if (!r) return r;
     return replace_sample_as(set, n, take, audioPath, target.format, target.lufs, target.options, report);
 }

@@ -2,6 +2,7 @@
 
 #include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/translate.h"
@@ -13,23 +14,19 @@ Result resample(const AudioFrames& in, int rate, AudioFrames& out) {
         out = in;
         return Result();
     }
-    const size_t inFrames = in.frames();
-    // One spare frame for the rounding of the ratio; soxr_oneshot says how many it wrote.
-    const size_t room = size_t(std::ceil(double(inFrames) * rate / in.rate)) + 1;
+    // Through the stream, so that soxr sees the input in bounded pieces as it does
+    // everywhere else.
+    StreamResampler stream;
+    Result r = stream.Start(in.rate, rate, in.channels);
+    if (!r) return r;
     AudioFrames result;
     result.rate = rate;
     result.channels = in.channels;
-    result.samples.resize(room * size_t(in.channels));
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
-    size_t done = 0;
-    const soxr_error_t error = soxr_oneshot(double(in.rate), double(rate), unsigned(in.channels), in.samples.data(),
-                                            inFrames, nullptr, result.samples.data(), room, &done, &io, &quality,
-                                            nullptr);
-    if (error)
-        return fail(Failure::Refused, wxString(),
-                    from_utf8(trf("cannot resample %d Hz to %d Hz (%s)", in.rate, rate, error)));
-    result.samples.resize(done * size_t(in.channels));
+    // One spare frame for the rounding of the ratio.
+    result.samples.reserve((size_t(std::ceil(double(in.frames()) * rate / in.rate)) + 1) * size_t(in.channels));
+    r = stream.Add(in.samples.data(), in.frames(), result.samples);
+    if (r) r = stream.Finish(result.samples);
+    if (!r) return r;
     out = std::move(result);
     return Result();
 }
@@ -37,6 +34,9 @@ Result resample(const AudioFrames& in, int rate, AudioFrames& out) {
 namespace {
 // Output frames made per call to soxr while the filter empties.
 constexpr size_t kFlushFrames = 4096;
+// Input frames handed to soxr per call. Given a whole minute at once, soxr grows its
+// own buffer to hold it (by realloc, which a sanitizer turns into a copy each time).
+constexpr size_t kPieceFrames = 16384;
 }  // namespace
 
 StreamResampler::~StreamResampler() {
@@ -88,8 +88,13 @@ Result StreamResampler::Process(const float* in, size_t frames, std::vector<floa
 
 Result StreamResampler::Add(const float* in, size_t frames, std::vector<float>& out) {
     if (!m_soxr) return fail(Failure::Refused, wxString(), from_utf8(tr("the resampler was not started")));
-    if (frames == 0) return Result();
-    return Process(in, frames, out);
+    for (size_t done = 0; done < frames;) {
+        const size_t n = std::min(kPieceFrames, frames - done);
+        Result r = Process(in + done * size_t(m_channels), n, out);
+        if (!r) return r;
+        done += n;
+    }
+    return Result();
 }
 
 Result StreamResampler::Finish(std::vector<float>& out) {

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "convert/loudness.h"
 #include "convert/read_audio.h"
@@ -58,18 +60,43 @@ double clip_level(const WavFormat& f) {
     return (32768 - 1.5) / 32768;
 }
 
-// A single sample at full scale is a normalised peak; two in a row of one channel
-// are a flattened crest.
-bool has_clipped_run(const AudioFrames& audio, double level) {
-    const size_t ch = size_t(audio.channels), frames = audio.frames();
-    const float at = float(level);
-    for (size_t f = 1; f < frames; ++f)
-        for (size_t c = 0; c < ch; ++c) {
-            const float a = audio.samples[f * ch + c], b = audio.samples[(f - 1) * ch + c];
-            if ((a >= at && b >= at) || (a <= -at && b <= -at)) return true;
+// The highest rate at which a sample's sound is looked for: a file above it is
+// resampled as it is read, so that memory follows a minute at this rate at most.
+constexpr int kMaxSurveyRate = 48000;
+
+// What is measured of each piece as it is decoded, at the file's own rate and
+// channels: loudness, peak, and runs at full scale. A single sample at full scale is
+// a normalised peak; two in a row of one channel are a flattened crest.
+class PieceMeasures {
+public:
+    void Add(const float* in, size_t frames, int channels, int rate) {
+        if (!m_loudness) {
+            m_loudness = std::make_unique<LoudnessMeter>(channels, rate);
+            m_last.assign(size_t(channels), 0.0f);
         }
-    return false;
-}
+        m_loudness->Add(in, frames);
+        const size_t ch = size_t(channels);
+        for (size_t f = 0; f < frames; ++f)
+            for (size_t c = 0; c < ch; ++c) {
+                const float a = in[f * ch + c], b = m_last[c];
+                m_peak = std::max(m_peak, a < 0 ? -a : a);
+                // Before the first sample, b is 0: never at full scale.
+                if ((a >= m_clip && b >= m_clip) || (a <= -m_clip && b <= -m_clip)) m_clipped = true;
+                m_last[c] = a;
+            }
+    }
+    void SetClipLevel(double level) { m_clip = float(level); }
+    double Lufs() const { return m_loudness ? m_loudness->Lufs() : -std::numeric_limits<double>::infinity(); }
+    double Peak() const { return m_peak; }
+    bool Clipped() const { return m_clipped; }
+
+private:
+    std::unique_ptr<LoudnessMeter> m_loudness;
+    std::vector<float> m_last;  // each channel's previous sample
+    float m_clip = 1.0f;
+    float m_peak = 0;
+    bool m_clipped = false;
+};
 
 // The quietest a sample of this format can be between its words: its rounding,
 // or the dither of an 8-bit file.
@@ -96,9 +123,20 @@ std::unordered_map<std::string, Kept> g_kept;
 SampleFacts measure(const wxString& path, long number) {
     SampleFacts s;
     s.number = number;
+    // Read a piece at a time: the sound is looked for in a mono mix at no more than
+    // kMaxSurveyRate, the rest is measured on the pieces as they come.
+    WavFormat format;
+    PieceMeasures pieces;
+    if (read_wav_format(path, format)) pieces.SetClipLevel(clip_level(format));
+    ReadTarget target;
+    target.channels = 1;
+    target.maxRate = kMaxSurveyRate;
+    target.observe = [&](const float* in, size_t frames, int channels, int rate) {
+        pieces.Add(in, frames, channels, rate);
+    };
     AudioFrames audio;
     AudioFileInfo info;
-    const Result r = read_audio(path, audio, &info);
+    const Result r = read_audio(path, audio, &info, target);
     s.present = info.opened || r.error().sysError() != ENOENT;
     s.hasFormat = info.isWav;
     s.format = info.format;
@@ -117,9 +155,9 @@ SampleFacts measure(const wxString& path, long number) {
     s.frames = audio.frames();
     s.seconds = audio.seconds();
     s.empty = s.seconds < kMinTakeSeconds;
-    s.loudnessLufs = integrated_loudness(audio);
-    s.peak = from_dbfs(peak_dbfs(audio));
-    s.clipped = s.peak >= clip_level(s.format) && has_clipped_run(audio, clip_level(s.format));
+    s.loudnessLufs = pieces.Lufs();
+    s.peak = from_dbfs(to_dbfs(pieces.Peak()));
+    s.clipped = s.peak >= clip_level(s.format) && pieces.Clipped();
     s.sound = find_sound(audio, noise_floor(s.format));
     return s;
 }

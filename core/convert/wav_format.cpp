@@ -71,19 +71,21 @@ bool WavFormat::operator<(const WavFormat& o) const {
            std::make_tuple(int(o.codec), o.tag, o.rate, o.channels, o.bits, o.blockAlign);
 }
 
+// The first "fmt ", "fact" and "data" chunks count; the walk ends once the format and
+// the data are found, so a "fact" chunk after the data is not looked at.
 Result read_wav_layout(const ByteSource& src, WavLayout& out) {
     RiffChunks chunks(src);
     if (!chunks.is_wave()) return malformed(TR_NOOP("not a WAV file (no RIFF/WAVE header)"));
     WavLayout layout;
-    bool hasFormat = false;
-    for (RiffChunk c; chunks.next(c);) {
+    bool hasFormat = false, hasFact = false;
+    for (RiffChunk c; !(hasFormat && layout.hasData) && chunks.next(c);) {
         if (c.is("fmt ") && !hasFormat) {
             if (c.claimed < kMinFmtSize || c.cut()) return malformed(TR_NOOP("the \"fmt \" chunk is cut short"));
             Result r = read_fmt(src, c.body, c.length, layout.format);
             if (!r) return r;
             hasFormat = true;
-        } else if (c.is("fact") && c.length >= 4) {
-            src.u32(c.body, layout.factFrames);
+        } else if (c.is("fact") && !hasFact && c.length >= 4) {
+            hasFact = src.u32(c.body, layout.factFrames);
         } else if (c.is("data") && !layout.hasData) {
             // A data chunk that claims more than the file holds (a cut download) is read as far as it goes.
             layout.hasData = true;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "convert/ima_adpcm.h"
+#include "convert/ms_adpcm.h"
 
 namespace {
 
@@ -25,23 +26,36 @@ bool can_decode_wav(const WavFormat& f) {
             return (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32) &&
                    f.blockAlign == f.channels * f.bits / 8;
         case WavCodec::Float: return f.bits == 32 && f.blockAlign == 4 * f.channels;
-        case WavCodec::ImaAdpcm: return ima_samples_per_block(f.blockAlign, f.channels) > 0;
+        case WavCodec::ImaAdpcm: return f.bits == 4 && ima_samples_per_block(f.blockAlign, f.channels) > 0;
+        case WavCodec::MsAdpcm: return f.bits == 4 && ms_samples_per_block(f.blockAlign, f.channels) > 0;
         default: return false;
     }
+}
+
+bool wav_is_adpcm(const WavFormat& f) { return f.codec == WavCodec::ImaAdpcm || f.codec == WavCodec::MsAdpcm; }
+
+size_t wav_frames_per_unit(const WavFormat& f) {
+    if (f.codec == WavCodec::ImaAdpcm) return size_t(std::max(0, ima_samples_per_block(f.blockAlign, f.channels)));
+    if (f.codec == WavCodec::MsAdpcm) return size_t(ms_samples_per_block(f.blockAlign, f.channels));
+    return 1;
 }
 
 double wav_frame_count(const WavLayout& layout) {
     const WavFormat& f = layout.format;
     if (!layout.hasData || f.blockAlign < 1) return 0;
-    if (f.codec != WavCodec::ImaAdpcm) return double(layout.dataSize / uint64_t(f.blockAlign));
+    if (!wav_is_adpcm(f)) return double(layout.dataSize / uint64_t(f.blockAlign));
     const double blocks = std::ceil(double(layout.dataSize) / f.blockAlign);
-    const double frames = blocks * ima_samples_per_block(f.blockAlign, f.channels);
+    const double frames = blocks * wav_frames_per_unit(f);
     return layout.factFrames ? std::min(frames, double(layout.factFrames)) : frames;
 }
 
 void decode_wav_piece(const uint8_t* data, size_t bytes, const WavFormat& f, size_t maxFrames,
                       std::vector<float>& out) {
     if (!can_decode_wav(f)) return;
+    if (f.codec == WavCodec::MsAdpcm) {
+        ms_adpcm_decode(data, bytes, f.channels, f.blockAlign, maxFrames, out);
+        return;
+    }
     if (f.codec == WavCodec::ImaAdpcm) {
         const std::vector<int16_t> pcm = ima_adpcm_decode(data, bytes, f.channels, f.blockAlign, maxFrames);
         out.reserve(out.size() + pcm.size());

@@ -95,6 +95,9 @@ wxString last_line(const std::string& err) {
 }
 
 constexpr size_t kKeptErrorBytes = 4096;
+// Speech is a voice: a mono mix at up to this rate keeps all of it (the voice's own
+// samples are at 22050 Hz).
+constexpr int kMaxSpeechFileRate = 48000;
 
 // The child's side, between fork and exec: only calls that are safe there.
 [[noreturn]] void exec_child(const char* program, char* const* argv, int in, int devnull, int err,
@@ -306,7 +309,9 @@ Result run_speech_command(const wxString& command, const wxString& text, const w
     if (!wrote || !S_ISREG(st.st_mode))
         // TRANSLATORS: said of the speech command; {out} is the placeholder of the command: keep it as it is.
         return fail(Failure::Refused, subject(), from_utf8(tr("wrote no audio file to {out}")));
-    r = read_audio(wxString::FromUTF8(outPath), out);
+    // Read a piece at a time, mixed down and at no more than kMaxSpeechFileRate as it comes:
+    // memory follows the speech kept, never the file the command wrote.
+    r = read_audio(wxString::FromUTF8(outPath), out, nullptr, ReadTarget{1, 0, kMaxSpeechFileRate, {}});
     if (!r)
         return fail(Failure::Malformed, subject(),
                     // TRANSLATORS: said of the speech command; the reason follows.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/sentence_player.h"
+#include "support/playback_sound.h"
 #include "support/wav.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 Sound OneSecondTone() {
     const wav::Bytes file = wav::encode(wav::Format::Pcm16, 22050, 1, wav::tone(22050, 1, 1.0));
     Sound s;
-    const Result loaded = s.Create(file.data(), file.size());
+    const Result loaded = playback_sound::load(file.data(), file.size(), s);
     EXPECT_TRUE(loaded) << loaded.message();
     return s;
 }

@@ -2,10 +2,13 @@
 // off, a new play replaces the old one with nothing of it after the cut, a sync
 // sentence lasts at least as long as its samples, and a machine without an audio
 // device fails cleanly. How fast is a figure of bench_sound, not a limit here.
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "support/disk_output.h"
 #include "sound_fixture.h"
+#include "support/playback_sound.h"
 #include "support/wav.h"
 
 namespace {
@@ -16,7 +19,7 @@ using wav::Format;
 Sound Tone(double seconds, double hz = 440.0, Format f = Format::Pcm16, int rate = 22050, int channels = 1) {
     const wav::Bytes b = wav::encode(f, rate, channels, wav::tone(rate, channels, seconds, hz));
     Sound s;
-    const Result loaded = s.Create(b.data(), b.size());
+    const Result loaded = playback_sound::load(b.data(), b.size(), s);
     EXPECT_TRUE(loaded) << loaded.message();
     return s;
 }
@@ -108,7 +111,7 @@ TEST_F(SoundTest, SyncSentenceTakesTheSumOfItsSamplesAndPlaysThemBackToBack) {
         const std::string path = m_dir / ("sample_00" + std::to_string(i + 1) + ".wav");
         fixtures::write_file(path, files[i]);
         Sound sample;
-        const Result sampleLoaded = sample.Create(path);
+        const Result sampleLoaded = playback_sound::load(path, sample);
         ASSERT_TRUE(sampleLoaded) << sampleLoaded.message();
         sum += sample.Duration();
         sentence.Append(sample);
@@ -122,6 +125,51 @@ TEST_F(SoundTest, SyncSentenceTakesTheSumOfItsSamplesAndPlaysThemBackToBack) {
     EXPECT_FALSE(Sound::IsPlaying());
     Sound::Shutdown();
     EXPECT_GE(disk::find_sound(disk::read_output(m_output), sentence.Samples()), 0);
+}
+
+// A range plays frames a..b of the sound and nothing around them; the position
+// runs from a to b with what the device has taken, and stays where a stop left it.
+TEST_F(SoundTest, ARangePlaysItsFramesAndThePositionFollowsThem) {
+    // A rising tone, so that every stretch of it is found in one place only.
+    Sound sound;
+    std::vector<float> sweep(size_t(Sound::kRate));
+    for (size_t i = 0; i < sweep.size(); ++i) {
+        const double t = double(i) / Sound::kRate;
+        sweep[i] = float(0.5 * std::sin(2 * M_PI * (200.0 * t + 400.0 * t * t)));
+    }
+    ASSERT_TRUE(sound.Create(sweep));
+    const size_t from = 12000, to = 30000;
+    const Pcm range(sound.Samples().begin() + long(from), sound.Samples().begin() + long(to));
+
+    ASSERT_TRUE(sound.PlayRange(from, to, Sound::ASYNC));
+    EXPECT_GE(Sound::Position(), from);
+    EXPECT_LT(Sound::Position(), to) << "the position ran ahead of the device";
+    ASSERT_TRUE(WaitUntilQuiet());
+    EXPECT_EQ(Sound::Position(), to);
+    Sound::Shutdown();
+    const Pcm out = disk::read_output(m_output);
+    const long start = disk::find_sound(out, range);
+    ASSERT_GE(start, 0) << "the range is not in the output";
+    EXPECT_TRUE(disk::all_silent(out, size_t(start) + range.size())) << "frames after the range";
+    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + start, [](int16_t v) { return v == 0; }))
+        << "frames before the range";
+
+    // Stopped halfway: the position is what was taken, and a stop keeps it.
+    SetOutput(m_dir / "stopped.raw");
+    ASSERT_TRUE(sound.PlayRange(from, to, Sound::ASYNC));
+    ASSERT_TRUE(WaitUntil([&] { return Sound::Position() >= from + 4800; }));
+    Sound::Stop();
+    const size_t stoppedAt = Sound::Position();
+    EXPECT_GE(stoppedAt, from + 4800);
+    EXPECT_LT(stoppedAt, to);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(Sound::Position(), stoppedAt);
+
+    // Ranges that hold nothing are refused; one past the end is cut to it.
+    EXPECT_FALSE(sound.PlayRange(to, to));
+    EXPECT_FALSE(sound.PlayRange(sound.Frames(), sound.Frames() + 10));
+    EXPECT_TRUE(sound.PlayRange(sound.Frames() - 10, sound.Frames() + 10, Sound::SYNC));
+    EXPECT_EQ(Sound::Position(), sound.Frames());
 }
 
 TEST_F(SoundTest, PlaysAgainAfterShutdown) {
@@ -152,6 +200,19 @@ TEST_F(SoundTest, NoAudioDeviceMakesPlayFail) {
     EXPECT_LT(SecondsSince(t0), sound.Duration()) << "waited for a sound nobody hears";
     Sound::Shutdown();
     setenv("SDL_AUDIODRIVER", "disk", 1);
+}
+
+// A file cut short plays to its last sample.
+TEST_F(SoundTest, FileCutShortPlaysToItsLastSample) {
+    const wav::Bytes whole = wav::encode(Format::ImaAdpcm, 22050, 1, wav::tone(22050, 1, 0.4));
+    const wav::Bytes cut(whole.begin(), whole.begin() + long(whole.size() * 2 / 3));
+    fixtures::write_file(m_dir / "sample_007.wav", cut);
+    Sound sound;
+    const Result soundLoaded = playback_sound::load(m_dir / "sample_007.wav", sound);
+    ASSERT_TRUE(soundLoaded) << soundLoaded.message();
+    ASSERT_TRUE(sound.Play(Sound::SYNC));
+    Sound::Shutdown();
+    EXPECT_GE(disk::find_sound(disk::read_output(m_output), sound.Samples()), 0);
 }
 
 }  // namespace

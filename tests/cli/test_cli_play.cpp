@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "audio/sound.h"
+#include "support/playback_sound.h"
 #include "support/disk_output.h"
 #include "support/fixtures.h"
 #include "support/run_tool.h"
@@ -30,7 +31,7 @@ Voice ImaVoice() {
 
 Sound Decoded(const Bytes& wavFile) {
     Sound s;
-    const Result loaded = s.Create(wavFile.data(), wavFile.size());
+    const Result loaded = playback_sound::load(wavFile.data(), wavFile.size(), s);
     EXPECT_TRUE(loaded) << loaded.message();
     return s;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "support/playback_sound.h"
 #include "support/audio_files.h"
 #include "support/fixtures.h"
 #include "support/run_tool.h"
@@ -74,7 +75,7 @@ TEST(CliReplace, TheNewSamplePlaysInTheSoundLayerInEveryVoiceFormat) {
         EXPECT_EQ(r.err, "");
 
         Sound sound;
-        const Result soundLoaded = sound.Create(voice_folder::sample_path(base, 42));
+        const Result soundLoaded = playback_sound::load(voice_folder::sample_path(base, 42), sound);
         ASSERT_TRUE(soundLoaded) << soundLoaded.message();
         // 0.9 s of tone and 30 ms kept on each side.
         EXPECT_NEAR(sound.Duration(), 0.96, 0.005);
@@ -277,7 +278,7 @@ TEST(CliCheck, FlagsASampleReplacedByHandAndFixConvertsIt) {
     EXPECT_EQ(fixed.out_lines().back(), "110 samples, 0 with problems");
     EXPECT_EQ(fields(fixed.out_lines()[11])[2], "IMA ADPCM 22050 Hz mono (512-byte blocks)");
     Sound sound;
-    const Result soundLoaded = sound.Create(voice_folder::sample_path(base, 12));
+    const Result soundLoaded = playback_sound::load(voice_folder::sample_path(base, 12), sound);
     ASSERT_TRUE(soundLoaded) << soundLoaded.message();
 }
 

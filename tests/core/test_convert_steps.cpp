@@ -80,6 +80,12 @@ private:
     uint64_t m_readable;
 };
 
+// `b` with the form size `size` in its RIFF header.
+std::vector<uint8_t> sized(std::vector<uint8_t> b, uint32_t size) {
+    fixtures::put32(b, 4, size);
+    return b;
+}
+
 // What a walk found: "id@at:length/claimed" per chunk, "+last" on the one nothing follows.
 std::string walk(const ByteSource& src, bool* failed = nullptr) {
     RiffChunks chunks(src);
@@ -119,8 +125,16 @@ TEST(RiffChunks, WalksTheChunksThereAndNeverPastTheEnd) {
          "fmt @12:16/16 data@36:3/3+last"},
         {"claim past the end is cut and ends the walk", riff({{"data", 0xFFFFFFFFu, 10}, {"fact", 4, 4}}),
          "data@12:22/4294967295+last"},
-        {"a chunk header and less", trailing, "fmt @12:16/16"},
+        {"a chunk header and less", sized(trailing, uint32_t(trailing.size() - 8)), "fmt @12:16/16"},
         {"empty chunks", riff({{"junk", 0, 0}, {"junk", 0, 0}}), "junk@12:0/0 junk@20:0/0+last"},
+        {"bytes after the form are no chunks", sized(riff({{"fmt ", 16, 16}, {"data", 4, 4}}), 28),
+         "fmt @12:16/16+last"},
+        {"a form size of 0 means the file's end", sized(riff({{"fmt ", 16, 16}, {"data", 4, 4}}), 0),
+         "fmt @12:16/16 data@36:4/4+last"},
+        {"a form size past the file means its end", sized(riff({{"fmt ", 16, 16}, {"data", 4, 4}}), 0xFFFFFFF0u),
+         "fmt @12:16/16 data@36:4/4+last"},
+        {"a chunk begun inside a form too small is read to the file's end",
+         sized(riff({{"fmt ", 16, 16}, {"data", 4, 4}}), 36), "fmt @12:16/16 data@36:4/4+last"},
     };
     for (const Case& c : cases) {
         const MemorySource src(c.bytes.data(), c.bytes.size());
@@ -134,6 +148,46 @@ TEST(RiffChunks, WalksTheChunksThereAndNeverPastTheEnd) {
     EXPECT_TRUE(failed);
     EXPECT_EQ(walk(MemorySource(two.data(), two.size()), &failed), "fmt @12:16/16 data@36:4/4+last");
     EXPECT_FALSE(failed);
+}
+
+// A header followed by zeros (a sparse file) is millions of empty chunks: the walk
+// stops after its cap, and reads the headers a block at a time, not 8 bytes a read.
+TEST(RiffChunks, StopsAfterItsCapOfChunksReadingInBlocks) {
+    class CountingSource : public MemorySource {
+    public:
+        using MemorySource::MemorySource;
+        bool read_at(uint64_t offset, void* dst, size_t n) const override {
+            ++reads;
+            return MemorySource::read_at(offset, dst, n);
+        }
+        mutable int reads = 0;
+    };
+    std::vector<uint8_t> zeros = riff({{"fmt ", 16, 16}});
+    zeros.resize(zeros.size() + 8 * size_t(RiffChunks::kMaxChunks) * 2, 0);
+    fixtures::put32(zeros, 4, 0);  // as a streaming writer leaves it
+    const CountingSource src(zeros.data(), zeros.size());
+    RiffChunks chunks(src);
+    int seen = 0;
+    for (RiffChunk c; chunks.next(c);) ++seen;
+    EXPECT_EQ(seen, RiffChunks::kMaxChunks);
+    EXPECT_TRUE(chunks.too_many());
+    EXPECT_FALSE(chunks.failed());
+    EXPECT_LT(src.reads, 10);
+
+    // The format reader takes the first "fmt " and the first "fact", and stops at the data.
+    std::vector<uint8_t> twoFacts = riff({{"fmt ", 16, 16}, {"fact", 4, 4}, {"fact", 4, 4}, {"data", 4, 4}, {"fact", 4, 4}});
+    fixtures::put32(twoFacts, 12 + 24 + 8, 7);
+    fixtures::put32(twoFacts, 12 + 24 + 12 + 8, 9);
+    fixtures::put32(twoFacts, 12 + 24 + 36 + 8, 11);
+    fixtures::put16(twoFacts, 20, 1);   // PCM
+    fixtures::put16(twoFacts, 22, 1);   // mono
+    fixtures::put32(twoFacts, 24, 8000);
+    fixtures::put16(twoFacts, 32, 2);   // block
+    fixtures::put16(twoFacts, 34, 16);  // bits
+    WavLayout layout;
+    ASSERT_TRUE(read_wav_layout(MemorySource(twoFacts.data(), twoFacts.size()), layout).ok());
+    EXPECT_EQ(layout.factFrames, 7u);
+    EXPECT_EQ(layout.dataSize, 4u);
 }
 
 TEST(WavFormatReading, NamesEveryCodecAVoiceOrARecordingUses) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "support/playback_sound.h"
 #include "support/fixtures.h"
 
 namespace gui {
@@ -111,7 +112,7 @@ private:
 // What Sound makes of a sample file: the samples the output stream must hold.
 inline std::vector<int16_t> Decoded(const std::string& path) {
     Sound s;
-    const Result loaded = s.Create(path);
+    const Result loaded = playback_sound::load(path, s);
     EXPECT_TRUE(loaded) << path << ": " << loaded.message();
     return s.Samples();
 }
