@@ -17,8 +17,12 @@ const MenuTitle kMenus[] = {
 };
 }  // namespace
 
-void CommandRegistry::Add(Command command) {
-    if (command.id == 0 || command.name.empty() || !command.run)
+int CommandRegistry::Add(Command command) {
+    if (command.id == Command::kGivenId) {
+        command.id = kFirstGivenId;
+        while (m_commands.count(command.id)) ++command.id;
+    }
+    if (command.id <= 0 || command.name.empty() || !command.run)
         throw std::logic_error("command \"" + command.name + "\" lacks an id, a name or an action");
     if (m_commands.count(command.id))
         throw std::logic_error("command \"" + command.name + "\" takes the id " + std::to_string(command.id) +
@@ -27,6 +31,7 @@ void CommandRegistry::Add(Command command) {
     m_names[command.name] = command.id;
     const int id = command.id;
     m_commands.emplace(id, std::move(command));
+    return id;
 }
 
 const Command* CommandRegistry::Find(int id) const {

@@ -41,7 +41,11 @@ struct Command {
     using Action = std::function<void(CommandContext&)>;
     using Text = std::function<wxString(const CommandContext&)>;
 
+    // A command the code names by its id (gui/ids.h) ...
     Command(int id_, std::string name_, const char* label_) : id(id_), name(std::move(name_)), label(label_) {}
+    // ... or one whose id the registry gives (from kFirstGivenId on).
+    Command(std::string name_, const char* label_) : Command(kGivenId, std::move(name_), label_) {}
+    static constexpr int kGivenId = -1;
     // The parts of a registration, one call each.
     Command& Accel(const char* keys) { accelerator = keys; return *this; }
     Command& HelpText(const char* text) { help = text; return *this; }
@@ -80,9 +84,12 @@ struct Command {
 
 class CommandRegistry {
 public:
+    // The ids the registry gives, above those of gui/ids.h.
+    static constexpr int kFirstGivenId = 1200;
+
     // Refuses (std::logic_error) a command without an id, name or action, and an id or
-    // name that is registered already.
-    void Add(Command command);
+    // name that is registered already. Returns the command's id.
+    int Add(Command command);
     // The command of `id`; null when none has it.
     const Command* Find(int id) const;
     const Command* Find(const std::string& name) const;

@@ -11,8 +11,9 @@ enum {
     ID_OPEN_UNKNOWN_AS = 1107,    // the info bar's button for a voice the catalogue does not know
 };
 
-// The commands (gui/commands/): menu items, context-menu items and the buttons that
-// run one. The registry refuses an id given twice.
+// The commands (gui/commands/) that other code names: menu items, context-menu items
+// and the buttons that run one. The registry refuses an id given twice; a command
+// registered without an id gets one from CommandRegistry::kFirstGivenId (1200) on.
 enum {
     ID_OPEN = 1000,
     ID_CLOSE = 1001,

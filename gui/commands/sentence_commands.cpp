@@ -1,5 +1,5 @@
 // The sentence commands: Add (the button beside the sentence box, and Enter in it),
-// Delete (its button, the Delete key and the user sentences' context menu) and Play
+// Delete (its button and the user sentences' context menu) and Play
 // (the context menus of both sentence lists).
 #include <wx/textctrl.h>
 #include <wx/translation.h>

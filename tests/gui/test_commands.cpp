@@ -33,6 +33,14 @@ TEST(CommandRegistry, RefusesACommandWithoutIdNameOrActionAndAnIdOrNameTakenTwic
         EXPECT_THROW(registry.Add(c.command), std::logic_error) << c.what;
         EXPECT_EQ(registry.All().size(), 1u) << c.what;
     }
+    // A command that needs no id of its own gets one that no other has.
+    CommandRegistry registry;
+    registry.Add(Noop(CommandRegistry::kFirstGivenId + 1, "fixed"));
+    const int first = registry.Add(Command("given.first", "First").Runs([](CommandContext&) {}));
+    const int second = registry.Add(Command("given.second", "Second").Runs([](CommandContext&) {}));
+    EXPECT_EQ(first, CommandRegistry::kFirstGivenId);
+    EXPECT_EQ(second, CommandRegistry::kFirstGivenId + 2);
+    EXPECT_EQ(registry.Find("given.second")->id, second);
 }
 
 class Commands : public FrameTest {
@@ -86,7 +94,7 @@ TEST_F(Commands, ARegisteredCommandShowsWhereItSaysAndRunsOnlyWhenEnabled) {
     std::vector<long> ran;
     CommandRegistry registry;
     register_commands(registry);
-    registry.Add(Command(1999, "sample.test", "&Test sample")
+    const int id = registry.Add(Command("sample.test", "&Test sample")
                      .Accel("Ctrl+T")
                      .InMenu(MenuPlace::Edit, 45)
                      .InContextMenus(kSampleMenu, "Test", 25)
@@ -103,13 +111,13 @@ TEST_F(Commands, ARegisteredCommandShowsWhereItSaysAndRunsOnlyWhenEnabled) {
     for (bool enabled : {false, true}) {
         allowed = enabled;
         registry.UpdateMenuBar(*bar, context);
-        EXPECT_EQ(bar->IsEnabled(1999), enabled);
+        EXPECT_EQ(bar->IsEnabled(id), enabled);
         const std::unique_ptr<wxMenu> menu = registry.BuildContextMenu(kSampleMenu, context);
         std::vector<wxString> items;
         for (const wxMenuItem* item : menu->GetMenuItems()) items.push_back(item->GetItemLabel());
         EXPECT_EQ(items, (std::vector<wxString>{"Play", "Replace...", "Test", "Revert to original"}));
-        EXPECT_EQ(menu->IsEnabled(1999), enabled);
-        EXPECT_EQ(registry.Run(1999, context), enabled);
+        EXPECT_EQ(menu->IsEnabled(id), enabled);
+        EXPECT_EQ(registry.Run(id, context), enabled);
     }
     EXPECT_EQ(ran, std::vector<long>{7});
 }
