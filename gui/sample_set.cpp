@@ -40,13 +40,13 @@ void set_button_text(wxButton* button, const wxString& text) {
 
 bool Tembrix::LoadSampleSet(const wxString& base) {
     // An empty base (Close) names no set: "_000.bin" would be read from the current folder.
-    // A header image that cannot be read, or is malformed, opens no set either.
+    // A header image that cannot be read, or is malformed, opens nothing: the status
+    // line says why, and the voice shown stays.
     std::optional<VoiceSet> opened;
     std::optional<VoiceSet> unknown;
     if (!base.empty()) {
         Expected<VoiceSet> set = VoiceSet::Load(base, m_context->Catalogue());
         if (!set) {
-            // Nothing is opened, and the voice shown stays.
             ShowStatus(wxString::Format(_("Nothing opened: %s"), message_of(set.error())));
             return false;
         }
