@@ -76,8 +76,8 @@ bool MyApp::OnInit() {
 int MyApp::OnExit() {
     Sound::Stop();
     Sound::Shutdown();
-    // config.ini is written by the user-sentence list alone; the configuration
-    // must not write a file of its own when it goes.
+    // config.ini is written by the editor context's configuration store alone, which
+    // went with the window; the configuration must not write a file of its own either.
     if (m_config) m_config->DisableAutoSave();
     m_config.reset();
     return wxApp::OnExit();

@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
         f.config = std::make_unique<wxFileConfig>(empty, wxConvISO8859_1);
         // The recent files that Open keeps go to the benchmark's folder, not the user's.
         setenv("XDG_STATE_HOME", (f.dir / "state").c_str(), 1);
-        f.frame = new Tembrix(f.catalogue, f.config.get(), "", f.dialogs);
+        f.frame = new Tembrix(std::make_unique<EditorContext>(f.catalogue, f.config.get(), "", f.dialogs));
         f.frame->Show();
         pump();
         if (!f.frame->LoadSampleSet(f.sets[0])) {

@@ -71,7 +71,7 @@ struct Window {
         setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         setenv("XDG_STATE_HOME", stateDir.c_str(), 1);
         load_builtin_languages(catalogue);
-        frame = new Tembrix(catalogue, &config, "", dialogs);
+        frame = new Tembrix(std::make_unique<EditorContext>(catalogue, &config, "", dialogs));
         frame->Show();
         pump();
     }

@@ -9,6 +9,7 @@
 
 #include "convert/measure_text.h"
 #include "edit/voice_document.h"
+#include "gui/editor_context.h"
 #include "lang/language.h"
 
 namespace {
@@ -79,10 +80,10 @@ wxBEGIN_EVENT_TABLE(CheckWindow, wxDialog)
     EVT_BUTTON(wxID_CLOSE, CheckWindow::OnCloseButton)
 wxEND_EVENT_TABLE()
 
-CheckWindow::CheckWindow(wxWindow* parent, VoiceDocument& document, PlaySample play)
+CheckWindow::CheckWindow(wxWindow* parent, EditorContext& context)
     : wxDialog(parent, wxID_ANY, _(kTitle), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_document(document),
-      m_play(std::move(play)) {
+      m_context(context),
+      m_document(context.Document()) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     m_summary = new wxStaticText(this, wxID_ANY, "");
@@ -196,7 +197,7 @@ void CheckWindow::OnSelected(wxListEvent& event) {
 
 void CheckWindow::OnActivated(wxListEvent& event) {
     const long row = event.GetIndex();
-    if (row >= 0 && size_t(row) < m_shown.size()) m_play(m_rows[m_shown[size_t(row)]].number);
+    if (row >= 0 && size_t(row) < m_shown.size()) m_context.PlaySample(int(m_rows[m_shown[size_t(row)]].number));
 }
 
 // The main window shows the rows again once the document says the samples changed.

@@ -3,7 +3,6 @@
 // and a button converts the samples whose format differs from the voice's.
 // Modeless: it stays open beside the main window, which refreshes it after every change.
 #pragma once
-#include <functional>
 #include <vector>
 #include <wx/dialog.h>
 #include <wx/event.h>  // must precede listctrl.h
@@ -11,6 +10,7 @@
 
 #include "convert/check_voice.h"
 
+class EditorContext;
 class VoiceDocument;
 class wxButton;
 class wxCheckBox;
@@ -18,11 +18,9 @@ class wxStaticText;
 
 class CheckWindow : public wxDialog {
 public:
-    // Plays sample n of the set shown, as the main window's Play buttons do.
-    using PlaySample = std::function<void(long n)>;
-
-    // Shows the set open in `document`, which converts the samples; both outlive the window.
-    CheckWindow(wxWindow* parent, VoiceDocument& document, PlaySample play);
+    // Shows the set open in the context's document, which converts the samples; a row
+    // plays as the main window's Play buttons do. The context outlives the window.
+    CheckWindow(wxWindow* parent, EditorContext& context);
 
     // Checks every sample of the document's set and shows the rows (none when no set is open).
     void ShowVoice();
@@ -48,8 +46,8 @@ private:
     void OnFix(wxCommandEvent& event);
     void OnCloseButton(wxCommandEvent& event);
 
+    EditorContext& m_context;
     VoiceDocument& m_document;
-    PlaySample m_play;
     wxListCtrl* m_table = nullptr;
     wxStaticText* m_summary = nullptr;
     wxButton* m_fix = nullptr;

@@ -1,4 +1,5 @@
-// The main window: construction, the event table and the small handlers.
+// The main window: construction, the layout, and the routing of its events to the
+// commands of the registry.
 #include "gui/main_frame.h"
 
 #include <algorithm>
@@ -13,20 +14,21 @@
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
-#include "audio/sound.h"
-#include "convert/playback_frames.h"
-#include "config/state_files.h"
-#include "gui/user_sentence_list.h"
-#include "gui/vpm_sentence_list.h"
 #include "gui/app_icon.h"
+#include "gui/check_window.h"
+#include "gui/commands/commands.h"
 #include "gui/dialog_service.h"
+#include "gui/record_dialog.h"
 #include "gui/sample_drop.h"
 #include "gui/sample_list.h"
+#include "gui/speak_dialog.h"
+#include "gui/user_sentence_list.h"
+#include "gui/vpm_sentence_list.h"
 #include "version.h"
-#include "io/file_names.h"
 
 namespace {
 // GTK's list controls ask for 400 x 170 pixels each; three of them side by side
@@ -34,72 +36,54 @@ namespace {
 const wxSize kListMinSize(120, 120);
 // The window may be made this small; the Play page scrolls then.
 const wxSize kSmallestWindow(480, 360);
+constexpr int kEditPage = 1;
 
 wxString initial_title() {
     return wxString::Format(_("Tembrix %s, an editor for Garmin VPM voice files"), tembrix_version());
 }
 
-wxString about_text() {
-    return wxString::Format(_("Tembrix\nVersion %s. Not made by Garmin: Garmin is a trademark of its owner, used "
-                              "here only to name the files."),
-                            tembrix_version());
-}
-
-// Files dropped on the window or a Play button go to the frame's DropFiles.
+// Files dropped on the window or a Play button.
 DropHandler drops_to(Tembrix* frame) {
-    return [frame](const wxArrayString& paths, long target) { frame->DropFiles(paths, target); };
+    return [frame](const wxArrayString& paths, long target) { drop_files(frame->Context(), *frame, paths, target); };
 }
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(Tembrix, wxFrame)
-    EVT_MENU(ID_OPEN, Tembrix::OnOpen)
     EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, Tembrix::OnOpenRecent)
-    EVT_MENU(ID_CLOSE, Tembrix::OnClose)
-    EVT_MENU(ID_SAVE_AS, Tembrix::OnSaveAs)
-    EVT_MENU(ID_EXTRACT_AGAIN, Tembrix::OnExtractAgain)
-    EVT_MENU(ID_EXIT, Tembrix::OnExit)
     EVT_CLOSE(Tembrix::OnCloseWindow)
-    EVT_MENU(ID_CHANGE_LANGID, Tembrix::OnChangeLangId)
-    EVT_MENU(ID_ABOUT, Tembrix::OnAbout)
-    // Before the catch-all below, which takes every button it is asked about.
-    EVT_BUTTON(ID_DELETE_SENTENCE, Tembrix::OnDeleteSentence)
     EVT_BUTTON(wxID_ANY, Tembrix::OnButton)
     EVT_CHOICE(ID_FILTER, Tembrix::OnFilter)
     EVT_TEXT_ENTER(ID_SENTENCE_TEXT, Tembrix::OnSentenceEnter)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_USER_SENTENCES, Tembrix::OnUserSentenceRightClick)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_VPM_SENTENCES, Tembrix::OnVPMSentenceRightClick)
     EVT_LIST_ITEM_ACTIVATED(ID_SAMPLE_LIST, Tembrix::OnSampleActivated)
-    EVT_LIST_ITEM_SELECTED(ID_SAMPLE_LIST, Tembrix::OnSampleSelected)
-    EVT_LIST_ITEM_DESELECTED(ID_SAMPLE_LIST, Tembrix::OnSampleSelected)
-    EVT_NOTEBOOK_PAGE_CHANGED(wxID_ANY, Tembrix::OnPageChanged)
-    EVT_MENU(ID_PLAY_SAMPLE, Tembrix::OnSampleCommand)
-    EVT_MENU(ID_REPLACE_SAMPLE, Tembrix::OnSampleCommand)
-    EVT_MENU(ID_REVERT_SAMPLE, Tembrix::OnSampleCommand)
-    EVT_MENU(ID_UNDO, Tembrix::OnUndo)
-    EVT_MENU(ID_CHECK_VOICE, Tembrix::OnCheckVoice)
     EVT_CONTEXT_MENU(Tembrix::OnContextMenu)
     EVT_CHAR_HOOK(Tembrix::OnCharHook)
     EVT_LIST_ITEM_RIGHT_CLICK(ID_SAMPLE_LIST, Tembrix::OnSampleRightClick)
-    EVT_MENU_OPEN(Tembrix::OnMenuOpen)
-    EVT_MENU(ID_RECORD_SAMPLES, Tembrix::OnRecordSamples)
-    EVT_MENU(ID_SPEAK_SAMPLES, Tembrix::OnSpeakSamples)
 wxEND_EVENT_TABLE()
 
-Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const wxString& configPath,
-                 DialogService& dialogs, const wxPoint& pos, const wxSize& size)
+Tembrix::Tembrix(std::unique_ptr<EditorContext> context, const wxPoint& pos, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, initial_title(), pos, size, wxDEFAULT_FRAME_STYLE),
-      m_catalogue(catalogue),
-      m_dialogs(dialogs),
-      m_document({[this](const wxString& text) { SetStatusText(text, 0); },
-                  [this] {
-                      ShowSampleStates();
-                      UpdateMenus();
-                  }}),
-      m_configPath(configPath),
-      m_recent(recent_files_path(user_state_dir())),
-      m_folders(recent_folders_path(user_state_dir())),
+      m_context(std::move(context)),
       m_recentMenu(RecentFiles::kMaxEntries, wxID_FILE1) {
-    CreateMenus();
+    register_commands(m_commands);
+    SetMenuBar(m_commands.BuildMenuBar([this](const Command&) {
+        auto* recent = new wxMenu;
+        m_recentMenu.UseMenu(recent);
+        return recent;
+    }));
+    for (const Command* command : m_commands.All()) Bind(wxEVT_MENU, &Tembrix::OnCommand, this, command->id);
+    // The sample the Edit menu acts on may have changed: its items' state (and so what
+    // their accelerators do) follows.
+    const auto follow = [this](wxEvent& event) {
+        UpdateMenus();
+        event.Skip();
+    };
+    Bind(wxEVT_MENU_OPEN, follow);
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, follow);
+    Bind(wxEVT_LIST_ITEM_SELECTED, follow, ID_SAMPLE_LIST);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, follow, ID_SAMPLE_LIST);
+
     CreateStatusBar();
     SetStatusText(_("Starting Tembrix!"), 0);
     SetIcon(tembrix_icon());
@@ -114,7 +98,7 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     // TRANSLATORS: the name of the page whose buttons play the samples.
     m_notebook->AddPage(CreatePlayPage(m_notebook), _("Play"), true);
     // TRANSLATORS: the name of the page where the sentences are edited.
-    m_notebook->AddPage(CreateEditPage(m_notebook, config, configPath), _("Edit"), false);
+    m_notebook->AddPage(CreateEditPage(m_notebook), _("Edit"), false);
     sizer->Add(m_notebook, 1, wxEXPAND | wxALL, 2);
     SetSizer(sizer);
     // Files dropped anywhere else than on a Play button.
@@ -131,8 +115,9 @@ Tembrix::Tembrix(const language_list_t& catalogue, wxFileConfig* config, const w
     const int display = wxDisplay::GetFromWindow(this);
     FitInto(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea());
 
-    UpdateMenus();
+    m_context->SetWindow(this);
     ShowRecentFiles();
+    UpdateMenus();
 }
 
 void Tembrix::FitInto(const wxRect& workArea) {
@@ -147,40 +132,10 @@ void Tembrix::FitInto(const wxRect& workArea) {
 }
 
 Tembrix::~Tembrix() {
-    CloseRecordDialog();
-    CloseSpeakDialog();
-    StopSound();
-}
-
-void Tembrix::CreateMenus() {
-    auto* file = new wxMenu;
-    file->Append(ID_OPEN, _("&Open\tCtrl+O"), "", wxITEM_NORMAL);
-    auto* recent = new wxMenu;
-    file->Append(ID_OPEN_RECENT, _("Open &recent"), recent);
-    m_recentMenu.UseMenu(recent);
-    file->Append(ID_CLOSE, _("&Close\tCtrl+W"), "", wxITEM_NORMAL);
-    file->Append(ID_SAVE_AS, _("&Save as...\tCtrl+Shift+S"), "", wxITEM_NORMAL);
-    file->Append(ID_EXTRACT_AGAIN, _("&Extract again from voice file..."), "", wxITEM_NORMAL);
-    file->AppendSeparator();
-    file->Append(ID_EXIT, _("E&xit\tCtrl+Q"), "", wxITEM_NORMAL);
-    auto* edit = new wxMenu;
-    edit->Append(ID_UNDO, undo_label(wxString()), "", wxITEM_NORMAL);
-    edit->AppendSeparator();
-    edit->Append(ID_REPLACE_SAMPLE, _("&Replace sample...\tCtrl+R"), "", wxITEM_NORMAL);
-    edit->Append(ID_REVERT_SAMPLE, _("Re&vert sample"), "", wxITEM_NORMAL);
-    edit->Append(ID_CHECK_VOICE, _("Chec&k voice...\tCtrl+K"), "", wxITEM_NORMAL);
-    edit->Append(ID_RECORD_SAMPLES, _("Rec&ord samples...\tCtrl+Shift+R"), "", wxITEM_NORMAL);
-    edit->Append(ID_SPEAK_SAMPLES, _("S&peak samples..."), "", wxITEM_NORMAL);
-    edit->AppendSeparator();
-    edit->Append(ID_CHANGE_LANGID, _("&Change language ID"), "", wxITEM_NORMAL);
-    auto* help = new wxMenu;
-    help->Append(ID_ABOUT, _("&About..."), "", wxITEM_NORMAL);
-
-    auto* bar = new wxMenuBar;
-    bar->Append(file, _("&File"));
-    bar->Append(edit, _("&Edit"));
-    bar->Append(help, _("&Help"));
-    SetMenuBar(bar);
+    m_children.record.Close();
+    m_children.speak.Close();
+    m_context->StopSound();
+    m_context->SetWindow(nullptr);
 }
 
 wxWindow* Tembrix::CreatePlayPage(wxWindow* parent) {
@@ -199,7 +154,7 @@ wxWindow* Tembrix::CreatePlayPage(wxWindow* parent) {
     return panel;
 }
 
-wxWindow* Tembrix::CreateEditPage(wxWindow* parent, wxFileConfig* config, const wxString& configPath) {
+wxWindow* Tembrix::CreateEditPage(wxWindow* parent) {
     auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -214,12 +169,11 @@ wxWindow* Tembrix::CreateEditPage(wxWindow* parent, wxFileConfig* config, const 
     auto* entry = new wxBoxSizer(wxHORIZONTAL);
     m_sentenceText = new wxTextCtrl(panel, ID_SENTENCE_TEXT, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     entry->Add(m_sentenceText, 1, wxEXPAND | wxALL, 2);
-    // TRANSLATORS: a button that adds the typed sentence to the list.
-    entry->Add(new wxButton(panel, ID_ADD_SENTENCE, _("Add")), 0, wxALL, 2);
-    // TRANSLATORS: a button (and a menu item) that deletes the selected sentences.
-    entry->Add(new wxButton(panel, ID_DELETE_SENTENCE, _("Delete")), 0, wxALL, 2);
+    // The buttons run their commands, and are labelled as the commands are.
+    for (int id : {ID_ADD_SENTENCE, ID_DELETE_SENTENCE})
+        entry->Add(new wxButton(panel, id, wxGetTranslation(m_commands.Find(id)->label)), 0, wxALL, 2);
     user->Add(entry, 0, wxEXPAND, 0);
-    m_userSentences = new UserSentenceList(panel, ID_USER_SENTENCES, config, configPath);
+    m_userSentences = new UserSentenceList(panel, ID_USER_SENTENCES, m_context->Settings());
     m_userSentences->SetMinSize(panel->FromDIP(kListMinSize));
     user->Add(m_userSentences, 1, wxEXPAND | wxALL, 2);
     row->Add(user, 2, wxEXPAND | wxALL, 2);
@@ -241,7 +195,33 @@ wxWindow* Tembrix::CreateEditPage(wxWindow* parent, wxFileConfig* config, const 
     return panel;
 }
 
-void Tembrix::OnExit(wxCommandEvent&) { Close(true); }
+wxString Tembrix::StatusText() const { return GetStatusBar()->GetStatusText(0); }
+
+void Tembrix::RunCommand(int id, long target, ContextMenu from) {
+    CommandContext context{*m_context, *this, target, from};
+    // A command sent while it is disabled (its menu item greyed) does nothing.
+    m_commands.Run(id, context);
+}
+
+void Tembrix::OnCommand(wxCommandEvent& event) { RunCommand(event.GetId(), GetCurrentSample()); }
+
+void Tembrix::OnOpenRecent(wxCommandEvent& event) { RunCommand(ID_OPEN_RECENT, event.GetId() - wxID_FILE1); }
+
+void Tembrix::UpdateMenus() {
+    m_commands.UpdateMenuBar(*GetMenuBar(), CommandContext{*m_context, *this, GetCurrentSample()});
+}
+
+void Tembrix::ShowRecentFiles(const wxString& opened) {
+    // The toolkit's own addition also tells the desktop's list of recent files.
+    if (!opened.empty()) m_recentMenu.AddFileToHistory(opened);
+    while (m_recentMenu.GetCount() > 0) m_recentMenu.RemoveFileFromHistory(0);
+    const std::vector<wxString>& entries = m_context->Recent().Entries();
+    // Oldest first, as each addition goes on top; the base class's addition, as the
+    // toolkit's would register every entry with the desktop again.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        m_recentMenu.wxFileHistoryBase::AddFileToHistory(*it);
+    UpdateMenus();
+}
 
 void Tembrix::OnCloseWindow(wxCloseEvent& event) {
     // Unmapped first: destroying a shown window lays out and redraws it again for
@@ -250,47 +230,24 @@ void Tembrix::OnCloseWindow(wxCloseEvent& event) {
     event.Skip();  // the frame's own handler destroys it
 }
 
-void Tembrix::OnAbout(wxCommandEvent&) {
-    m_dialogs.Message(this, about_text(), _("About Tembrix"), wxOK | wxICON_INFORMATION);
-}
-
 void Tembrix::OnButton(wxCommandEvent& event) {
     const int id = event.GetId();
-    if (id == ID_ADD_SENTENCE) {
-        AddTypedSentence();
-        return;
-    }
     if (id >= 1 && id <= kSampleButtons) {
         m_lastButton = id;
-        PlaySample(id);
+        m_context->PlaySample(id);
         UpdateMenus();  // the accelerators of the sample commands act on it now
+        return;
     }
+    RunCommand(id, GetCurrentSample());
 }
 
-void Tembrix::PlaySample(int number) {
-    // A new click cuts off the sound of the previous one.
-    StopSound();
-    const VoiceSet* set = m_document.Set();
-    if (!set) return;
-    std::vector<float> frames;
-    auto sound = std::make_unique<Sound>();
-    if (!load_playback(set->SamplePath(number), frames) || !sound->Create(frames)) return;
-    // Without a device the button stays silent, as a missing sample does.
-    sound->Play(Sound::ASYNC).discard();
-    m_sound = std::move(sound);
-}
-
-void Tembrix::StopSound() {
-    if (!m_sound) return;
-    Sound::Stop();
-    m_sound.reset();
-}
+void Tembrix::OnSentenceEnter(wxCommandEvent&) { RunCommand(ID_ADD_SENTENCE, 0); }
 
 void Tembrix::OnFilter(wxCommandEvent&) {
     // No selection counts as the first entry, "Show all sentences"; entry k (k >= 1)
     // stands for entry k - 1 of the set's used samples.
     const int k = m_filterChoice->GetSelection();
-    const VoiceSet* set = m_document.Set();
+    const VoiceSet* set = GetDocument().Set();
     int sample = -1;
     if (set && k >= 1 && size_t(k - 1) < set->Sentences().UsedSamples().size())
         sample = set->Sentences().UsedSamples()[size_t(k - 1)];
@@ -299,4 +256,87 @@ void Tembrix::OnFilter(wxCommandEvent&) {
 
 void Tembrix::OnSampleActivated(wxListEvent& event) {
     m_sentenceText->SetValue(m_sentenceText->GetValue() + wxString::Format(" %03ld", event.GetIndex() + 1));
+}
+
+long Tembrix::SampleCount() const {
+    const VoiceSet* set = GetDocument().Set();
+    return set ? set->SampleCount() : 0;
+}
+
+long Tembrix::GetCurrentSample() const {
+    if (!GetDocument().Set()) return 0;
+    if (m_notebook->GetSelection() == kEditPage) {
+        const long row = m_sampleList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (row >= 0) return row + 1;
+    }
+    return m_lastButton <= SampleCount() ? m_lastButton : 0;
+}
+
+std::vector<long> Tembrix::SelectedSamples() const {
+    std::vector<long> selected;
+    for (long row = m_sampleList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = m_sampleList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        selected.push_back(row + 1);
+    return selected;
+}
+
+void Tembrix::ShowContextMenu(ContextMenu which, long target) {
+    const std::unique_ptr<wxMenu> menu =
+        m_commands.BuildContextMenu(which, CommandContext{*m_context, *this, target, which});
+    const int chosen = m_context->Dialogs().PopupMenu(this, *menu);
+    if (chosen != wxID_NONE) RunCommand(chosen, target, which);
+}
+
+void Tembrix::OnContextMenu(wxContextMenuEvent& event) {
+    const int id = event.GetId();
+    if (id < 1 || id > kSampleButtons || !dynamic_cast<wxButton*>(event.GetEventObject())) {
+        event.Skip();
+        return;
+    }
+    m_lastButton = id;
+    if (id <= SampleCount()) ShowContextMenu(kSampleMenu, id);
+}
+
+void Tembrix::OnSampleRightClick(wxListEvent& event) {
+    const long n = event.GetIndex() + 1;
+    if (n >= 1 && n <= SampleCount()) ShowContextMenu(kSampleMenu, n);
+}
+
+void Tembrix::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool menuKey = key == WXK_MENU || key == WXK_WINDOWS_MENU ||
+                         (key == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT);
+    if (menuKey && ShowContextMenuOf(FindFocus())) return;
+    event.Skip();
+}
+
+bool Tembrix::ShowContextMenuOf(wxWindow* focus) {
+    if (!focus) return false;
+    const int id = focus->GetId();
+    if (id >= 1 && id <= kSampleButtons && focus == m_sampleButtons[size_t(id - 1)]) {
+        m_lastButton = id;
+        if (id <= SampleCount()) ShowContextMenu(kSampleMenu, id);
+        return true;
+    }
+    if (focus == m_sampleList) {
+        long row = m_sampleList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        if (row < 0) row = m_sampleList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        if (row >= 0 && row < SampleCount()) ShowContextMenu(kSampleMenu, row + 1);
+        return row >= 0;
+    }
+    return false;
+}
+
+void Tembrix::OnUserSentenceRightClick(wxListEvent& event) {
+    const long row = event.GetIndex();
+    if (row < 0) return;
+    // The menu acts on the row clicked, as the selection shows it.
+    m_userSentences->SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    m_userSentences->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                  wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    ShowContextMenu(kUserSentenceMenu, row);
+}
+
+void Tembrix::OnVPMSentenceRightClick(wxListEvent& event) {
+    if (event.GetIndex() >= 0) ShowContextMenu(kVpmSentenceMenu, event.GetIndex());
 }

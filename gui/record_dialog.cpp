@@ -23,6 +23,7 @@
 #include "edit/edit_texts.h"
 #include "edit/voice_document.h"
 #include "gui/dialog_service.h"
+#include "gui/editor_context.h"
 #include "gui/level_meter.h"
 #include "gui/waveform_view.h"
 #include "lang/language.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-// The device chosen last, kept while the program runs; empty is the system's default.
-wxString g_device;
 const char kDefaultDevice[] = wxTRANSLATE("Default device");
 const wxSize kListSize(220, 300);
 
@@ -84,12 +83,13 @@ wxBEGIN_EVENT_TABLE(RecordDialog, wxDialog)
     EVT_CLOSE(RecordDialog::OnCloseWindow)
 wxEND_EVENT_TABLE()
 
-RecordDialog::RecordDialog(wxWindow* parent, VoiceDocument& document, long first, DialogService& dialogs)
+RecordDialog::RecordDialog(wxWindow* parent, EditorContext& context, long first)
     : wxDialog(parent, wxID_ANY, _("Record samples"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_document(document),
-      m_dialogs(dialogs),
-      m_session(sample_count(document), changed_samples(document)),
+      m_context(context),
+      m_document(context.Document()),
+      m_dialogs(context.Dialogs()),
+      m_session(sample_count(m_document), changed_samples(m_document)),
       m_timer(this, ID_TIMER) {
     SetSizer(CreateControls());
     GetSizer()->SetSizeHints(this);
@@ -182,7 +182,8 @@ void RecordDialog::FillDevices() {
     // Without an audio system there is the default device only; recording says why.
     if (const Expected<std::vector<std::string>> names = Capture::ListDevices(true))
         for (const std::string& name : *names) m_device->Append(wxString::FromUTF8(name));
-    const int chosen = g_device.empty() ? 0 : m_device->FindString(g_device, true);
+    const wxString& device = m_context.CaptureDevice();
+    const int chosen = device.empty() ? 0 : m_device->FindString(device, true);
     m_device->SetSelection(chosen == wxNOT_FOUND ? 0 : chosen);
 }
 
@@ -304,7 +305,7 @@ void RecordDialog::ToggleRecording() {
 }
 
 void RecordDialog::BeginCapture() {
-    if (Result r = m_capture.Start(std::string(g_device.utf8_str())); !r) {
+    if (Result r = m_capture.Start(std::string(m_context.CaptureDevice().utf8_str())); !r) {
         SetStatus(wxString::Format(_("Cannot record: %s. Nothing was written."), message_of(r)), true);
         UpdateControls();
         return;
@@ -489,7 +490,7 @@ void RecordDialog::OnOnlyNotRecorded(wxCommandEvent& event) {
 
 void RecordDialog::OnDevice(wxCommandEvent&) {
     const int k = m_device->GetSelection();
-    g_device = k <= 0 ? wxString() : m_device->GetString(unsigned(k));
+    m_context.CaptureDevice() = k <= 0 ? wxString() : m_device->GetString(unsigned(k));
 }
 
 void RecordDialog::OnCloseButton(wxCommandEvent&) { Close(); }

@@ -14,6 +14,7 @@
 #include "record/record_session.h"
 
 class DialogService;
+class EditorContext;
 class LevelMeter;
 class Sound;
 class VoiceDocument;
@@ -47,9 +48,10 @@ public:
     // How often the window looks at the take while it runs.
     static constexpr int kPollMs = 30;
 
-    // Opens on sample `first` of the set open in `document`, which outlives the window;
-    // `dialogs` (outlives it too) asks before a take not kept is dropped.
-    RecordDialog(wxWindow* parent, VoiceDocument& document, long first, DialogService& dialogs);
+    // Opens on sample `first` of the set open in the context's document; the context
+    // outlives the window. Its dialogs ask before a take not kept is dropped; its capture
+    // device is the one recorded from.
+    RecordDialog(wxWindow* parent, EditorContext& context, long first);
     ~RecordDialog() override;
 
     // Starts or ends a take (the Record / Stop button and the space bar).
@@ -113,6 +115,7 @@ private:
     // False when the user wants to keep the finished take that closing would drop.
     bool MayDropTake();
 
+    EditorContext& m_context;
     VoiceDocument& m_document;
     DialogService& m_dialogs;
     RecordSession m_session;

@@ -40,20 +40,24 @@ void set_button_text(wxButton* button, const wxString& text) {
 
 bool Tembrix::LoadSampleSet(const wxString& base) {
     // An empty base (Close) names no set: "_000.bin" would be read from the current folder.
-    // A header image that cannot be read, or is malformed, opens no set either.
+    // A header image that cannot be read, or is malformed, opens nothing: the status
+    // line says why, and the voice shown stays.
     std::optional<VoiceSet> opened;
     std::optional<VoiceSet> unknown;
     if (!base.empty()) {
-        if (Expected<VoiceSet> set = VoiceSet::Load(base, m_catalogue)) {
-            const Result described = describe_unknown_voice(*set);
-            if (!described) wxLogError(_("Unable to write the language description: %s"), message_of(described));
-            // A voice the catalogue does not know is not opened: its samples have no texts.
-            // The info bar says why, and what to do.
-            if (set->Language())
-                opened = std::move(*set);
-            else
-                unknown = std::move(*set);
+        Expected<VoiceSet> set = VoiceSet::Load(base, m_context->Catalogue());
+        if (!set) {
+            ShowStatus(wxString::Format(_("Nothing opened: %s"), message_of(set.error())));
+            return false;
         }
+        const Result described = describe_unknown_voice(*set);
+        if (!described) wxLogError(_("Unable to write the language description: %s"), message_of(described));
+        // A voice the catalogue does not know is not opened: its samples have no texts.
+        // The info bar says why, and what to do.
+        if (set->Language())
+            opened = std::move(*set);
+        else
+            unknown = std::move(*set);
     }
     const bool shown = ShowVoiceSet(std::move(opened));
     ShowUnknownVoice(std::move(unknown));
@@ -63,16 +67,17 @@ bool Tembrix::LoadSampleSet(const wxString& base) {
 bool Tembrix::ShowVoiceSet(std::optional<VoiceSet> opened) {
     wxString title = "Tembrix";
     // The recording and speaking windows belong to the voice they were opened on.
-    CloseRecordDialog();
-    CloseSpeakDialog();
+    m_children.record.Close();
+    m_children.speak.Close();
     Freeze();
+    VoiceDocument& document = GetDocument();
     if (opened)
-        m_document.Open(std::move(*opened));
+        document.Open(std::move(*opened));
     else
-        m_document.Close();
+        document.Close();
 
     int labelled = 0;
-    if (const VoiceSet* set = m_document.Set()) {
+    if (const VoiceSet* set = document.Set()) {
         const language_t* language = set->Language();
         // A language of the user's configuration may have more samples than the
         // Play page has buttons; those samples get none.
@@ -88,15 +93,15 @@ bool Tembrix::ShowVoiceSet(std::optional<VoiceSet> opened) {
     for (int i = labelled; i < kSampleButtons; ++i)
         SetSampleButton(i, wxString::Format(_("%03d - Sample is not available !!"), i + 1), false);
 
-    m_sampleList->SetVoice(m_document.Set());
-    m_userSentences->SetVoice(m_document.Set());
-    m_vpmSentences->SetVoice(m_document.Set());
+    m_sampleList->SetVoice(document.Set());
+    m_userSentences->SetVoice(document.Set());
+    m_vpmSentences->SetVoice(document.Set());
     RebuildFilterChoice();
     ShowSampleStates();
     UpdateMenus();
 
     Thaw();
-    return m_document.Set() != nullptr;
+    return document.Set() != nullptr;
 }
 
 void Tembrix::SetSampleButton(int index, const wxString& label, bool enable) {
@@ -108,8 +113,8 @@ void Tembrix::SetSampleButton(int index, const wxString& label, bool enable) {
 }
 
 void Tembrix::ShowSampleStates() {
-    const VoiceSet* set = m_document.Set();
-    const std::vector<bool>& changed = m_document.ChangedSamples();
+    const VoiceSet* set = GetDocument().Set();
+    const std::vector<bool>& changed = GetDocument().ChangedSamples();
     const int labelled = std::min<int>(int(changed.size()), kSampleButtons);
     for (int i = 0; i < kSampleButtons; ++i) {
         wxButton* button = m_sampleButtons[size_t(i)];
@@ -124,11 +129,12 @@ void Tembrix::ShowSampleStates() {
     }
     m_sampleList->SetChanged(changed);
 
-    if (m_checkWindow && m_checkWindow->IsShown()) {
+    CheckWindow* check = m_children.check;
+    if (check && check->IsShown()) {
         if (set)
-            m_checkWindow->ShowVoice();
+            check->ShowVoice();
         else
-            m_checkWindow->Hide();
+            check->Hide();
     }
 }
 
@@ -136,28 +142,10 @@ void Tembrix::RebuildFilterChoice() {
     // Entry k (k >= 1) stands for entry k - 1 of the set's used samples (OnFilter).
     wxArrayString items;
     items.Add(_("Show all sentences"));
-    if (const VoiceSet* set = m_document.Set())
+    if (const VoiceSet* set = GetDocument().Set())
         for (int index : set->Sentences().UsedSamples())
             items.Add(wxString::Format("%03d: ", index + 1) + set->Language()->SampleText(index));
     m_filterChoice->Clear();
     m_filterChoice->Append(items);
     m_filterChoice->SetSelection(0);
-}
-
-void Tembrix::UpdateMenus() {
-    wxMenuBar* bar = GetMenuBar();
-    const bool loaded = m_document.Set() != nullptr;
-    bar->Enable(ID_CLOSE, loaded);
-    bar->Enable(ID_SAVE_AS, loaded);
-    bar->Enable(ID_EXTRACT_AGAIN, loaded && !m_document.Set()->OriginalVoicePath().empty());
-    const bool sample = GetCurrentSample() > 0;
-    bar->Enable(ID_REPLACE_SAMPLE, sample);
-    // Only a sample that differs from the voice file has something to take back.
-    bar->Enable(ID_REVERT_SAMPLE, sample && m_document.IsSampleChanged(GetCurrentSample()) && m_document.CanRevert());
-    bar->Enable(ID_UNDO, m_document.CanUndo());
-    bar->SetHelpString(ID_UNDO, m_document.UndoLabel());
-    bar->SetLabel(ID_UNDO, undo_label(m_document.UndoLabel()));
-    bar->Enable(ID_CHECK_VOICE, loaded);
-    bar->Enable(ID_RECORD_SAMPLES, loaded);
-    bar->Enable(ID_SPEAK_SAMPLES, loaded && m_document.Language());
 }

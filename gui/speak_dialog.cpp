@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/fileconf.h>
 #include <wx/listbox.h>
 #include <wx/progdlg.h>
 #include <wx/radiobox.h>
@@ -21,12 +20,11 @@
 
 #include "audio/sound.h"
 #include "convert/playback_frames.h"
-#include "config/configuration.h"
 #include "edit/edit_texts.h"
 #include "edit/voice_document.h"
+#include "gui/editor_context.h"
 #include "lang/language.h"
 #include "speech/speech_languages.h"
-#include "speech/speech_settings.h"
 #include "voice/voice_set.h"
 
 namespace {
@@ -35,13 +33,6 @@ namespace {
 constexpr auto kProgressStep = std::chrono::milliseconds(50);
 
 }  // namespace
-
-SpeechEngine stored_speech_engine(const SpeechStore& store, const language_t& language) {
-    std::string saved;
-    // A file that is not there or cannot be read gives the defaults.
-    if (!store.path.empty()) read_config_text(store.path, saved).discard();
-    return read_speech_settings(language, saved, store.config);
-}
 
 wxBEGIN_EVENT_TABLE(SpeakDialog, wxDialog)
     EVT_RADIOBUTTON(SpeakDialog::ID_USE_ESPEAK, SpeakDialog::OnEngine)
@@ -53,14 +44,14 @@ wxBEGIN_EVENT_TABLE(SpeakDialog, wxDialog)
     EVT_CLOSE(SpeakDialog::OnClose)
 wxEND_EVENT_TABLE()
 
-SpeakDialog::SpeakDialog(wxWindow* parent, VoiceDocument& document, language_t& language, SpeechStore store,
-                         long first, std::vector<long> selected)
+SpeakDialog::SpeakDialog(wxWindow* parent, EditorContext& context, const language_t& language, long first,
+                         std::vector<long> selected)
     : wxDialog(parent, wxID_ANY, _("Speak samples"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_document(document),
-      m_language(language),
-      m_store(std::move(store)) {
-    const SpeechEngine engine = stored_speech_engine(m_store, m_language);
+      m_context(context),
+      m_document(context.Document()),
+      m_language(language) {
+    const SpeechEngine engine = m_context.Settings().SpeechSettings(m_language);
     auto* main = new wxBoxSizer(wxVERTICAL);
 
     auto* engines = new wxFlexGridSizer(2, 6, 6);
@@ -207,25 +198,11 @@ void SpeakDialog::KeepText() {
     if (m_shown < 1) return;
     const wxString text = m_text->GetValue();
     if (text == m_language.SampleText(m_shown - 1)) return;
-    if (m_store.config) {
-        set_sample_text(*m_store.config, m_language, m_shown, text);
-        if (m_store.save) m_store.save();
-    } else {
-        m_language.sample_texts.set(size_t(m_shown - 1), text);  // for this run only
-    }
+    m_context.Settings().SetSampleText(m_language, m_shown, text);
     m_samples->SetString(int(m_shown - 1), Row(m_shown));
 }
 
-void SpeakDialog::KeepSettings() {
-    if (!m_store.config) return;
-    const SpeechEngine engine = GetEngine();
-    const SpeechEngine stored = stored_speech_engine(m_store, m_language);
-    if (engine.espeak.voice == stored.espeak.voice && engine.espeak.rate == stored.espeak.rate &&
-        engine.espeak.pitch == stored.espeak.pitch && engine.command == stored.command)
-        return;
-    write_speech_settings(*m_store.config, m_language, engine);
-    if (m_store.save) m_store.save();
-}
+void SpeakDialog::KeepSettings() { m_context.Settings().SetSpeechSettings(m_language, GetEngine()); }
 
 void SpeakDialog::UpdateControls() {
     const bool command = m_useCommand->GetValue();

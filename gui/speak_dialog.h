@@ -13,10 +13,10 @@
 
 #include "speech/speak_samples.h"
 
+class EditorContext;
 class Sound;
 class VoiceDocument;
 class wxChoice;
-class wxFileConfig;
 class wxRadioBox;
 class wxRadioButton;
 class wxSpinCtrl;
@@ -24,17 +24,6 @@ class wxListBox;
 class wxStaticText;
 class wxTextCtrl;
 struct language_t;
-
-// Where the window keeps what the user chose: the editor's configuration, its
-// config.ini, and the merging save of it. `config` null: nothing is kept.
-struct SpeechStore {
-    wxFileConfig* config = nullptr;
-    wxString path;
-    std::function<void()> save;
-};
-
-// The engine the user chose for `language`, from config.ini and this editor's changes.
-SpeechEngine stored_speech_engine(const SpeechStore& store, const language_t& language);
 
 class SpeakDialog : public wxDialog {
 public:
@@ -54,10 +43,11 @@ public:
     // The choices of ID_WHICH, in order.
     enum Which { kSelected, kUnchanged, kAll };
 
-    // Opens on sample `first` of the set open in `document`, with `selected` selected in
-    // its list of samples (what "the selected ones" speaks). `language` is the catalogue's record of the voice's
-    // language (its texts change when the user corrects one).
-    SpeakDialog(wxWindow* parent, VoiceDocument& document, language_t& language, SpeechStore store, long first,
+    // Opens on sample `first` of the set open in the context's document, with `selected`
+    // selected in its list of samples (what "the selected ones" speaks). `language` is
+    // the catalogue's record of the voice's language; a text the user corrects goes
+    // through the context's configuration store. The context outlives the window.
+    SpeakDialog(wxWindow* parent, EditorContext& context, const language_t& language, long first,
                 std::vector<long> selected);
     ~SpeakDialog() override;
 
@@ -96,9 +86,9 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnCloseButton(wxCommandEvent& event);
 
+    EditorContext& m_context;
     VoiceDocument& m_document;
-    language_t& m_language;
-    SpeechStore m_store;
+    const language_t& m_language;
     long m_shown = 0;  // the sample whose text the text box holds
     std::vector<uint8_t> m_preview;
     std::vector<wxString> m_voices;  // what each entry of m_voice names, for eSpeak NG

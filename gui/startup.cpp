@@ -4,6 +4,8 @@
 #include <wx/log.h>
 
 #include "config/configuration.h"
+#include "gui/commands/commands.h"
+#include "gui/editor_context.h"
 #include "gui/main_frame.h"
 
 Tembrix* start_up(language_list_t& catalogue, DialogService& dialogs, std::unique_ptr<wxFileConfig>& config,
@@ -11,7 +13,7 @@ Tembrix* start_up(language_list_t& catalogue, DialogService& dialogs, std::uniqu
     return start_up(start_configuration(catalogue), catalogue, dialogs, config, file);
 }
 
-Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogService& dialogs,
+Tembrix* start_up(Startup startup, language_list_t& catalogue, DialogService& dialogs,
                   std::unique_ptr<wxFileConfig>& config, const wxString& file) {
     if (!startup.error.empty()) wxLogError("%s", startup.error);
     wxString savePath = startup.configPath;
@@ -27,7 +29,7 @@ Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogServi
         savePath.clear();
     }
     config = std::move(startup.config);
-    auto* frame = new Tembrix(catalogue, config.get(), savePath, dialogs);
-    if (!file.empty()) frame->CallAfter([frame, file] { frame->OpenStartFile(file); });
+    auto* frame = new Tembrix(std::make_unique<EditorContext>(catalogue, config.get(), savePath, dialogs));
+    if (!file.empty()) frame->CallAfter([frame, file] { open_file(frame->Context(), *frame, file); });
     return frame;
 }

@@ -11,7 +11,8 @@ class language_list_t;
 class wxFileConfig;
 
 // Fills `catalogue`, hands the global configuration to `config` (the caller keeps
-// it for the whole run) and returns the main window, not yet shown. A user data
+// it for the whole run) and returns the main window, not yet shown, with the editor
+// context it shares with its child windows. A user data
 // folder that cannot be created is reported through wxLogError; start-up goes on.
 // `file` (absolute; empty for none) is opened once the event loop runs, so that the
 // window shows while it opens.
@@ -19,5 +20,5 @@ Tembrix* start_up(language_list_t& catalogue, DialogService& dialogs, std::uniqu
                   const wxString& file = wxString());
 
 // The same after the configuration steps, from their result.
-Tembrix* start_up(Startup startup, const language_list_t& catalogue, DialogService& dialogs,
+Tembrix* start_up(Startup startup, language_list_t& catalogue, DialogService& dialogs,
                   std::unique_ptr<wxFileConfig>& config, const wxString& file = wxString());

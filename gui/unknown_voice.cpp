@@ -6,6 +6,7 @@
 #include <wx/infobar.h>
 
 #include "gui/dialog_service.h"
+#include "gui/editor_context.h"
 #include "lang/language.h"
 #include "voice/identify.h"
 
@@ -34,18 +35,18 @@ void Tembrix::ShowUnknownVoice(std::optional<VoiceSet> set) {
         m_infoText.clear();
         return;
     }
-    const size_t layouts = languages_of_layout(m_catalogue, m_unknownSet->Header()).size();
+    const size_t layouts = languages_of_layout(m_context->Catalogue(), m_unknownSet->Header()).size();
     if (layouts > 0) m_infoBar->AddButton(ID_OPEN_UNKNOWN_AS, _("Open as..."));
-    m_infoText = unknown_voice_text(*m_unknownSet, m_configPath, layouts);
+    m_infoText = unknown_voice_text(*m_unknownSet, m_context->Settings().Path(), layouts);
     m_infoBar->ShowMessage(m_infoText, wxICON_INFORMATION);
 }
 
 void Tembrix::OnOpenUnknownAs(wxCommandEvent&) {
     if (!m_unknownSet) return;
-    const std::vector<const language_t*> layouts = languages_of_layout(m_catalogue, m_unknownSet->Header());
+    const std::vector<const language_t*> layouts = languages_of_layout(m_context->Catalogue(), m_unknownSet->Header());
     wxArrayString names;
     for (const language_t* l : layouts) names.Add(l->Name);
-    const int chosen = names.empty() ? -1 : m_dialogs.ChooseIndex(this, _(kOpenAsMessage), _(kOpenAsCaption), names, 0, {});
+    const int chosen = names.empty() ? -1 : m_context->Dialogs().ChooseIndex(this, _(kOpenAsMessage), _(kOpenAsCaption), names, 0, {});
     if (chosen < 0 || size_t(chosen) >= layouts.size()) return;
     VoiceSet set = *m_unknownSet;
     if (!set.ReadAs(layouts[size_t(chosen)])) return;

@@ -4,8 +4,8 @@
 #include <wx/fileconf.h>
 #include <wx/log.h>
 
-#include "config/config_store.h"
 #include "gui/sentence_playback.h"
+#include "gui/settings_store.h"
 #include "lang/language.h"
 #include "voice/voice_set.h"
 
@@ -15,17 +15,13 @@ wxBEGIN_EVENT_TABLE(UserSentenceList, wxListCtrl)
     EVT_LIST_ITEM_ACTIVATED(wxID_ANY, UserSentenceList::OnItemActivated)
 wxEND_EVENT_TABLE()
 
-UserSentenceList::UserSentenceList(wxWindow* parent, wxWindowID id, wxFileConfig* config,
-                                   const wxString& configPath)
+UserSentenceList::UserSentenceList(wxWindow* parent, wxWindowID id, SettingsStore& store)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER),
-      m_config(config),
-      m_sentences(config) {
-    // No path: the file could not be read at start-up, and nothing is saved into it.
-    if (m_config && !configPath.empty()) m_store = std::make_unique<ConfigStore>(*m_config, configPath);
+      m_store(store),
+      m_config(store.Config()),
+      m_sentences(m_config) {
     InsertColumn(0, _("Sentence"), wxLIST_FORMAT_LEFT);
 }
-
-UserSentenceList::~UserSentenceList() { Save(); }
 
 void UserSentenceList::SetVoice(const VoiceSet* set) {
     m_set.reset();
@@ -49,7 +45,7 @@ bool UserSentenceList::AddSentence(const wxString& text, wxString* why) {
     wxString normalised;
     if (!UserSentences::Normalise(text, m_sentences.Language()->SampleCount, normalised, why)) return false;
     if (!m_sentences.AddSentence(text)) return false;
-    Save();  // a crash later must not lose the sentence
+    m_store.Save();  // a crash later must not lose the sentence
     ShowCount(m_sentences.Count());  // with what another window saved meanwhile
     return true;
 }
@@ -61,7 +57,7 @@ void UserSentenceList::DeleteSelected() {
          row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
         rows.insert(row);
     m_sentences.DeleteRows(rows);
-    Save();
+    m_store.Save();
     const long kept = m_sentences.Count();
     ShowCount(kept);
     // The old selection would now mark other sentences.
@@ -79,16 +75,6 @@ void UserSentenceList::PlaySentence(long row) {
 }
 
 wxString UserSentenceList::OnGetItemText(long item, long) const { return m_sentences.RowText(item); }
-
-wxString UserSentenceList::GetConfigPath() const { return m_store ? m_store->Path() : wxString(); }
-
-void UserSentenceList::Save() {
-    // The store replaces config.ini only with a complete file; a failure leaves the
-    // old one as it was, and the changes stay here for the next save.
-    if (!m_store) return;
-    const Result r = m_store->Save();
-    if (!r) wxLogError(_("Unable to save the user sentences: %s"), message_of(r));
-}
 
 void UserSentenceList::OnSize(wxSizeEvent& event) {
     SetColumnWidth(0, GetClientSize().GetWidth());

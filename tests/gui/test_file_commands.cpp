@@ -312,7 +312,7 @@ TEST_F(FileCommands, LangId300FromConfigIniWrites44) {
     ASSERT_NE(userConfig, nullptr);
     ASSERT_EQ(catalogue.at(catalogue.size() - 1)->LangId, 300);
     DestroyNow(frame);
-    frame = new Tembrix(catalogue, userConfig.get(), ConfigPath(), dialogs);
+    frame = NewFrame(catalogue, userConfig.get(), ConfigPath(), dialogs);
 
     const std::string voice = tmp / "Other.vpm";
     fixtures::write_file(voice, gui::GermanVoice().build());

@@ -84,7 +84,7 @@ TEST_F(MenuLanguage, MenusSpeakTheLanguageTheEnvironmentAsksFor) {
         use_user_language({TEMBRIX_BUILD_LOCALE_DIR});
 
         auto config = EmptyConfig();
-        auto* frame = new Tembrix(TestCatalogue(), config.get(), tmp / "config.ini", dialogs);
+        auto* frame = NewFrame(TestCatalogue(), config.get(), tmp / "config.ini", dialogs);
         wxMenuBar* bar = frame->GetMenuBar();
         ASSERT_EQ(bar->GetMenuCount(), 3u);
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(bar->GetMenuLabel(i), wxString::FromUTF8(c.titles[i]));

@@ -27,7 +27,7 @@ protected:
     // Closes the window and opens a new one, as a restart of the program does.
     void Restart() {
         DestroyNow(frame);
-        frame = new Tembrix(TestCatalogue(), config.get(), ConfigPath(), dialogs);
+        frame = NewFrame(TestCatalogue(), config.get(), ConfigPath(), dialogs);
     }
     bool RecentEnabled() const { return frame->GetMenuBar()->IsEnabled(ID_OPEN_RECENT); }
 };

@@ -204,7 +204,7 @@ TEST_F(SampleEdits, ReplaceStartsInTheFolderLastUsedForAudioAndOpenInTheOneForVo
 
     // The next run starts the replace dialog where the last take came from.
     DestroyNow(frame);
-    frame = new Tembrix(TestCatalogue(), config.get(), ConfigPath(), dialogs);
+    frame = NewFrame(TestCatalogue(), config.get(), ConfigPath(), dialogs);
     ASSERT_TRUE(frame->LoadSampleSet(base));
     Click(5);
     frame->UpdateMenus();

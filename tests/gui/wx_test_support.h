@@ -23,6 +23,7 @@
 #include "lang/language.h"
 #include "support/fixtures.h"
 #include "gui/dialog_service.h"
+#include "gui/editor_context.h"
 #include "gui/main_frame.h"
 
 // gtest shows a wxString as text.
@@ -147,6 +148,12 @@ private:
     }
 };
 
+// A main window of its own editor context, as start-up makes one.
+inline Tembrix* NewFrame(language_list_t& catalogue, wxFileConfig* config, const wxString& configPath,
+                         DialogService& dialogs) {
+    return new Tembrix(std::make_unique<EditorContext>(catalogue, config, configPath, dialogs));
+}
+
 // The sample base path of the set the window shows; empty when none is open.
 inline wxString ShownSampleBase(const Tembrix* frame) {
     const VoiceSet* set = frame->GetDocument().Set();
@@ -159,7 +166,7 @@ constexpr int16_t kBigHeaderSize = 1000;
 constexpr uint32_t kBigTatoo = 123456789;
 
 // The built-in languages plus "xx_big", loaded once for the whole binary.
-inline const language_list_t& TestCatalogue() {
+inline language_list_t& TestCatalogue() {
     static language_list_t* catalogue = [] {
         auto* c = new language_list_t;
         load_builtin_languages(*c);
@@ -224,7 +231,7 @@ class RealDialogs : public testing::Test {
 protected:
     void SetUp() override {
         config = EmptyConfig();
-        frame = new Tembrix(TestCatalogue(), config.get(), tmp / "config.ini", real);
+        frame = NewFrame(TestCatalogue(), config.get(), tmp / "config.ini", real);
     }
     void TearDown() override { DestroyNow(frame); }
     fixtures::TempDir tmp;
@@ -238,7 +245,7 @@ class FrameTest : public testing::Test {
 protected:
     void SetUp() override {
         config = EmptyConfig();
-        frame = new Tembrix(TestCatalogue(), config.get(), ConfigPath(), dialogs);
+        frame = NewFrame(TestCatalogue(), config.get(), ConfigPath(), dialogs);
     }
     void TearDown() override {
         dialogs.ExpectAllAnswersUsed();
