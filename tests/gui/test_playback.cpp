@@ -111,6 +111,9 @@ TEST_F(Playback, ASentenceRepeatingASampleIsCutAtTheCap) {
         gui::DiskAudio audio(tmp);
         ASSERT_NE(frame->GetDocument().Set(), nullptr);
         play_sentence(*frame->GetDocument().Set(), std::vector<long>(15985, 1));
+        // Unpaced, the driver writes silence without end while the device stays open:
+        // close it, or the file never stops growing under the reader.
+        Sound::Shutdown();
         size_t heard = 0;
         for (int16_t v : audio.Output()) heard += v != 0;
         EXPECT_GT(heard, size_t(kMaxSentenceSeconds - 1) * Sound::kRate);
