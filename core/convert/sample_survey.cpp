@@ -143,7 +143,9 @@ SampleFacts measure(const wxString& path, long number) {
     s.empty = info.empty;
     if (!s.present) return s;
     if (!info.isWav) {
-        // Whatever else it is, a device plays only WAV samples.
+        // Whatever else it is, a device plays only WAV samples: that is the reason
+        // given, whatever the reading said.
+        r.discard();
         s.why = from_utf8(tr("not a WAV file"));
         return s;
     }

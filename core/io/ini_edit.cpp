@@ -585,9 +585,12 @@ void IniEdit::ForEachSubgroupEntry(
     latin1_of(path, bytes);
     const uint32_t parent = FindGroupOf(bytes);
     if (parent == kNone) return;
+    std::string onlyBytes;
+    const bool onlyLatin1 = only && latin1_of(*only, onlyBytes);
+    if (only && !onlyLatin1) return;  // no name of the text is spelt so
     for (const uint32_t child : m_groups[parent].children) {
+        if (only && View(m_groups[child].name) != onlyBytes) continue;
         const wxString group = text_of(View(m_groups[child].name));
-        if (only && group != *only) continue;
         // The entries asked for, each name once (its first spelling, its last value),
         // matched here when the group has not been.
         std::vector<std::pair<uint32_t, uint32_t>> named;  // (first, last) of each name
