@@ -31,7 +31,6 @@
 #include "io/byte_source.h"
 #include "support/voice_folder.h"
 #include "support/voice_sets.h"
-#include "voice/names.h"
 #include "support/hostile_files.h"
 #include "voice/header.h"
 #include "voice/import.h"
