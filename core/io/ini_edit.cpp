@@ -4,59 +4,16 @@
 #include <cstring>
 #include <cwctype>
 
+#include "io/ini_syntax.h"
+
+using namespace ini_syntax;
+
 namespace {
 
-constexpr uint32_t kPooled = 0x80000000u;
 constexpr uint64_t kEmpty = ~uint64_t(0);
 constexpr uint64_t kDeleted = ~uint64_t(0) - 1;
 
-uint32_t mix(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return h;
-}
-constexpr char kSeparator = '/';
-constexpr char kImmutablePrefix = '!';
-
-// What wxString::Trim removes.
-bool is_trimmed_space(unsigned char c) { return c < 127 && std::iswspace(wint_t(c)) != 0; }
 bool is_space(char c) { return std::iswspace(wint_t(static_cast<unsigned char>(c))) != 0; }
-
-// A backslash takes the next character as it is (and a trailing one is dropped).
-void filter_in_entry_name(std::string_view s, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && ++i == s.size()) break;
-        out += s[i];
-    }
-}
-
-// Values: "\n", "\r", "\t", "\\" and "\"" are escapes (any other escaped character
-// is dropped); a value starting with a quote loses its quotes.
-void filter_in_value(const char* p, const char* end, std::string& out) {
-    out.clear();
-    if (p == end) return;
-    const bool quoted = *p == '"';
-    if (quoted) ++p;
-    for (; p != end; ++p) {
-        if (*p == '\\') {
-            if (++p == end) break;
-            switch (*p) {
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case '\\': out += '\\'; break;
-                case '"': out += '"'; break;
-                default: break;
-            }
-        } else if (*p != '"' || !quoted) {
-            out += *p;
-        }
-    }
-}
 
 // As wxFileConfig writes a name: a backslash before every character that is neither a
 // letter or digit (by the locale's character type, as wxIsalnum tells) nor one of "@_/-!.*%()".

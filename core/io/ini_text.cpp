@@ -6,48 +6,13 @@
 #include <cstring>
 #include <cwctype>
 
+#include "io/ini_syntax.h"
+
+using namespace ini_syntax;
+
 namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
-constexpr uint32_t kPooled = 0x80000000u;
-constexpr char kSeparator = '/';
-constexpr char kImmutablePrefix = '!';
-
-// What wxString::Trim removes.
-bool is_trimmed_space(unsigned char c) { return c < 127 && std::iswspace(wint_t(c)) != 0; }
-
-// A backslash takes the next character as it is (and a trailing one is dropped).
-void filter_in_entry_name(std::string_view s, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && ++i == s.size()) break;
-        out += s[i];
-    }
-}
-
-// Values: "\n", "\r", "\t", "\\" and "\"" are escapes (any other escaped character
-// is dropped); a value starting with a quote loses its quotes.
-void filter_in_value(const char* p, const char* end, std::string& out) {
-    out.clear();
-    if (p == end) return;
-    const bool quoted = *p == '"';
-    if (quoted) ++p;
-    for (; p != end; ++p) {
-        if (*p == '\\') {
-            if (++p == end) break;
-            switch (*p) {
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case '\\': out += '\\'; break;
-                case '"': out += '"'; break;
-                default: break;
-            }
-        } else if (*p != '"' || !quoted) {
-            out += *p;
-        }
-    }
-}
 
 // A string's characters as bytes of the text; characters ISO-8859-1 does not hold
 // become a zero byte, which no name of the text contains.
@@ -59,15 +24,6 @@ std::string latin1_of(const wxString& s) {
         out += c > 0xFF || c == 0 ? '\0' : char(c);
     }
     return out;
-}
-
-uint32_t mix(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return h;
 }
 
 }  // namespace
