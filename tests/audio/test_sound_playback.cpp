@@ -2,6 +2,7 @@
 // off, a new play replaces the old one with nothing of it after the cut, a sync
 // sentence lasts at least as long as its samples, and a machine without an audio
 // device fails cleanly. How fast is a figure of bench_sound, not a limit here.
+#include <filesystem>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -155,14 +156,20 @@ TEST_F(SoundTest, ARangePlaysItsFramesAndThePositionFollowsThem) {
         << "frames before the range";
 
     // Stopped halfway: the position is what was taken, and a stop keeps it.
-    SetOutput(m_dir / "stopped.raw");
+    const std::string stopped = m_dir / "stopped.raw";
+    SetOutput(stopped);
     ASSERT_TRUE(sound.PlayRange(from, to, Sound::ASYNC));
     ASSERT_TRUE(WaitUntil([&] { return Sound::Position() >= from + 4800; }));
     Sound::Stop();
     const size_t stoppedAt = Sound::Position();
     EXPECT_GE(stoppedAt, from + 4800);
     EXPECT_LT(stoppedAt, to);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The paused device goes on taking buffers (of silence): once it has taken a few
+    // more, a position that were still counting would have moved.
+    constexpr uintmax_t kBufferBytes = 480 * sizeof(int16_t);  // the sound layer's 10 ms device buffer
+    const auto written = [&] { return std::filesystem::file_size(stopped); };
+    const uintmax_t atStop = written();
+    ASSERT_TRUE(WaitUntil([&] { return written() >= atStop + 3 * kBufferBytes; }));
     EXPECT_EQ(Sound::Position(), stoppedAt);
 
     // Ranges that hold nothing are refused; one past the end is cut to it.
