@@ -121,18 +121,9 @@ IniEdit::IniEdit(std::string text) : m_text(std::move(text)) {
     Parse();
 }
 
-std::string_view IniEdit::View(Span s) const {
-    if (s.off & kPooled) return std::string_view(m_pool).substr(s.off & ~kPooled, s.len);
-    return std::string_view(m_text).substr(s.off, s.len);
-}
+std::string_view IniEdit::View(Span s) const { return span_view(m_text, m_pool, s); }
 
-IniEdit::Span IniEdit::Pool(std::string_view bytes) {
-    Span s;
-    s.off = uint32_t(m_pool.size()) | kPooled;
-    s.len = uint32_t(bytes.size());
-    m_pool.append(bytes);
-    return s;
-}
+IniEdit::Span IniEdit::Pool(std::string_view bytes) { return pool_bytes(m_pool, bytes); }
 
 std::string IniEdit::Key(uint32_t scope, std::string_view name) const {
     std::string key(sizeof scope + name.size(), '\0');

@@ -14,6 +14,8 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "io/ini_syntax.h"
+
 class IniEdit {
 public:
     // `text` is ISO-8859-1, without zero bytes.
@@ -50,10 +52,7 @@ public:
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
-    struct Span {
-        uint32_t off = 0;  // top bit: in the pool rather than the text
-        uint32_t len = 0;
-    };
+    using Span = ini_syntax::Span;
     struct Line {
         Span text;
         uint32_t prev = kNone, next = kNone;

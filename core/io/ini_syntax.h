@@ -10,6 +10,26 @@
 namespace ini_syntax {
 
 constexpr uint32_t kPooled = 0x80000000u;  // a span of the pool, not of the text
+
+// Bytes of the text as read, or of the pool of names and values that escapes changed.
+struct Span {
+    uint32_t off = 0;  // top bit: in the pool rather than the text
+    uint32_t len = 0;
+};
+
+inline std::string_view span_view(const std::string& text, const std::string& pool, Span s) {
+    if (s.off & kPooled) return std::string_view(pool).substr(s.off & ~kPooled, s.len);
+    return std::string_view(text).substr(s.off, s.len);
+}
+
+// `bytes` appended to the pool, and where they stand there.
+inline Span pool_bytes(std::string& pool, std::string_view bytes) {
+    Span s;
+    s.off = uint32_t(pool.size()) | kPooled;
+    s.len = uint32_t(bytes.size());
+    pool.append(bytes);
+    return s;
+}
 constexpr char kSeparator = '/';
 constexpr char kImmutablePrefix = '!';
 

@@ -66,18 +66,9 @@ wxString IniText::Text(std::string_view latin1) {
     return wxString(wide, latin1.size());
 }
 
-std::string_view IniText::View(Span s) const {
-    if (s.off & kPooled) return std::string_view(m_pool).substr(s.off & ~kPooled, s.len);
-    return std::string_view(m_text).substr(s.off, s.len);
-}
+std::string_view IniText::View(Span s) const { return span_view(m_text, m_pool, s); }
 
-IniText::Span IniText::Pool(std::string_view bytes) {
-    Span s;
-    s.off = uint32_t(m_pool.size()) | kPooled;
-    s.len = uint32_t(bytes.size());
-    m_pool.append(bytes);
-    return s;
-}
+IniText::Span IniText::Pool(std::string_view bytes) { return pool_bytes(m_pool, bytes); }
 
 uint32_t IniText::Hash(uint32_t scope, const wchar_t* folded, size_t n) const {
     uint32_t h = 2166136261u ^ mix(scope + 1);

@@ -19,6 +19,8 @@
 #include <vector>
 #include <wx/string.h>
 
+#include "io/ini_syntax.h"
+
 class IniText {
 public:
     struct Group;
@@ -65,10 +67,7 @@ public:
     static wxString Text(std::string_view latin1);
 
 private:
-    struct Span {
-        uint32_t off = 0;  // top bit: in the pool rather than the text
-        uint32_t len = 0;
-    };
+    using Span = ini_syntax::Span;
     struct Entry;
     // Open addressing; a slot holds an id and its hash (kEmpty when free), so a probe
     // compares hashes without visiting the ids.
