@@ -25,6 +25,7 @@
 #include "support/alloc_meter.h"
 #include "support/hostile_files.h"
 #include "support/wx_catalogue.h"
+#include "wx_benchmark_main.h"
 
 namespace {
 
@@ -112,11 +113,4 @@ BENCHMARK(BM_Before_ThroughWxFileConfig)->DenseRange(1, 2)->Unit(benchmark::kMil
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    wxInitializer wx;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return run_benchmarks_with_wx(argc, argv); }

@@ -19,6 +19,7 @@
 #include "config/config_store.h"
 #include "config/configuration.h"
 #include "io/ini_text.h"
+#include "wx_benchmark_main.h"
 
 namespace {
 
@@ -123,11 +124,4 @@ BENCHMARK(BM_Before_SaveThroughWxFileConfig)->Unit(benchmark::kMillisecond)->Ite
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    wxInitializer wx;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return run_benchmarks_with_wx(argc, argv); }
